@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Installs every Debian package that building, testing and playing the game need.
+# Skips what is already present; uses sudo when not run as root.
+set -euo pipefail
+
+packages=(
+    cmake g++ make pkg-config git ca-certificates openssl
+    libgtest-dev libgmock-dev libbenchmark-dev
+    libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
+    librsvg2-dev libcairo2-dev libsqlite3-dev libcurl4-openssl-dev
+    nlohmann-json3-dev libpugixml-dev libsodium-dev libpng-dev zlib1g-dev
+    libcpp-httplib-dev fonts-dejavu-core fontconfig
+    libgl1-mesa-dri xdg-utils
+)
+
+missing=()
+for p in "${packages[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+        missing+=("$p")
+    fi
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+    exit 0
+fi
+
+sudo_cmd=()
+if [ "$(id -u)" -ne 0 ]; then
+    sudo_cmd=(sudo)
+fi
+
+echo "install-deps: installing ${missing[*]}"
+export DEBIAN_FRONTEND=noninteractive
+"${sudo_cmd[@]}" apt-get update -q
+"${sudo_cmd[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"

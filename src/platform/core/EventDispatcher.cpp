@@ -1,0 +1,101 @@
+#include "platform/core/EventDispatcher.h"
+
+#include <algorithm>
+
+namespace plat {
+
+EventDispatcher::~EventDispatcher() = default;
+
+ListenerId EventDispatcher::nextId()
+{
+    static ListenerId counter = 0;
+    return ++counter;
+}
+
+ListenerId EventDispatcher::addEventListener(const std::string& type, Listener listener)
+{
+    ListenerId id = nextId();
+    _entries.push_back({id, type, std::make_shared<Listener>(std::move(listener)), false});
+    return id;
+}
+
+ListenerId EventDispatcher::addOnceListener(const std::string& type, Listener listener)
+{
+    ListenerId id = nextId();
+    _entries.push_back({id, type, std::make_shared<Listener>(std::move(listener)), true});
+    return id;
+}
+
+void EventDispatcher::removeEventListener(ListenerId id)
+{
+    std::erase_if(_entries, [id](const Entry& e) { return e.id == id; });
+}
+
+void EventDispatcher::removeEventListeners(const std::string& type)
+{
+    std::erase_if(_entries, [&type](const Entry& e) { return e.type == type; });
+}
+
+void EventDispatcher::removeAllEventListeners()
+{
+    _entries.clear();
+}
+
+bool EventDispatcher::hasEventListener(const std::string& type) const
+{
+    return listenerCount(type) > 0;
+}
+
+std::size_t EventDispatcher::listenerCount(const std::string& type) const
+{
+    return static_cast<std::size_t>(
+        std::count_if(_entries.begin(), _entries.end(), [&type](const Entry& e) { return e.type == type; }));
+}
+
+void EventDispatcher::invokeListeners(Event& event)
+{
+    // Snapshot the handles: listeners added now wait for the next dispatch, and listeners
+    // removed now are skipped because their handle is gone from _entries.
+    std::vector<ListenerId> ids;
+    for (const Entry& e : _entries) {
+        if (e.type == event.type()) {
+            ids.push_back(e.id);
+        }
+    }
+    event._currentTarget = this;
+    for (ListenerId id : ids) {
+        auto it = std::find_if(_entries.begin(), _entries.end(), [id](const Entry& e) { return e.id == id; });
+        if (it == _entries.end()) {
+            continue;
+        }
+        std::shared_ptr<Listener> listener = it->listener; // keeps it alive if it removes itself
+        if (it->once) {
+            _entries.erase(it);
+        }
+        (*listener)(event);
+        if (event.stopsImmediatePropagation()) {
+            break;
+        }
+    }
+}
+
+void EventDispatcher::dispatchEvent(Event& event)
+{
+    event._target = this;
+    EventDispatcher* current = this;
+    while (current) {
+        current->invokeListeners(event);
+        if (!event.bubbles() || event.stopsPropagation()) {
+            break;
+        }
+        current = current->bubbleParent();
+    }
+}
+
+void EventDispatcher::dispatchEventWith(const std::string& type, bool bubbles, std::any data)
+{
+    Event event(type, bubbles, std::move(data));
+    dispatchEvent(event);
+}
+
+} // namespace plat

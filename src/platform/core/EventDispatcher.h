@@ -1,0 +1,65 @@
+// Listeners by string event type, removable by handle, by type or all at once.
+#pragma once
+
+#include "platform/core/Event.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace plat {
+
+using ListenerId = std::uint64_t;
+using Listener = std::function<void(Event&)>;
+
+class EventDispatcher
+{
+public:
+    EventDispatcher() = default;
+    EventDispatcher(const EventDispatcher&) = delete;
+    EventDispatcher& operator=(const EventDispatcher&) = delete;
+    virtual ~EventDispatcher();
+
+    // Adds a listener and returns its handle. A listener added during a dispatch of the same
+    // type first hears the next dispatch.
+    ListenerId addEventListener(const std::string& type, Listener listener);
+    // Adds a listener that removes itself before it runs for the first time.
+    ListenerId addOnceListener(const std::string& type, Listener listener);
+
+    // Removes one listener; a listener removed during a dispatch does not run afterwards.
+    void removeEventListener(ListenerId id);
+    // Removes every listener of one type.
+    void removeEventListeners(const std::string& type);
+    // Removes every listener of every type.
+    void removeAllEventListeners();
+
+    bool hasEventListener(const std::string& type) const;
+    std::size_t listenerCount(const std::string& type) const;
+
+    // Sends the event to the listeners of its type (and, for a bubbling event, up the chain of
+    // bubbleParent()). Listeners run in the order they were added.
+    virtual void dispatchEvent(Event& event);
+    void dispatchEventWith(const std::string& type, bool bubbles = false, std::any data = {});
+
+protected:
+    // The next dispatcher a bubbling event reaches; display objects return their parent.
+    virtual EventDispatcher* bubbleParent() const { return nullptr; }
+    // Runs this object's listeners of the event's type only.
+    void invokeListeners(Event& event);
+
+private:
+    struct Entry
+    {
+        ListenerId id;
+        std::string type;
+        std::shared_ptr<Listener> listener;
+        bool once;
+    };
+
+    std::vector<Entry> _entries;
+    static ListenerId nextId();
+};
+
+} // namespace plat

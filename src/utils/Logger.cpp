@@ -1,0 +1,244 @@
+#include "utils/Logger.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <cstdio>
+#include <iostream>
+
+namespace vk::utils {
+
+namespace {
+
+constexpr int MAX_DUMP_DEPTH = 64;
+
+void escapeLineBreaks(std::string& text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\r') {
+            out += "\\r";
+        } else {
+            out += c;
+        }
+    }
+    text.swap(out);
+}
+
+} // namespace
+
+Logger::State& Logger::state()
+{
+    static State s;
+    return s;
+}
+
+void Logger::reset()
+{
+    state() = State{};
+}
+
+void Logger::setName(const std::string& name)
+{
+    state().name = "[" + name + "]";
+}
+
+const std::string& Logger::name()
+{
+    return state().name;
+}
+
+void Logger::setLogLevel(int level)
+{
+    if (level == LOG_VERBOSE || level == LOG_INFO || level == LOG_DEBUG || level == LOG_ERROR) {
+        state().level = level;
+        return;
+    }
+    std::string line = state().name + " :: log level is not supported :: supported log levels >> 99,30,20,10";
+    if (state().sink) {
+        state().sink(line);
+    } else {
+        std::cout << line << std::endl;
+    }
+}
+
+int Logger::logLevel()
+{
+    return state().level;
+}
+
+Logger::Sink Logger::setSink(Sink sink)
+{
+    std::swap(state().sink, sink);
+    return sink;
+}
+
+std::string Logger::numberText(double value)
+{
+    if (std::isnan(value)) {
+        return "NaN";
+    }
+    if (std::isinf(value)) {
+        return value > 0 ? "Infinity" : "-Infinity";
+    }
+    if (value == std::floor(value) && std::fabs(value) < 1e15) {
+        return std::to_string(static_cast<long long>(value));
+    }
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%.15g", value);
+    return buffer;
+}
+
+std::string Logger::toText(const nlohmann::json& value)
+{
+    if (value.is_string()) {
+        return value.get<std::string>();
+    }
+    return redact(value).dump();
+}
+
+std::string Logger::format(std::string_view message, const std::vector<std::string>& args)
+{
+    std::string out;
+    out.reserve(message.size() + 16);
+    std::size_t pos = 0;
+    std::size_t next = 0;
+    while (next < args.size()) {
+        std::size_t found = message.find("%s", pos);
+        if (found == std::string_view::npos) {
+            break;
+        }
+        out.append(message.substr(pos, found - pos));
+        std::string arg = args[next++];
+        escapeLineBreaks(arg);
+        out += arg;
+        pos = found + 2;
+    }
+    out.append(message.substr(pos));
+    return out;
+}
+
+void Logger::write(const char* tag, std::string_view source, std::string_view message,
+                   const std::vector<std::string>& args, bool isError)
+{
+    State& s = state();
+    std::string line = s.name + tag + std::string(source) + " :: " + format(message, args);
+    if (isError) {
+        s.errors.push_back(line);
+        while (s.errors.size() > ERROR_RING_SIZE) {
+            s.errors.pop_front();
+        }
+        if (s.level < LOG_ERROR) {
+            return;
+        }
+    }
+    if (s.sink) {
+        s.sink(line);
+    } else {
+        std::cout << line << '\n';
+    }
+}
+
+std::string Logger::getErrorDump()
+{
+    std::string out;
+    for (const std::string& line : state().errors) {
+        if (!out.empty()) {
+            out += ',';
+        }
+        out += line;
+    }
+    return out;
+}
+
+namespace {
+
+std::string scalarText(const nlohmann::json& value)
+{
+    switch (value.type()) {
+    case nlohmann::json::value_t::string:
+        return value.get<std::string>();
+    case nlohmann::json::value_t::boolean:
+        return value.get<bool>() ? "true" : "false";
+    case nlohmann::json::value_t::null:
+        return "null";
+    case nlohmann::json::value_t::number_integer:
+        return std::to_string(value.get<long long>());
+    case nlohmann::json::value_t::number_unsigned:
+        return std::to_string(value.get<unsigned long long>());
+    case nlohmann::json::value_t::number_float:
+        return Logger::numberText(value.get<double>());
+    case nlohmann::json::value_t::object:
+        return "[object Object]";
+    default:
+        return value.dump();
+    }
+}
+
+void dumpInto(std::string& out, const nlohmann::json& record, int depth)
+{
+    const std::string tabs(static_cast<std::size_t>(std::max(depth, 0)), '\t');
+    auto entry = [&](const std::string& key, const nlohmann::json& value) {
+        out += tabs + "[" + key + "] => " + (value.is_array() ? std::string("[Array]") : scalarText(value));
+        if ((value.is_object() || value.is_array()) && !value.empty()) {
+            out += " {\n";
+            if (depth + 1 < MAX_DUMP_DEPTH) {
+                dumpInto(out, value, depth + 1);
+            }
+            out += tabs + "}";
+        }
+        out += "\n";
+    };
+    if (record.is_object()) {
+        for (auto it = record.begin(); it != record.end(); ++it) {
+            entry(it.key(), it.value());
+        }
+    } else if (record.is_array()) {
+        for (std::size_t i = 0; i < record.size(); ++i) {
+            entry(std::to_string(i), record[i]);
+        }
+    }
+}
+
+} // namespace
+
+std::string Logger::printObject(const nlohmann::json& record, int depth, const std::string& prefix)
+{
+    if (record.is_null()) {
+        return "null";
+    }
+    std::string out = prefix;
+    dumpInto(out, redact(record), depth);
+    return out;
+}
+
+bool Logger::isSecretKey(std::string_view key)
+{
+    return key == "authToken" || key == "secret" || key == "accessToken" || key == "password";
+}
+
+nlohmann::json Logger::redact(const nlohmann::json& record)
+{
+    if (record.is_object()) {
+        nlohmann::json copy = nlohmann::json::object();
+        for (auto it = record.begin(); it != record.end(); ++it) {
+            if (!isSecretKey(it.key())) {
+                copy[it.key()] = redact(it.value());
+            }
+        }
+        return copy;
+    }
+    if (record.is_array()) {
+        nlohmann::json copy = nlohmann::json::array();
+        for (const auto& item : record) {
+            copy.push_back(redact(item));
+        }
+        return copy;
+    }
+    return record;
+}
+
+} // namespace vk::utils

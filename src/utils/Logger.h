@@ -1,0 +1,105 @@
+// The game's one diagnostic log: "[App] -- INFO :: source :: message" lines on the console,
+// with the last 50 error lines kept in memory whatever the level.
+#pragma once
+
+#include <nlohmann/json_fwd.hpp>
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+namespace vk::utils {
+
+class Logger
+{
+public:
+    static constexpr int LOG_VERBOSE = 99;
+    static constexpr int LOG_INFO = 30;
+    static constexpr int LOG_DEBUG = 20;
+    static constexpr int LOG_ERROR = 10;
+    static constexpr std::size_t ERROR_RING_SIZE = 50;
+
+    Logger() = delete;
+
+    static void setName(const std::string& name);
+    static const std::string& name();
+    static void setLogLevel(int level);
+    static int logLevel();
+
+    template <class... Args> static void info(std::string_view source, std::string_view message, const Args&... args)
+    {
+        if (state().level >= LOG_INFO) {
+            write(" -- INFO :: ", source, message, {toText(args)...}, false);
+        }
+    }
+    template <class... Args> static void debug(std::string_view source, std::string_view message, const Args&... args)
+    {
+        if (state().level >= LOG_DEBUG) {
+            write(" ++ DEBUG :: ", source, message, {toText(args)...}, false);
+        }
+    }
+    template <class... Args> static void error(std::string_view source, std::string_view message, const Args&... args)
+    {
+        write(" ** ERROR :: ", source, message, {toText(args)...}, true);
+    }
+
+    // The error ring's lines joined by ",", oldest first.
+    static std::string getErrorDump();
+
+    // The indented dump of a record for debug lines; arrays are written "[Array]".
+    static std::string printObject(const nlohmann::json& record, int depth = 0, const std::string& prefix = "");
+
+    // A deep copy of a record without the fields that hold secrets ("authToken", "secret",
+    // "accessToken", "password") at any depth. Every request body and reply is logged through it.
+    static nlohmann::json redact(const nlohmann::json& record);
+    static bool isSecretKey(std::string_view key);
+
+    // Where lines go: the console by default; tests capture them. Returns the previous sink.
+    using Sink = std::function<void(const std::string& line)>;
+    static Sink setSink(Sink sink);
+
+    // Formats a message: each argument replaces the next "%s" in turn. Text that an argument
+    // brings in is never searched again, and its line breaks are escaped so that it cannot
+    // forge a log line of its own.
+    static std::string format(std::string_view message, const std::vector<std::string>& args);
+
+    // The text form of an argument.
+    static std::string toText(const std::string& value) { return value; }
+    static std::string toText(std::string_view value) { return std::string(value); }
+    static std::string toText(const char* value) { return value ? value : "null"; }
+    static std::string toText(bool value) { return value ? "true" : "false"; }
+    static std::string toText(const nlohmann::json& value);
+    template <class T>
+        requires std::is_arithmetic_v<T>
+    static std::string toText(T value)
+    {
+        if constexpr (std::is_floating_point_v<T>) {
+            return numberText(static_cast<double>(value));
+        } else {
+            return std::to_string(value);
+        }
+    }
+    // Numbers the way the game writes them: integral values without a fraction.
+    static std::string numberText(double value);
+
+    // Test hook: back to the start state (name "[Logger]", level 99, empty ring, console sink).
+    static void reset();
+
+private:
+    struct State
+    {
+        std::string name = "[Logger]";
+        int level = LOG_VERBOSE;
+        std::deque<std::string> errors;
+        Sink sink;
+    };
+    static State& state();
+    static void write(const char* tag, std::string_view source, std::string_view message,
+                      const std::vector<std::string>& args, bool isError);
+};
+
+} // namespace vk::utils
