@@ -33,7 +33,8 @@ std::vector<Uint32> characterSet()
     for (Uint32 c = 160; c < 256; ++c) {
         codes.push_back(c);
     }
-    for (Uint32 c : {0x2013u, 0x2014u, 0x2018u, 0x2019u, 0x201Cu, 0x201Du, 0x2022u, 0x2026u, 0x20ACu, 0xFFFDu}) {
+    for (Uint32 c :
+         {0x2013u, 0x2014u, 0x2018u, 0x2019u, 0x201Cu, 0x201Du, 0x2022u, 0x2026u, 0x20ACu, 0xFFFDu}) {
         codes.push_back(c);
     }
     return codes;
@@ -124,7 +125,8 @@ int main(int argc, char** argv)
     for (Glyph& g : glyphs) {
         order.push_back(&g);
     }
-    std::stable_sort(order.begin(), order.end(), [](const Glyph* a, const Glyph* b) { return a->height > b->height; });
+    std::stable_sort(order.begin(), order.end(),
+                     [](const Glyph* a, const Glyph* b) { return a->height > b->height; });
     int x = PADDING, y = PADDING, rowHeight = 0;
     for (Glyph* g : order) {
         if (g->width == 0) {
@@ -202,7 +204,7 @@ int main(int argc, char** argv)
     }
     TTF_CloseFont(font);
     TTF_Quit();
-    std::printf("GameFont: %zu glyphs, %zu kernings, page %d x %d\n", glyphs.size(), kernings.size(), PAGE_WIDTH,
-                pageHeight);
+    std::printf("GameFont: %zu glyphs, %zu kernings, page %d x %d\n", glyphs.size(), kernings.size(),
+                PAGE_WIDTH, pageHeight);
     return 0;
 }

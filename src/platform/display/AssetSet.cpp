@@ -204,8 +204,10 @@ void AssetSet::pairXmls(std::vector<std::pair<std::string, std::shared_ptr<pugi:
                 continue;
             }
             if (rootName == "font") {
-                std::string page =
-                    root.child("pages").find_child_by_attribute("page", "id", "0").attribute("file").as_string();
+                std::string page = root.child("pages")
+                                       .find_child_by_attribute("page", "id", "0")
+                                       .attribute("file")
+                                       .as_string();
                 std::string textureName = getName(page);
                 auto it = _textures.find(textureName);
                 if (it == _textures.end()) {
@@ -253,7 +255,8 @@ std::shared_ptr<Texture> AssetSet::getTexture(const std::string& name) const
 std::vector<std::string> AssetSet::getTextureNames(const std::string& prefix) const
 {
     std::vector<std::string> names;
-    for (auto it = _textures.lower_bound(prefix); it != _textures.end() && it->first.starts_with(prefix); ++it) {
+    for (auto it = _textures.lower_bound(prefix); it != _textures.end() && it->first.starts_with(prefix);
+         ++it) {
         names.push_back(it->first);
     }
     for (const auto& [atlasName, atlas] : _atlases) {

@@ -13,8 +13,8 @@ pugi::xml_document parseText(const std::string& xmlText, const char* where)
     pugi::xml_document doc;
     pugi::xml_parse_result result = doc.load_string(xmlText.c_str());
     if (!result) {
-        throw FontFormatError(std::string(where) + " :: malformed XML >> " + result.description() + " at offset " +
-                              std::to_string(result.offset));
+        throw FontFormatError(std::string(where) + " :: malformed XML >> " + result.description() +
+                              " at offset " + std::to_string(result.offset));
     }
     return doc;
 }
@@ -74,7 +74,8 @@ void BitmapFont::parse(const pugi::xml_node& root)
         Glyph glyph;
         long long id = c.attribute("id").as_llong(-1);
         if (id < 0 || id > 0x10FFFF) {
-            throw FontFormatError("BitmapFont :: char with a bad id at offset " + std::to_string(c.offset_debug()));
+            throw FontFormatError("BitmapFont :: char with a bad id at offset " +
+                                  std::to_string(c.offset_debug()));
         }
         glyph.id = static_cast<char32_t>(id);
         Rectangle region(c.attribute("x").as_double() / scale, c.attribute("y").as_double() / scale,

@@ -2,7 +2,8 @@
 
 namespace plat {
 
-void DrawList::addQuad(const Vertex (&corners)[4], const TextureData* texture, BlendMode blend, const ClipRect& clip)
+void DrawList::addQuad(const Vertex (&corners)[4], const TextureData* texture, BlendMode blend,
+                       const ClipRect& clip)
 {
     if (_batches.empty() || _batches.back().texture != texture || _batches.back().blend != blend ||
         !(_batches.back().clip == clip)) {

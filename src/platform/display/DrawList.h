@@ -40,7 +40,8 @@ class DrawList
 {
 public:
     // Corners in the order top-left, top-right, bottom-left, bottom-right.
-    void addQuad(const Vertex (&corners)[4], const TextureData* texture, BlendMode blend, const ClipRect& clip);
+    void addQuad(const Vertex (&corners)[4], const TextureData* texture, BlendMode blend,
+                 const ClipRect& clip);
     void clear();
 
     const std::vector<Vertex>& vertices() const { return _vertices; }

@@ -50,8 +50,8 @@ void FileUrlLoader::load(const std::string& url, Callback done)
         }
     }
     FrameClock& clock = _clock ? *_clock : FrameClock::main();
-    clock.delayCall([done = std::move(done), result = std::move(result)]() mutable { done(std::move(result)); },
-                    0.0);
+    clock.delayCall(
+        [done = std::move(done), result = std::move(result)]() mutable { done(std::move(result)); }, 0.0);
 }
 
 } // namespace plat

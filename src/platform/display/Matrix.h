@@ -20,8 +20,8 @@ struct Matrix
     // This transform applied after other: (this * other)(p) = this(other(p)).
     Matrix operator*(const Matrix& o) const
     {
-        return {a * o.a + c * o.b,         b * o.a + d * o.b,         a * o.c + c * o.d,
-                b * o.c + d * o.d,         a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
+        return {a * o.a + c * o.b, b * o.a + d * o.b,        a * o.c + c * o.d,
+                b * o.c + d * o.d, a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
     }
 
     // The inverse; a degenerate transform (zero scale) inverts to one that maps everything to
@@ -38,8 +38,8 @@ struct Matrix
     // The axis-aligned bounds of a rectangle after this transform.
     Rectangle transformRect(const Rectangle& r) const
     {
-        Point p[4] = {transformPoint(r.x, r.y), transformPoint(r.right(), r.y), transformPoint(r.x, r.bottom()),
-                      transformPoint(r.right(), r.bottom())};
+        Point p[4] = {transformPoint(r.x, r.y), transformPoint(r.right(), r.y),
+                      transformPoint(r.x, r.bottom()), transformPoint(r.right(), r.bottom())};
         double minX = p[0].x, maxX = p[0].x, minY = p[0].y, maxY = p[0].y;
         for (const Point& q : p) {
             minX = std::min(minX, q.x);

@@ -56,7 +56,7 @@ private:
     std::vector<std::shared_ptr<Texture>> _frames;
     std::vector<double> _durations;
     double _fps;
-    double _time = 0.0;   // seconds into the cycle
+    double _time = 0.0; // seconds into the cycle
     int _current = 0;
     bool _loop = true;
     bool _playing = true;

@@ -63,8 +63,8 @@ void Painter::drawQuad(const Rectangle& local, std::uint32_t color, const Textur
     drawQuad(local, color, data, texture->u0(), texture->v0(), texture->u1(), texture->v1(), alpha);
 }
 
-void Painter::drawQuad(const Rectangle& local, std::uint32_t color, const TextureData* data, float u0, float v0,
-                       float u1, float v1, double alpha)
+void Painter::drawQuad(const Rectangle& local, std::uint32_t color, const TextureData* data, float u0,
+                       float v0, float u1, float v1, double alpha)
 {
     double a = _state.alpha * alpha;
     if (a <= 0.0) {
@@ -77,14 +77,14 @@ void Painter::drawQuad(const Rectangle& local, std::uint32_t color, const Textur
     auto al = static_cast<std::uint8_t>(std::lround(std::min(a, 1.0) * 255.0));
     double x0 = local.x, y0 = local.y, x1 = local.right(), y1 = local.bottom();
     Vertex v[4] = {
-        {static_cast<float>(m.a * x0 + m.c * y0 + m.tx), static_cast<float>(m.b * x0 + m.d * y0 + m.ty), r, g, b,
-         al, u0, v0},
-        {static_cast<float>(m.a * x1 + m.c * y0 + m.tx), static_cast<float>(m.b * x1 + m.d * y0 + m.ty), r, g, b,
-         al, u1, v0},
-        {static_cast<float>(m.a * x0 + m.c * y1 + m.tx), static_cast<float>(m.b * x0 + m.d * y1 + m.ty), r, g, b,
-         al, u0, v1},
-        {static_cast<float>(m.a * x1 + m.c * y1 + m.tx), static_cast<float>(m.b * x1 + m.d * y1 + m.ty), r, g, b,
-         al, u1, v1},
+        {static_cast<float>(m.a * x0 + m.c * y0 + m.tx), static_cast<float>(m.b * x0 + m.d * y0 + m.ty), r, g,
+         b, al, u0, v0},
+        {static_cast<float>(m.a * x1 + m.c * y0 + m.tx), static_cast<float>(m.b * x1 + m.d * y0 + m.ty), r, g,
+         b, al, u1, v0},
+        {static_cast<float>(m.a * x0 + m.c * y1 + m.tx), static_cast<float>(m.b * x0 + m.d * y1 + m.ty), r, g,
+         b, al, u0, v1},
+        {static_cast<float>(m.a * x1 + m.c * y1 + m.tx), static_cast<float>(m.b * x1 + m.d * y1 + m.ty), r, g,
+         b, al, u1, v1},
     };
     _list.addQuad(v, data, _state.blend, _clip);
 }

@@ -24,7 +24,10 @@ struct Rectangle
     bool isEmpty() const { return width <= 0.0 || height <= 0.0; }
 
     // Edges count as inside on the left and top, outside on the right and bottom.
-    bool contains(double px, double py) const { return px >= x && py >= y && px < x + width && py < y + height; }
+    bool contains(double px, double py) const
+    {
+        return px >= x && py >= y && px < x + width && py < y + height;
+    }
     bool contains(const Point& p) const { return contains(p.x, p.y); }
 
     // The overlap of both; an empty rectangle when they do not meet.

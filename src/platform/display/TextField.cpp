@@ -119,8 +119,8 @@ void TextField::render(Painter& painter)
         return;
     }
     if (_shadow) {
-        drawGlyphs(painter, std::cos(_shadow->angle) * _shadow->distance, std::sin(_shadow->angle) * _shadow->distance,
-                   _shadow->color, _shadow->alpha);
+        drawGlyphs(painter, std::cos(_shadow->angle) * _shadow->distance,
+                   std::sin(_shadow->angle) * _shadow->distance, _shadow->color, _shadow->alpha);
     }
     drawGlyphs(painter, 0.0, 0.0, _color, 1.0);
 }

@@ -9,8 +9,8 @@
 
 namespace plat {
 
-Texture::Texture(std::shared_ptr<TextureData> data, const Rectangle& pixelRegion, std::optional<Rectangle> frame,
-                 double scale)
+Texture::Texture(std::shared_ptr<TextureData> data, const Rectangle& pixelRegion,
+                 std::optional<Rectangle> frame, double scale)
     : _data(std::move(data)), _region(pixelRegion), _frame(frame), _scale(scale > 0.0 ? scale : 1.0)
 {
     if (!_data) {
@@ -23,7 +23,8 @@ Texture::Texture(std::shared_ptr<TextureData> data, const Rectangle& pixelRegion
     _v1 = static_cast<float>(_region.bottom() / h);
 }
 
-std::shared_ptr<Texture> Texture::fromPixels(int width, int height, std::vector<std::uint8_t> pixels, double scale)
+std::shared_ptr<Texture> Texture::fromPixels(int width, int height, std::vector<std::uint8_t> pixels,
+                                             double scale)
 {
     auto data = std::make_shared<TextureData>(width, height, std::move(pixels));
     return std::make_shared<Texture>(std::move(data), Rectangle(0, 0, width, height), std::nullopt, scale);

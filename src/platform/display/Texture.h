@@ -32,7 +32,8 @@ public:
     // A texture for a region of parent (in the parent's points). frame, when given, is the box
     // the region sits in: its x and y are the region's offset from the box negated, as texture
     // atlases write them.
-    static std::shared_ptr<Texture> fromTexture(const std::shared_ptr<Texture>& parent, const Rectangle& region,
+    static std::shared_ptr<Texture> fromTexture(const std::shared_ptr<Texture>& parent,
+                                                const Rectangle& region,
                                                 std::optional<Rectangle> frame = std::nullopt);
 
     Texture(std::shared_ptr<TextureData> data, const Rectangle& pixelRegion, std::optional<Rectangle> frame,

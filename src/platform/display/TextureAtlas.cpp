@@ -11,8 +11,8 @@ pugi::xml_document parseText(const std::string& xmlText, const char* where)
     pugi::xml_document doc;
     pugi::xml_parse_result result = doc.load_string(xmlText.c_str());
     if (!result) {
-        throw AtlasFormatError(std::string(where) + " :: malformed XML >> " + result.description() + " at offset " +
-                               std::to_string(result.offset));
+        throw AtlasFormatError(std::string(where) + " :: malformed XML >> " + result.description() +
+                               " at offset " + std::to_string(result.offset));
     }
     return doc;
 }
@@ -52,7 +52,8 @@ std::string TextureAtlas::imagePathOf(const std::string& xmlText)
 void TextureAtlas::parse(const pugi::xml_node& root)
 {
     if (std::string(root.name()) != "TextureAtlas") {
-        throw AtlasFormatError(std::string("TextureAtlas :: root element is not TextureAtlas >> ") + root.name());
+        throw AtlasFormatError(std::string("TextureAtlas :: root element is not TextureAtlas >> ") +
+                               root.name());
     }
     _imagePath = root.attribute("imagePath").as_string();
     double scale = _texture->scale();
@@ -63,7 +64,8 @@ void TextureAtlas::parse(const pugi::xml_node& root)
                                    std::to_string(sub.offset_debug()));
         }
         Rectangle region(sub.attribute("x").as_double() / scale, sub.attribute("y").as_double() / scale,
-                         sub.attribute("width").as_double() / scale, sub.attribute("height").as_double() / scale);
+                         sub.attribute("width").as_double() / scale,
+                         sub.attribute("height").as_double() / scale);
         if (region.width < 0 || region.height < 0 || region.x < 0 || region.y < 0 ||
             region.right() > _texture->width() + 1e-6 || region.bottom() > _texture->height() + 1e-6) {
             throw AtlasFormatError("TextureAtlas :: region outside the texture >> " + name);
@@ -72,8 +74,8 @@ void TextureAtlas::parse(const pugi::xml_node& root)
         double frameWidth = sub.attribute("frameWidth").as_double() / scale;
         double frameHeight = sub.attribute("frameHeight").as_double() / scale;
         if (frameWidth > 0 && frameHeight > 0) {
-            frame = Rectangle(sub.attribute("frameX").as_double() / scale, sub.attribute("frameY").as_double() / scale,
-                              frameWidth, frameHeight);
+            frame = Rectangle(sub.attribute("frameX").as_double() / scale,
+                              sub.attribute("frameY").as_double() / scale, frameWidth, frameHeight);
         }
         addRegion(name, region, frame, sub.attribute("frameLabel").as_string());
     }
@@ -88,7 +90,8 @@ std::shared_ptr<Texture> TextureAtlas::getTexture(const std::string& name) const
 std::vector<std::shared_ptr<Texture>> TextureAtlas::getTextures(const std::string& prefix) const
 {
     std::vector<std::shared_ptr<Texture>> out;
-    for (auto it = _entries.lower_bound(prefix); it != _entries.end() && it->first.starts_with(prefix); ++it) {
+    for (auto it = _entries.lower_bound(prefix); it != _entries.end() && it->first.starts_with(prefix);
+         ++it) {
         out.push_back(it->second.texture);
     }
     return out;
@@ -97,7 +100,8 @@ std::vector<std::shared_ptr<Texture>> TextureAtlas::getTextures(const std::strin
 std::vector<std::string> TextureAtlas::getNames(const std::string& prefix) const
 {
     std::vector<std::string> out;
-    for (auto it = _entries.lower_bound(prefix); it != _entries.end() && it->first.starts_with(prefix); ++it) {
+    for (auto it = _entries.lower_bound(prefix); it != _entries.end() && it->first.starts_with(prefix);
+         ++it) {
         out.push_back(it->first);
     }
     return out;

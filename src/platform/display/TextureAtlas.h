@@ -53,8 +53,8 @@ public:
     std::string getFrameLabel(const std::string& name) const;
     const Region* getRegion(const std::string& name) const;
 
-    void addRegion(const std::string& name, const Rectangle& region, std::optional<Rectangle> frame = std::nullopt,
-                   std::string frameLabel = "");
+    void addRegion(const std::string& name, const Rectangle& region,
+                   std::optional<Rectangle> frame = std::nullopt, std::string frameLabel = "");
     void removeRegion(const std::string& name);
 
     const std::shared_ptr<Texture>& texture() const { return _texture; }

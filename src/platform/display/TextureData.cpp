@@ -18,9 +18,9 @@ TextureData::TextureData(int width, int height, std::vector<std::uint8_t> pixels
 {
     if (width <= 0 || height <= 0 ||
         _pixels.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4) {
-        throw std::invalid_argument("TextureData :: pixels do not match the size >> " + std::to_string(width) +
-                                    " x " + std::to_string(height) + ", " + std::to_string(_pixels.size()) +
-                                    " bytes");
+        throw std::invalid_argument("TextureData :: pixels do not match the size >> " +
+                                    std::to_string(width) + " x " + std::to_string(height) + ", " +
+                                    std::to_string(_pixels.size()) + " bytes");
     }
 }
 

@@ -28,7 +28,8 @@ Point Touch::getLocation(const DisplayObject* space) const
 
 Point Touch::getPreviousLocation(const DisplayObject* space) const
 {
-    return space ? space->globalToLocal({previousGlobalX, previousGlobalY}) : Point{previousGlobalX, previousGlobalY};
+    return space ? space->globalToLocal({previousGlobalX, previousGlobalY})
+                 : Point{previousGlobalX, previousGlobalY};
 }
 
 Point Touch::getMovement(const DisplayObject* space) const

@@ -12,11 +12,11 @@ class DisplayObject;
 
 enum class TouchPhase
 {
-    Hover,     // the pointer moves over the stage without a pressed button
-    Began,     // a finger or button went down
-    Moved,     // it moved while down
+    Hover,      // the pointer moves over the stage without a pressed button
+    Began,      // a finger or button went down
+    Moved,      // it moved while down
     Stationary, // it is down and did not move (other touches changed)
-    Ended,     // it was lifted
+    Ended,      // it was lifted
 };
 
 std::string_view touchPhaseName(TouchPhase phase);

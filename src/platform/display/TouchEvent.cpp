@@ -28,7 +28,8 @@ std::vector<Touch> TouchEvent::getTouches(const DisplayObject* target, std::opti
     return out;
 }
 
-std::optional<Touch> TouchEvent::getTouch(const DisplayObject* target, std::optional<TouchPhase> phase, int id) const
+std::optional<Touch> TouchEvent::getTouch(const DisplayObject* target, std::optional<TouchPhase> phase,
+                                          int id) const
 {
     for (const Touch& touch : _touches) {
         if ((!phase || touch.phase == *phase) && (id < 0 || touch.id == id) && touch.isTouching(target)) {

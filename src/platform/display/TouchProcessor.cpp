@@ -32,7 +32,8 @@ std::shared_ptr<DisplayObject> TouchProcessor::hitAt(double x, double y) const
     return hit ? hit->weak_from_this().lock() : nullptr;
 }
 
-void TouchProcessor::dispatchTo(const std::vector<std::shared_ptr<DisplayObject>>& targets, const Touch& changed)
+void TouchProcessor::dispatchTo(const std::vector<std::shared_ptr<DisplayObject>>& targets,
+                                const Touch& changed)
 {
     std::vector<Touch> list;
     list.reserve(_touches.size() + 1);
@@ -193,8 +194,8 @@ void TouchProcessor::tap(double x, double y, int id)
 
 std::size_t TouchProcessor::activeTouchCount() const
 {
-    return static_cast<std::size_t>(
-        std::count_if(_touches.begin(), _touches.end(), [](const Touch& t) { return t.phase != TouchPhase::Hover; }));
+    return static_cast<std::size_t>(std::count_if(
+        _touches.begin(), _touches.end(), [](const Touch& t) { return t.phase != TouchPhase::Hover; }));
 }
 
 std::shared_ptr<DisplayObject> TouchProcessor::hoverTarget() const

@@ -34,7 +34,8 @@ bool AtfTexture::isAtf(std::span<const std::uint8_t> bytes)
 RgbaImage AtfTexture::decode(std::span<const std::uint8_t> bytes)
 {
     if (!isAtf(bytes)) {
-        throw AtfError("AtfTexture::decode :: not a texture container >> " + std::to_string(bytes.size()) + " bytes");
+        throw AtfError("AtfTexture::decode :: not a texture container >> " + std::to_string(bytes.size()) +
+                       " bytes");
     }
     std::uint32_t width = readU32(bytes.data() + 4);
     std::uint32_t height = readU32(bytes.data() + 8);
@@ -44,7 +45,8 @@ RgbaImage AtfTexture::decode(std::span<const std::uint8_t> bytes)
     }
     if (width == 0 || height == 0 || width > static_cast<std::uint32_t>(ImageCodec::MAX_DIMENSION) ||
         height > static_cast<std::uint32_t>(ImageCodec::MAX_DIMENSION)) {
-        throw AtfError("AtfTexture::decode :: bad size >> " + std::to_string(width) + " x " + std::to_string(height));
+        throw AtfError("AtfTexture::decode :: bad size >> " + std::to_string(width) + " x " +
+                       std::to_string(height));
     }
     std::size_t expected = static_cast<std::size_t>(width) * height * 4;
     RgbaImage image;
@@ -65,8 +67,8 @@ RgbaImage AtfTexture::decode(std::span<const std::uint8_t> bytes)
 std::vector<std::uint8_t> AtfTexture::encode(const RgbaImage& image, int level)
 {
     if (image.empty() || image.pixels.size() != static_cast<std::size_t>(image.width) * image.height * 4) {
-        throw AtfError("AtfTexture::encode :: pixels do not match the size >> " + std::to_string(image.width) +
-                       " x " + std::to_string(image.height));
+        throw AtfError("AtfTexture::encode :: pixels do not match the size >> " +
+                       std::to_string(image.width) + " x " + std::to_string(image.height));
     }
     std::vector<std::uint8_t> packed = Zlib::compress(image.pixels, level);
     std::vector<std::uint8_t> out(HEADER_SIZE, 0);

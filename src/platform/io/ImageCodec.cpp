@@ -14,7 +14,8 @@ namespace {
 
 void checkSize(const char* what, long long width, long long height)
 {
-    if (width <= 0 || height <= 0 || width > ImageCodec::MAX_DIMENSION || height > ImageCodec::MAX_DIMENSION) {
+    if (width <= 0 || height <= 0 || width > ImageCodec::MAX_DIMENSION ||
+        height > ImageCodec::MAX_DIMENSION) {
         throw ImageCodecError(std::string("ImageCodec::") + what + " :: bad picture size >> " +
                               std::to_string(width) + " x " + std::to_string(height));
     }
@@ -47,8 +48,8 @@ RgbaImage ImageCodec::decode(std::span<const std::uint8_t> bytes)
     if (isJpeg(bytes)) {
         return decodeJpeg(bytes);
     }
-    throw ImageCodecError("ImageCodec::decode :: not a PNG or JPEG picture >> " + std::to_string(bytes.size()) +
-                          " bytes");
+    throw ImageCodecError("ImageCodec::decode :: not a PNG or JPEG picture >> " +
+                          std::to_string(bytes.size()) + " bytes");
 }
 
 RgbaImage ImageCodec::decodePng(std::span<const std::uint8_t> bytes)
@@ -94,7 +95,8 @@ RgbaImage ImageCodec::decodeJpeg(std::span<const std::uint8_t> bytes)
     checkSize("decodeJpeg", loaded->w, loaded->h);
     SurfacePtr rgba(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0));
     if (!rgba) {
-        throw ImageCodecError(std::string("ImageCodec::decodeJpeg :: conversion failed >> ") + SDL_GetError());
+        throw ImageCodecError(std::string("ImageCodec::decodeJpeg :: conversion failed >> ") +
+                              SDL_GetError());
     }
     RgbaImage out;
     out.width = rgba->w;
@@ -102,8 +104,8 @@ RgbaImage ImageCodec::decodeJpeg(std::span<const std::uint8_t> bytes)
     out.pixels.resize(static_cast<std::size_t>(out.width) * out.height * 4);
     const auto* src = static_cast<const std::uint8_t*>(rgba->pixels);
     for (int row = 0; row < out.height; ++row) {
-        std::memcpy(out.pixels.data() + static_cast<std::size_t>(row) * out.width * 4, src + row * rgba->pitch,
-                    static_cast<std::size_t>(out.width) * 4);
+        std::memcpy(out.pixels.data() + static_cast<std::size_t>(row) * out.width * 4,
+                    src + row * rgba->pitch, static_cast<std::size_t>(out.width) * 4);
     }
     return out;
 }

@@ -11,7 +11,8 @@ std::vector<std::uint8_t> Zlib::compress(std::span<const std::uint8_t> data, int
 {
     uLongf size = compressBound(static_cast<uLong>(data.size()));
     std::vector<std::uint8_t> out(size);
-    int rc = compress2(out.data(), &size, data.data(), static_cast<uLong>(data.size()), std::clamp(level, 0, 9));
+    int rc =
+        compress2(out.data(), &size, data.data(), static_cast<uLong>(data.size()), std::clamp(level, 0, 9));
     if (rc != Z_OK) {
         throw ZlibError("Zlib::compress :: deflate failed >> " + std::to_string(rc));
     }
@@ -36,8 +37,8 @@ std::vector<std::uint8_t> Zlib::uncompress(std::span<const std::uint8_t> data, s
         rc = inflate(&stream, Z_NO_FLUSH);
         if (rc != Z_OK && rc != Z_STREAM_END) {
             inflateEnd(&stream);
-            throw ZlibError(std::string("Zlib::uncompress :: damaged data >> ") + (stream.msg ? stream.msg : "") +
-                            " (" + std::to_string(rc) + ")");
+            throw ZlibError(std::string("Zlib::uncompress :: damaged data >> ") +
+                            (stream.msg ? stream.msg : "") + " (" + std::to_string(rc) + ")");
         }
         std::size_t produced = sizeof(chunk) - stream.avail_out;
         if (out.size() + produced > maxOutput) {
@@ -47,7 +48,8 @@ std::vector<std::uint8_t> Zlib::uncompress(std::span<const std::uint8_t> data, s
         out.insert(out.end(), chunk, chunk + produced);
         if (rc == Z_OK && produced == 0 && stream.avail_in == 0) {
             inflateEnd(&stream);
-            throw ZlibError("Zlib::uncompress :: truncated data >> " + std::to_string(data.size()) + " bytes");
+            throw ZlibError("Zlib::uncompress :: truncated data >> " + std::to_string(data.size()) +
+                            " bytes");
         }
     }
     inflateEnd(&stream);
