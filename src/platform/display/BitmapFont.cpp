@@ -3,6 +3,8 @@
 #include <pugixml.hpp>
 
 #include <cmath>
+#include <fstream>
+#include <iterator>
 
 namespace plat {
 
@@ -30,6 +32,16 @@ BitmapFont::BitmapFont(std::shared_ptr<Texture> page, const std::string& xmlText
 BitmapFont::BitmapFont(std::shared_ptr<Texture> page, const pugi::xml_node& root) : _page(std::move(page))
 {
     parse(root);
+}
+
+std::shared_ptr<BitmapFont> BitmapFont::fromFiles(const std::string& xmlPath, const std::string& pagePath)
+{
+    std::ifstream file(xmlPath, std::ios::binary);
+    if (!file) {
+        throw FontFormatError("BitmapFont::fromFiles :: cannot open >> " + xmlPath);
+    }
+    std::string xml((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    return std::make_shared<BitmapFont>(Texture::fromFile(pagePath), xml);
 }
 
 std::string BitmapFont::pageFileOf(const std::string& xmlText)

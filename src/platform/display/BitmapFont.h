@@ -39,6 +39,10 @@ public:
     BitmapFont(std::shared_ptr<Texture> page, const std::string& xmlText);
     BitmapFont(std::shared_ptr<Texture> page, const pugi::xml_node& root);
 
+    // Reads a font XML file and its page picture (PNG, JPEG or ".atf"); throws
+    // std::runtime_error naming the file.
+    static std::shared_ptr<BitmapFont> fromFiles(const std::string& xmlPath, const std::string& pagePath);
+
     // The file name of page 0 in a font XML text ("" when it names none); throws FontFormatError.
     static std::string pageFileOf(const std::string& xmlText);
 
