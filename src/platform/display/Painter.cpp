@@ -74,7 +74,7 @@ void Painter::drawQuad(const Rectangle& local, std::uint32_t color, const Textur
     auto r = static_cast<std::uint8_t>((color >> 16) & 0xFF);
     auto g = static_cast<std::uint8_t>((color >> 8) & 0xFF);
     auto b = static_cast<std::uint8_t>(color & 0xFF);
-    auto al = static_cast<std::uint8_t>(std::lround(std::min(a, 1.0) * 255.0));
+    auto al = static_cast<std::uint8_t>(std::min(a, 1.0) * 255.0 + 0.5);
     double x0 = local.x, y0 = local.y, x1 = local.right(), y1 = local.bottom();
     Vertex v[4] = {
         {static_cast<float>(m.a * x0 + m.c * y0 + m.tx), static_cast<float>(m.b * x0 + m.d * y0 + m.ty), r, g,

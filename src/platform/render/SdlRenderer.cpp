@@ -209,23 +209,32 @@ void SdlRenderer::render(Stage& stage)
     dropStaleUploads();
     SDL_RenderSetClipRect(_renderer, nullptr);
     SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
-    SDL_RenderClear(_renderer);
     std::uint32_t color = stage.color();
-    SDL_SetRenderDrawColor(_renderer, static_cast<Uint8>(color >> 16), static_cast<Uint8>(color >> 8),
-                           static_cast<Uint8>(color), 255);
-    SDL_FRect area{static_cast<float>(_viewport.x), static_cast<float>(_viewport.y),
-                   static_cast<float>(_viewport.width), static_cast<float>(_viewport.height)};
-    SDL_RenderFillRectF(_renderer, &area);
+    auto red = static_cast<Uint8>(color >> 16), green = static_cast<Uint8>(color >> 8), blue = static_cast<Uint8>(color);
+    // A viewport that fills the output needs neither bars nor a clip: one clear does it all.
+    bool bars = _viewport.x > 0.0 || _viewport.y > 0.0 || _viewport.width < outputWidth() ||
+                _viewport.height < outputHeight();
+    if (bars) {
+        SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
+        SDL_RenderClear(_renderer);
+        SDL_SetRenderDrawColor(_renderer, red, green, blue, 255);
+        SDL_FRect area{static_cast<float>(_viewport.x), static_cast<float>(_viewport.y),
+                       static_cast<float>(_viewport.width), static_cast<float>(_viewport.height)};
+        SDL_RenderFillRectF(_renderer, &area);
+    } else {
+        SDL_SetRenderDrawColor(_renderer, red, green, blue, 255);
+        SDL_RenderClear(_renderer);
+    }
 
     double sx = stage.stageWidth() > 0 ? _viewport.width / stage.stageWidth() : 1.0;
     double sy = stage.stageHeight() > 0 ? _viewport.height / stage.stageHeight() : 1.0;
     Matrix base = Matrix{sx, 0, 0, sy, _viewport.x, _viewport.y} * stage.transformationMatrix();
     _list.clear();
     Painter painter(_list, base);
-    // Nothing of the stage shows outside its viewport (the bars stay black).
-    bool clipped = painter.pushClip(Rectangle(0, 0, stage.stageWidth(), stage.stageHeight()));
-    if (clipped) {
+    if (!bars) {
+        stage.render(painter);
+    } else if (painter.pushClip(Rectangle(0, 0, stage.stageWidth(), stage.stageHeight()))) {
+        // Nothing of the stage shows outside its viewport: the bars stay black.
         stage.render(painter);
         painter.popClip();
     }
