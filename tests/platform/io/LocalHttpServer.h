@@ -47,6 +47,7 @@ public:
     // Binds and starts serving; the routes must be in place before.
     void start()
     {
+        _server->set_tcp_nodelay(true); // no 40 ms wait between the head and the body of a reply
         _port = _server->bind_to_any_port("127.0.0.1");
         _thread = std::thread([this] { _server->listen_after_bind(); });
         while (!_server->is_running()) {
