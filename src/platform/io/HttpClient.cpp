@@ -432,13 +432,19 @@ void HttpClient::advanceTime(double)
     }
 
     // Progress of the transfers still running.
-    std::vector<std::pair<RequestId, std::pair<std::uint64_t, std::uint64_t>>> progress;
+    struct Progress
+    {
+        RequestId id;
+        std::uint64_t loaded;
+        std::uint64_t total;
+    };
+    std::vector<Progress> progress;
     for (auto& [id, t] : _transfers) {
         if (t->progress && t->received.size() != t->reportedBytes) {
             t->reportedBytes = t->received.size();
             curl_off_t length = -1;
             curl_easy_getinfo(t->easy.get(), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
-            progress.push_back({id, {t->reportedBytes, length > 0 ? static_cast<std::uint64_t>(length) : 0}});
+            progress.push_back({id, t->reportedBytes, length > 0 ? static_cast<std::uint64_t>(length) : 0});
         }
     }
 
@@ -451,11 +457,11 @@ void HttpClient::advanceTime(double)
         }
     }
     _delivering = nullptr;
-    for (const auto& [id, bytes] : progress) {
-        auto it = _transfers.find(id);
+    for (const Progress& report : progress) {
+        auto it = _transfers.find(report.id);
         if (it != _transfers.end() && it->second->owner.alive()) {
             Transfer& t = *it->second;
-            runGuarded([&] { t.progress(bytes.first, bytes.second); });
+            runGuarded([&] { t.progress(report.loaded, report.total); });
         }
     }
 }

@@ -49,6 +49,17 @@ protected:
             }
             res.set_content("PNGDATA:" + std::string(req.matches[1]), "application/octet-stream");
         });
+        // Half of a 4000-byte file at once, the rest once the test releases it.
+        server.routes().Get("/half.bin", [this](const httplib::Request&, httplib::Response& res) {
+            res.set_content_provider(4000, "application/octet-stream",
+                                     [this](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+                                         if (offset >= 2000) {
+                                             server.waitForRelease();
+                                         }
+                                         sink.write(std::string(2000, 'h').data(), 2000);
+                                         return true;
+                                     });
+        });
         server.start();
         BulkLoader::setImageDecoder([](const std::vector<std::uint8_t>& bytes) -> std::any {
             if (bytes.size() < 8 || std::string(bytes.begin(), bytes.begin() + 8) != "PNGDATA:") {
@@ -121,12 +132,16 @@ TEST_F(BulkLoaderTest, ProgressIsWeightedAndAnEmptyQueueStillCompletes)
 {
     loader.add("assets/lang/en.txt", BulkLoader::Kind::Auto, 3.0);
     loader.add(server.url("/hold"), BulkLoader::Kind::Text, 1.0);
+    loader.add(server.url("/half.bin"), BulkLoader::Kind::Bytes, 2.0);
     loader.start();
-    ASSERT_TRUE(pumpUntil(client, clock, [&] { return !progress.empty() && progress.back() == 0.75; }));
+    // 3 of 6 from the local file, 1 of 6 from half of the partial download, nothing yet from /hold.
+    ASSERT_TRUE(pumpUntil(client, clock, [&] { return !progress.empty() && progress.back() == 4.0 / 6.0; }))
+        << (progress.empty() ? -1.0 : progress.back());
     EXPECT_EQ(completions, 0);
     server.release();
     ASSERT_TRUE(runToCompletion());
     EXPECT_EQ(loader.getText(server.url("/hold")), "held");
+    EXPECT_EQ(loader.getBytes(server.url("/half.bin"))->size(), 4000u);
 
     BulkLoader empty("empty", &client);
     int emptyCompletions = 0;

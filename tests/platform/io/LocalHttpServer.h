@@ -61,7 +61,14 @@ public:
         return scheme + "://127.0.0.1:" + std::to_string(_port) + path;
     }
 
-    // Lets every request to "/hold" answer; until then they wait (at most 10 s).
+    // Blocks a request handler until release() (at most 10 s, so a failed test cannot hang).
+    void waitForRelease()
+    {
+        std::unique_lock<std::mutex> lock(_mutex);
+        _condition.wait_for(lock, std::chrono::seconds(10), [this] { return _released; });
+    }
+
+    // Lets every request to "/hold" answer; until then they wait.
     void release()
     {
         {
@@ -82,8 +89,7 @@ private:
     void addHoldRoute()
     {
         _server->Get("/hold", [this](const httplib::Request&, httplib::Response& res) {
-            std::unique_lock<std::mutex> lock(_mutex);
-            _condition.wait_for(lock, std::chrono::seconds(10), [this] { return _released; });
+            waitForRelease();
             res.set_content("held", "text/plain");
         });
     }
