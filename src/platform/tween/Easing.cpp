@@ -63,8 +63,7 @@ double Easing::easeInBack(double t)
 
 double Easing::easeOutBack(double t)
 {
-    const double u = t - 1.0;
-    return u * u * ((BACK + 1.0) * u + BACK) + 1.0;
+    return 1.0 - easeInBack(1.0 - t);
 }
 
 double Easing::easeOutBounce(double t)
