@@ -99,8 +99,8 @@ PathPoint BezierPath::pointAt(double t) const
         return _points.back();
     }
     const double total = length();
-    if (total <= 0.0) {
-        return _points.front(); // every point is the same one
+    if (total < 1e-9) {
+        return _points.front(); // every point is the same one (give or take rounding)
     }
     // Find the sample span holding that length, then the curve parameter inside it.
     const double wanted = t * total;

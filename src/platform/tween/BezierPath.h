@@ -45,7 +45,7 @@ private:
         PathPoint at(double u) const;
     };
 
-    static constexpr int SAMPLES_PER_PIECE = 24;
+    static constexpr int SAMPLES_PER_PIECE = 48;
 
     std::vector<PathPoint> _points;
     std::vector<Piece> _pieces;
