@@ -22,7 +22,8 @@ public:
     // Drops every motion without calling anyone.
     ~TweenRunner() override;
 
-    // The runner of the application's frame clock.
+    // The runner of the application's frame clock. A purge of its clock drops what it runs, without
+    // calling anyone, like the clock's own delayed calls.
     static TweenRunner& main();
 
     // Starts running motion: its first advance is the runner's next one (a motion added while the
