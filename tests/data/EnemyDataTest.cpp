@@ -1,4 +1,5 @@
 #include "data/EnemyData.h"
+#include "data/AssetData.h"
 #include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +8,7 @@
 #include <tuple>
 
 using testing_support::LogCapture;
+using vk::data::AssetData;
 using vk::data::EnemyData;
 using vk::data::EnemyRow;
 
@@ -42,13 +44,13 @@ TEST_F(EnemyDataTest, EightyEightRowsKeyedByTheirIds)
         EXPECT_GE(r.skill.size(), 1u) << id;
         EXPECT_LE(r.skill.size(), 7u) << id;
         for (int skill : r.skill) {
-            EXPECT_EQ(skill / 100000, 21) << id;
+            EXPECT_EQ(AssetData::typeOf(skill), AssetData::SKILL_ID) << id;
         }
         // Drawn either by gear or by prebuilt atlases, never both.
         if (r.texture.empty()) {
-            EXPECT_EQ(r.weapon / 100000, 13) << id;
-            EXPECT_EQ(r.clothing / 100000, 14) << id;
-            EXPECT_EQ(r.head / 100000, 15) << id;
+            EXPECT_EQ(AssetData::typeOf(r.weapon), AssetData::WEAPON_ID) << id;
+            EXPECT_EQ(AssetData::typeOf(r.clothing), AssetData::CLOTHING_ID) << id;
+            EXPECT_EQ(AssetData::typeOf(r.head), AssetData::HEAD_ID) << id;
         } else {
             EXPECT_EQ(r.texture.front(), 'g') << id;
             EXPECT_EQ(r.weapon + r.clothing + r.head, 0) << id;

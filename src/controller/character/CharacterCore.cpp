@@ -423,10 +423,13 @@ void CharacterCore::nextTurn()
             ++it;
         }
     }
+    // An entry ages out when one more turn start would pass its duration; dropping those first
+    // means the count of every entry kept is below its duration and can grow without overflow.
+    std::erase_if(_effects,
+                  [](const BattleEffectEntry& entry) { return entry.turnPassed >= entry.duration; });
     for (auto& entry : _effects) {
         ++entry.turnPassed;
     }
-    std::erase_if(_effects, [](const BattleEffectEntry& entry) { return !entry.isActive(); });
 }
 
 void CharacterCore::actionComplete() {}
