@@ -107,42 +107,15 @@ public:
 
     // The codes that a hit stores on a unit as a lasting entry. STUN and DAMAGE_IMMUNE are not
     // among them: their own rules store them.
-    static constexpr std::array<int, 36> PERSISTANCE_EFFECT = {POWER_UP,
-                                                               POWER_DOWN,
-                                                               ARMOR_UP,
-                                                               ARMOR_DOWN,
-                                                               SLOW,
-                                                               ROOT,
-                                                               POISON,
-                                                               MOVE_BLADE,
-                                                               CPOT_RESTORE_POWER,
-                                                               HP_MAX_UP,
-                                                               CP_MAX_UP,
-                                                               AGILITY_UP,
-                                                               HPOT_RESTORE_POWER,
-                                                               CRITICAL_UP,
-                                                               TRAP_RESISTANCE,
-                                                               POWER_UP_T1,
-                                                               POWER_UP_T2,
-                                                               POWER_UP_T3,
-                                                               POWER_UP_T4,
-                                                               POWER_UP_PERC,
-                                                               STATS_DOWN,
-                                                               BLEEDING,
-                                                               BURNING,
-                                                               STATS_UP,
-                                                               EFFECT_RESIST,
-                                                               POISON_POWER,
-                                                               DAMAGE_REDUCTION_PERC,
-                                                               UNLIMITED_KIDO,
-                                                               CP_REDUCTION_T1,
-                                                               CP_REDUCTION_T2,
-                                                               CP_REDUCTION_T3,
-                                                               CP_REDUCTION_T4,
-                                                               DAMAGE_UP_T1,
-                                                               DAMAGE_UP_T2,
-                                                               DAMAGE_UP_T3,
-                                                               DAMAGE_UP_T4};
+    // clang-format off
+    static constexpr std::array<int, 36> PERSISTANCE_EFFECT = {
+        POWER_UP, POWER_DOWN, ARMOR_UP, ARMOR_DOWN, SLOW, ROOT, POISON, MOVE_BLADE,
+        CPOT_RESTORE_POWER, HP_MAX_UP, CP_MAX_UP, AGILITY_UP, HPOT_RESTORE_POWER, CRITICAL_UP,
+        TRAP_RESISTANCE, POWER_UP_T1, POWER_UP_T2, POWER_UP_T3, POWER_UP_T4, POWER_UP_PERC,
+        STATS_DOWN, BLEEDING, BURNING, STATS_UP, EFFECT_RESIST, POISON_POWER, DAMAGE_REDUCTION_PERC,
+        UNLIMITED_KIDO, CP_REDUCTION_T1, CP_REDUCTION_T2, CP_REDUCTION_T3, CP_REDUCTION_T4,
+        DAMAGE_UP_T1, DAMAGE_UP_T2, DAMAGE_UP_T3, DAMAGE_UP_T4};
+    // clang-format on
 
     // True when the code is one of PERSISTANCE_EFFECT.
     static bool isPersistent(int code);
