@@ -1,6 +1,6 @@
 #include "data/Config.h"
 
-#include <pugixml.hpp>
+#include "platform/core/Application.h"
 
 #include <memory>
 
@@ -55,26 +55,12 @@ const Config::CharacterConstants& Config::Character()
     return *characterGroup();
 }
 
-std::optional<std::string> Config::readDescriptor(const std::filesystem::path& descriptor)
+void Config::applyDescriptor(const plat::ApplicationDescriptor& descriptor)
 {
-    pugi::xml_document doc;
-    pugi::xml_parse_result parsed = doc.load_file(descriptor.c_str());
-    if (!parsed) {
-        return "Config::readDescriptor :: cannot read the application descriptor >> " + descriptor.string() +
-               " (" + parsed.description() + ")";
-    }
-    pugi::xml_node app = doc.child("application");
-    std::string id = app.child_value("id");
-    std::string name = app.child_value("name");
-    std::string version = app.child_value("versionNumber");
-    if (id.empty() || name.empty() || version.empty()) {
-        return "Config::readDescriptor :: the descriptor lacks id, name or versionNumber >> " + descriptor.string();
-    }
-    APP_ID = id;
-    APP_NAME = name;
-    VERSION = version;
+    APP_ID = descriptor.id;
+    APP_NAME = descriptor.name;
+    VERSION = descriptor.versionNumber;
     ASSET_VERSION = VERSION;
-    return std::nullopt;
 }
 
 std::string Config::cacheFolder(const std::optional<std::filesystem::path>& cacheDir,

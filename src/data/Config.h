@@ -8,6 +8,10 @@
 #include <string>
 #include <vector>
 
+namespace plat {
+struct ApplicationDescriptor;
+}
+
 namespace vk::data {
 
 class Config
@@ -101,9 +105,9 @@ public:
     static const ColorConstants& Color();
     static const CharacterConstants& Character();
 
-    // Reads id, name and versionNumber from the application descriptor. Returns an error text,
-    // or nothing on success.
-    static std::optional<std::string> readDescriptor(const std::filesystem::path& descriptor);
+    // Takes id, name and version from the application descriptor; ASSET_VERSION starts equal to
+    // VERSION until the storage knows a newer asset version.
+    static void applyDescriptor(const plat::ApplicationDescriptor& descriptor);
 
     // The cache folder URL: <cache>/<APP_ID>/<VERSION>/ when there is a cache directory, else
     // <storage>/<VERSION>/.

@@ -1,7 +1,7 @@
 #include "data/Config.h"
 #include "data/PanelData.h"
 #include "data/SceneData.h"
-#include "support/TempDir.h"
+#include "platform/core/Application.h"
 
 #include <gtest/gtest.h>
 
@@ -9,19 +9,11 @@ using vk::data::Config;
 
 TEST(ConfigTest, DescriptorSetsIdentityAndAssetVersion)
 {
-    testing_support::TempDir dir;
-    auto file = dir.write("application.xml", "<application><id>com.x.y</id><name>Game</name>"
-                                             "<versionNumber>2.3.4</versionNumber></application>");
-    ASSERT_FALSE(Config::readDescriptor(file));
+    Config::applyDescriptor({"com.x.y", "Game", "2.3.4"});
     EXPECT_EQ(Config::APP_ID, "com.x.y");
     EXPECT_EQ(Config::APP_NAME, "Game");
     EXPECT_EQ(Config::VERSION, "2.3.4");
     EXPECT_EQ(Config::ASSET_VERSION, "2.3.4");
-
-    auto broken = dir.write("broken.xml", "<application><id>x</id>");
-    auto error = Config::readDescriptor(broken);
-    ASSERT_TRUE(error);
-    EXPECT_NE(error->find("broken.xml"), std::string::npos);
 }
 
 TEST(ConfigTest, CacheFolderWithAndWithoutCacheDirectory)
