@@ -264,6 +264,9 @@ std::optional<std::string> CredentialStore::unseal(std::string_view sealed)
         return std::nullopt;
     }
     const std::string_view text = sealed.substr(SEALED_PREFIX.size());
+    if (text.empty()) {
+        return std::nullopt;
+    }
     std::vector<unsigned char> box(text.size());
     std::size_t boxSize = 0;
     if (sodium_base642bin(box.data(), box.size(), text.data(), text.size(), nullptr, &boxSize, nullptr,
