@@ -178,15 +178,45 @@ std::string scalarText(const nlohmann::json& value)
     }
 }
 
-void dumpInto(std::string& out, const nlohmann::json& record, int depth)
+// An array's text form: its elements joined by ",", nested arrays flattened the same way and
+// null elements empty.
+std::string arrayText(const nlohmann::json& array, int depth = 0)
+{
+    std::string out;
+    bool first = true;
+    for (const auto& element : array) {
+        if (!first) {
+            out += ',';
+        }
+        first = false;
+        if (element.is_array()) {
+            if (depth + 1 < MAX_DUMP_DEPTH) {
+                out += arrayText(element, depth + 1);
+            }
+        } else if (!element.is_null()) {
+            out += scalarText(element);
+        }
+    }
+    return out;
+}
+
+void dumpInto(std::string& out, const nlohmann::json& record, int depth, Logger::ArrayForm arrays)
 {
     const std::string tabs(static_cast<std::size_t>(std::max(depth, 0)), '\t');
     auto entry = [&](const std::string& key, const nlohmann::json& value) {
-        out += tabs + "[" + key + "] => " + (value.is_array() ? std::string("[Array]") : scalarText(value));
+        std::string text;
+        if (!value.is_array()) {
+            text = scalarText(value);
+        } else if (arrays == Logger::ArrayForm::Tag) {
+            text = "[Array]";
+        } else {
+            text = arrayText(value);
+        }
+        out += tabs + "[" + key + "] => " + text;
         if ((value.is_object() || value.is_array()) && !value.empty()) {
             out += " {\n";
             if (depth + 1 < MAX_DUMP_DEPTH) {
-                dumpInto(out, value, depth + 1);
+                dumpInto(out, value, depth + 1, arrays);
             }
             out += tabs + "}";
         }
@@ -205,13 +235,14 @@ void dumpInto(std::string& out, const nlohmann::json& record, int depth)
 
 } // namespace
 
-std::string Logger::printObject(const nlohmann::json& record, int depth, const std::string& prefix)
+std::string Logger::printObject(const nlohmann::json& record, int depth, const std::string& prefix,
+                                ArrayForm arrays)
 {
     if (record.is_null()) {
         return "null";
     }
     std::string out = prefix;
-    dumpInto(out, redact(record), depth);
+    dumpInto(out, redact(record), depth, arrays);
     return out;
 }
 

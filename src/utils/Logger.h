@@ -50,8 +50,17 @@ public:
     // The error ring's lines joined by ",", oldest first.
     static std::string getErrorDump();
 
-    // The indented dump of a record for debug lines; arrays are written "[Array]".
-    static std::string printObject(const nlohmann::json& record, int depth = 0, const std::string& prefix = "");
+    // How the record dump writes an array value before its members: "[Array]", or its text
+    // form (the elements joined by ",").
+    enum class ArrayForm
+    {
+        Tag,
+        Text
+    };
+
+    // The indented dump of a record for debug lines; arrays are written "[Array]" by default.
+    static std::string printObject(const nlohmann::json& record, int depth = 0,
+                                   const std::string& prefix = "", ArrayForm arrays = ArrayForm::Tag);
 
     // A deep copy of a record without the fields that hold secrets ("authToken", "secret",
     // "accessToken", "password") at any depth. Every request body and reply is logged through it.
