@@ -2,7 +2,7 @@
 
 #include "platform/audio/Sound.h"
 #include "platform/audio/SoundChannel.h"
-#include "utils/Logger.h"
+#include "platform/core/Log.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -11,7 +11,6 @@
 
 namespace plat {
 
-using vk::utils::Logger;
 
 bool Audio::_destroyed = false;
 
@@ -34,12 +33,12 @@ bool Audio::open()
     }
     _tried = true;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        Logger::info("Audio", "no sound device, the game runs silent >> %s", SDL_GetError());
+        Log::info("Audio", "no sound device, the game runs silent >> %s", SDL_GetError());
         return false;
     }
     Mix_Init(MIX_INIT_MP3);
     if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 2048) != 0) {
-        Logger::info("Audio", "no sound device, the game runs silent >> %s", Mix_GetError());
+        Log::info("Audio", "no sound device, the game runs silent >> %s", Mix_GetError());
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
@@ -48,7 +47,7 @@ bool Audio::open()
     _slots.assign(MIXER_CHANNELS, nullptr);
     _open = true;
     ++_generation;
-    Logger::debug("Audio", "sound device open >> %s", SDL_GetCurrentAudioDriver());
+    Log::debug("Audio", "sound device open >> %s", SDL_GetCurrentAudioDriver());
     return true;
 }
 
@@ -100,7 +99,7 @@ int Audio::startEffect(const std::shared_ptr<SoundChannel>& channel)
         if (index >= 0) {
             Mix_HaltChannel(index);
         }
-        Logger::debug("Audio", "every mixer channel is busy, skipped >> %s", channel->_sound->name());
+        Log::debug("Audio", "every mixer channel is busy, skipped >> %s", channel->_sound->name());
         return -1;
     }
     // The channel that played here before has ended (the mixer only picks free ones).
@@ -133,7 +132,7 @@ bool Audio::startMusic(const std::shared_ptr<SoundChannel>& channel)
     Mix_VolumeMusic(static_cast<int>(channel->_volume * MIX_MAX_VOLUME + 0.5));
     const int loops = std::clamp(channel->_loops, 1, 65535);
     if (Mix_FadeInMusicPos(sound._music, loops, 0, channel->_startMs / 1000.0) != 0) {
-        Logger::error("Audio", "startMusic :: cannot play >> %s: %s", sound.name(), Mix_GetError());
+        Log::error("Audio", "startMusic :: cannot play >> %s: %s", sound.name(), Mix_GetError());
         return false;
     }
     return true;

@@ -2,7 +2,7 @@
 
 #include "platform/audio/Audio.h"
 #include "platform/audio/SoundChannel.h"
-#include "utils/Logger.h"
+#include "platform/core/Log.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -13,18 +13,17 @@
 
 namespace plat {
 
-using vk::utils::Logger;
 
 std::shared_ptr<Sound> Sound::fromFile(const std::filesystem::path& file)
 {
     std::ifstream in(file, std::ios::binary);
     if (!in) {
-        Logger::error("Sound", "fromFile :: cannot read >> %s", file.string());
+        Log::error("Sound", "fromFile :: cannot read >> %s", file.string());
         return nullptr;
     }
     std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (in.bad()) {
-        Logger::error("Sound", "fromFile :: cannot read >> %s", file.string());
+        Log::error("Sound", "fromFile :: cannot read >> %s", file.string());
         return nullptr;
     }
     return fromBytes(std::move(bytes), file.filename().string());
@@ -33,7 +32,7 @@ std::shared_ptr<Sound> Sound::fromFile(const std::filesystem::path& file)
 std::shared_ptr<Sound> Sound::fromBytes(std::vector<std::uint8_t> bytes, std::string name)
 {
     if (bytes.empty()) {
-        Logger::error("Sound", "fromBytes :: no data >> %s", name);
+        Log::error("Sound", "fromBytes :: no data >> %s", name);
         return nullptr;
     }
     auto sound = std::make_shared<Sound>(Private{}, std::move(bytes), std::move(name));
@@ -71,7 +70,7 @@ bool Sound::prepareMusic()
     SDL_RWops* source = SDL_RWFromConstMem(_bytes.data(), static_cast<int>(_bytes.size()));
     _music = source ? Mix_LoadMUS_RW(source, 1) : nullptr;
     if (!_music) {
-        Logger::error("Sound", "load :: not a playable sound >> %s: %s", _name, Mix_GetError());
+        Log::error("Sound", "load :: not a playable sound >> %s: %s", _name, Mix_GetError());
         return false;
     }
     _generation = audio.generation();
@@ -91,7 +90,7 @@ Mix_Chunk* Sound::decodedChunk()
         _chunk = source ? Mix_LoadWAV_RW(source, 1) : nullptr;
         if (!_chunk) {
             _chunkFailed = true; // do not decode again at every tap
-            Logger::error("Sound", "play :: cannot decode >> %s: %s", _name, Mix_GetError());
+            Log::error("Sound", "play :: cannot decode >> %s: %s", _name, Mix_GetError());
         }
     }
     return _chunk;

@@ -1,13 +1,12 @@
 #include "platform/services/AdvertService.h"
 
-#include "utils/Logger.h"
+#include "platform/core/Log.h"
 
 #include <algorithm>
 #include <initializer_list>
 
 namespace plat {
 
-using vk::utils::Logger;
 
 namespace {
 
@@ -26,7 +25,7 @@ bool AdvertService::init(const std::string& bannerUnit, const std::string& other
         return false;
     }
     _initialised = true;
-    Logger::debug("AdvertService", "init >> %s, %s", bannerUnit, otherUnit);
+    Log::debug("AdvertService", "init >> %s, %s", bannerUnit, otherUnit);
     return true;
 }
 
@@ -47,7 +46,7 @@ bool AdvertService::createBanner(const BannerPlacement& placement)
     if (!oneOf(placement.size, {"SMART_BANNER", "BANNER"}) ||
         !oneOf(placement.horizontal, {"LEFT", "CENTER", "RIGHT"}) ||
         !oneOf(placement.vertical, {"TOP", "BOTTOM"})) {
-        Logger::error("AdvertService", "createBanner :: unknown placement >> %s %s %s", placement.size,
+        Log::error("AdvertService", "createBanner :: unknown placement >> %s %s %s", placement.size,
                       placement.horizontal, placement.vertical);
         return false;
     }

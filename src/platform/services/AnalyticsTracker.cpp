@@ -1,6 +1,6 @@
 #include "platform/services/AnalyticsTracker.h"
 
-#include "utils/Logger.h"
+#include "platform/core/Log.h"
 
 #include <nlohmann/json.hpp>
 
@@ -13,7 +13,6 @@
 
 namespace plat {
 
-using vk::utils::Logger;
 
 namespace {
 
@@ -97,7 +96,7 @@ void AnalyticsTracker::append(const std::string& line)
     }
     if (!written && !_failed) {
         _failed = true;
-        Logger::error("AnalyticsTracker", "cannot write hits >> %s: %s", _file.string(),
+        Log::error("AnalyticsTracker", "cannot write hits >> %s: %s", _file.string(),
                       std::strerror(error));
     } else if (written) {
         _failed = false;

@@ -1,6 +1,6 @@
 #include "platform/services/CredentialStore.h"
 
-#include "utils/Logger.h"
+#include "platform/core/Log.h"
 
 #include <sodium.h>
 
@@ -17,7 +17,6 @@
 
 namespace plat {
 
-using vk::utils::Logger;
 
 namespace {
 
@@ -158,7 +157,7 @@ bool CredentialStore::loadKey(bool create)
         if (::fchmod(fd.get(), S_IRUSR | S_IWUSR) != 0) {
             throw CredentialStoreError(failure("cannot restrict the key file", _keyFile));
         }
-        Logger::info("CredentialStore", "key file was readable by others, now by this user only >> %s",
+        Log::info("CredentialStore", "key file was readable by others, now by this user only >> %s",
                      _keyFile.string());
     }
     if (info.st_size != static_cast<off_t>(KEY_BYTES)) {
@@ -256,11 +255,11 @@ std::optional<std::string> CredentialStore::unseal(std::string_view sealed)
     }
     try {
         if (!loadKey(false)) {
-            Logger::error("CredentialStore", "unseal :: no key file >> %s", _keyFile.string());
+            Log::error("CredentialStore", "unseal :: no key file >> %s", _keyFile.string());
             return std::nullopt;
         }
     } catch (const CredentialStoreError& e) {
-        Logger::error("CredentialStore", "unseal :: %s", e.what());
+        Log::error("CredentialStore", "unseal :: %s", e.what());
         return std::nullopt;
     }
     const std::string_view text = sealed.substr(SEALED_PREFIX.size());

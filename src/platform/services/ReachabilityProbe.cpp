@@ -1,14 +1,13 @@
 #include "platform/services/ReachabilityProbe.h"
 
 #include "platform/services/ProbeTransport.h"
-#include "utils/Logger.h"
+#include "platform/core/Log.h"
 
 #include <algorithm>
 #include <stdexcept>
 
 namespace plat {
 
-using vk::utils::Logger;
 
 ReachabilityProbe::ReachabilityProbe(std::shared_ptr<ProbeTransport> transport, std::string url)
     : ReachabilityProbe(std::move(transport), std::move(url), Timing{})
@@ -96,7 +95,7 @@ void ReachabilityProbe::finish(std::uint64_t checkId, bool reachable)
     _reportNext = false;
     _available = reachable;
     if (changed) {
-        Logger::debug("ReachabilityProbe", "status >> %s", reachable);
+        Log::debug("ReachabilityProbe", "status >> %s", reachable);
         dispatchEventWith(STATUS, false, reachable);
     }
 }

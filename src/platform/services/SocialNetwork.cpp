@@ -1,6 +1,6 @@
 #include "platform/services/SocialNetwork.h"
 
-#include "utils/Logger.h"
+#include "platform/core/Log.h"
 
 #include <nlohmann/json.hpp>
 
@@ -11,7 +11,6 @@
 namespace plat {
 
 using nlohmann::json;
-using vk::utils::Logger;
 
 namespace {
 
@@ -98,7 +97,7 @@ std::optional<Account> readAccount(const std::filesystem::path& file, std::strin
                     installed != entry.end() && installed->is_boolean() && installed->get<bool>();
             }
             if (!SocialNetwork::isValidUserId(social.id)) {
-                Logger::error("SocialNetwork", "login :: friend without a valid id skipped >> %s",
+                Log::error("SocialNetwork", "login :: friend without a valid id skipped >> %s",
                               file.string());
                 continue;
             }
@@ -174,7 +173,7 @@ void SocialNetwork::finishLogin(const std::vector<std::string>& permissions)
     if (!account) {
         result.message = error;
         result.code = 1;
-        Logger::debug("SocialNetwork", "login failed >> %s", error);
+        Log::debug("SocialNetwork", "login failed >> %s", error);
         dispatchEventWith(LOGIN_FAILED, false, result);
         return;
     }
@@ -186,7 +185,7 @@ void SocialNetwork::finishLogin(const std::vector<std::string>& permissions)
     _user = account->user;
     _token = account->token;
     _friends = std::move(account->friends);
-    Logger::debug("SocialNetwork", "signed in >> %s", _user->id);
+    Log::debug("SocialNetwork", "signed in >> %s", _user->id);
     dispatchEventWith(LOGIN_SUCCESS, false, result);
 }
 
@@ -295,7 +294,7 @@ bool SocialNetwork::isValidUserId(std::string_view id)
 std::string SocialNetwork::pictureUrl(const std::string& userId) const
 {
     if (!isValidUserId(userId)) {
-        Logger::error("SocialNetwork", "pictureUrl :: not a user id >> %s", userId);
+        Log::error("SocialNetwork", "pictureUrl :: not a user id >> %s", userId);
         return {};
     }
     return _settings.pictureRoot + "/" + userId + "/picture?type=square";

@@ -1,6 +1,6 @@
 #include "platform/services/UrlLauncher.h"
 
-#include "utils/Logger.h"
+#include "platform/core/Log.h"
 
 #include <algorithm>
 #include <cstring>
@@ -13,7 +13,6 @@ extern char** environ;
 
 namespace plat {
 
-using vk::utils::Logger;
 
 namespace {
 
@@ -121,12 +120,12 @@ bool UrlLauncher::open(const std::string& url)
 {
     reap();
     if (!isAllowed(url)) {
-        Logger::error("UrlLauncher", "open :: refused, only plain https and mailto addresses >> %s", url);
+        Log::error("UrlLauncher", "open :: refused, only plain https and mailto addresses >> %s", url);
         return false;
     }
     _lastOpened = url;
     if (!_spawning) {
-        Logger::debug("UrlLauncher", "open (not spawning) >> %s", url);
+        Log::debug("UrlLauncher", "open (not spawning) >> %s", url);
         return true;
     }
 
@@ -151,12 +150,12 @@ bool UrlLauncher::open(const std::string& url)
     const int error = posix_spawnp(&child, program.c_str(), nullptr, &attributes, argv, environ);
     posix_spawnattr_destroy(&attributes);
     if (error != 0) {
-        Logger::error("UrlLauncher", "open :: cannot start xdg-open >> %s", std::strerror(error));
+        Log::error("UrlLauncher", "open :: cannot start xdg-open >> %s", std::strerror(error));
         return false;
     }
     _lastChild = child;
     _children.push_back(child);
-    Logger::debug("UrlLauncher", "open >> %s", url);
+    Log::debug("UrlLauncher", "open >> %s", url);
     return true;
 }
 
