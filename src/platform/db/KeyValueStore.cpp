@@ -1,5 +1,6 @@
 #include "platform/db/KeyValueStore.h"
 
+#include "platform/core/Log.h"
 #include "platform/io/AtomicFile.h"
 #include "platform/io/Json.h"
 
@@ -59,8 +60,11 @@ std::unique_ptr<KeyValueStore> KeyValueStore::open(const fs::path& folder, const
             aside += ".corrupt";
             fs::rename(file, aside, ec);
             if (ec) {
+                Log::error("KeyValueStore", "open :: damaged store cannot be set aside >> %s", file.string());
                 return nullptr;
             }
+            Log::error("KeyValueStore", "open :: damaged store kept aside, starting empty >> %s",
+                       aside.string());
         }
     }
     return std::unique_ptr<KeyValueStore>(new KeyValueStore(name, file, std::move(entries)));

@@ -1,4 +1,5 @@
 #include "platform/db/KeyValueStore.h"
+#include "platform/core/Log.h"
 
 #include "support/TempDir.h"
 
@@ -96,8 +97,15 @@ TEST(KeyValueStoreTest, ADamagedFileIsKeptAsideAndTheStoreStartsEmpty)
 {
     TempDir temp;
     temp.write("kv/ts.db.json", "{\"settings\": {\"SettingBGM\"");
+    std::vector<std::string> logged;
+    auto previous = plat::Log::setSink(
+        [&](plat::Log::Level, std::string_view, const std::string& message) { logged.push_back(message); });
     auto store = KeyValueStore::open(temp / "kv", "ts.db");
+    plat::Log::setSink(previous);
     ASSERT_TRUE(store);
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_EQ(logged[0], "open :: damaged store kept aside, starting empty >> " +
+                             (temp / "kv/ts.db.json.corrupt").string());
     EXPECT_TRUE(store->keys().empty());
     store->set("settings", json::object());
     EXPECT_EQ(TempDir::read(temp / "kv/ts.db.json.corrupt"), "{\"settings\": {\"SettingBGM\"");
