@@ -282,7 +282,9 @@ HttpClient::RequestId HttpClient::post(const std::string& url, std::string body,
             HttpError::Security, 0, {}, {}, "HttpClient :: line break in the content type >> " + url};
         return start(std::move(transfer));
     }
-    transfer->headers.reset(curl_slist_append(nullptr, ("Content-Type: " + contentType).c_str()));
+    if (!contentType.empty()) {
+        transfer->headers.reset(curl_slist_append(nullptr, ("Content-Type: " + contentType).c_str()));
+    }
     return start(std::move(transfer));
 }
 
