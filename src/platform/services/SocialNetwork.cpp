@@ -1,5 +1,7 @@
 #include "platform/services/SocialNetwork.h"
 
+#include "platform/io/HttpClient.h"
+
 #include "platform/core/Log.h"
 
 #include <nlohmann/json.hpp>
@@ -32,17 +34,6 @@ std::string textOf(const json& record, const char* key)
 {
     auto it = record.find(key);
     return it != record.end() && it->is_string() ? it->get<std::string>() : std::string();
-}
-
-bool isLoopbackRoot(std::string_view rest)
-{
-    for (std::string_view host : {"127.0.0.1", "localhost", "[::1]"}) {
-        if (rest.substr(0, host.size()) == host &&
-            (rest.size() == host.size() || rest[host.size()] == ':' || rest[host.size()] == '/')) {
-            return true;
-        }
-    }
-    return false;
 }
 
 struct Account
@@ -132,14 +123,11 @@ SocialNetwork::SocialNetwork(Settings settings, FrameClock& clock)
     while (!root.empty() && root.back() == '/') {
         root.pop_back();
     }
-    const std::string_view view = root;
-    const bool secure = view.substr(0, 8) == "https://" && view.size() > 8;
-    const bool loopback = view.substr(0, 7) == "http://" && isLoopbackRoot(view.substr(7));
     const bool plain = std::none_of(root.begin(), root.end(), [](char c) {
         return static_cast<unsigned char>(c) <= ' ' || c == '?' || c == '#' || c == '"' || c == '\\' ||
                c > '~';
     });
-    if (!(secure || loopback) || !plain) {
+    if (!HttpClient::checkUrl(root).empty() || !plain) {
         throw std::invalid_argument("SocialNetwork :: picture root must be https (or http on loopback) >> " +
                                     root);
     }
