@@ -1,16 +1,25 @@
-// Program entry of the desktop build: opens the window, fits the 960 x 640 stage into it and runs
-// the frame loop (input, frame clock, drawing) until the window closes.
+// Program entry of the desktop build: reads the start options and the deployment settings, opens
+// the window, starts the game through its entry (or shows the display engine's demo scene) and
+// runs the frame loop (input, frame clock, drawing) until the window closes or the game exits.
+#include "Tessaroc.h"
+#include "Tessaroc_Android.h"
+#include "data/DeploymentSettings.h"
+#include "platform/core/Application.h"
 #include "platform/core/FrameClock.h"
 #include "platform/core/UncaughtError.h"
 #include "platform/display/Stage.h"
+#include "platform/io/Files.h"
 #include "platform/render/DisplayDemo.h"
 #include "platform/render/Window.h"
 #include "utils/Logger.h"
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -21,6 +30,10 @@ struct Options
     long frames = -1; // -1 = until the window closes
     std::string demo;
     std::string screenshot; // written after the last frame of a --frames run
+    std::string settingsFile;
+    std::string server;
+    bool android = false;
+    std::string error;
 };
 
 Options parseOptions(int argc, char** argv)
@@ -28,41 +41,100 @@ Options parseOptions(int argc, char** argv)
     Options options;
     for (int i = 1; i < argc; ++i) {
         std::string_view arg = argv[i];
-        if (arg == "--frames" && i + 1 < argc) {
+        const bool hasValue = i + 1 < argc;
+        if (arg == "--frames" && hasValue) {
             options.frames = std::strtol(argv[++i], nullptr, 10);
-        } else if (arg == "--demo" && i + 1 < argc) {
+        } else if (arg == "--demo" && hasValue) {
             options.demo = argv[++i];
-        } else if (arg == "--screenshot" && i + 1 < argc) {
+        } else if (arg == "--screenshot" && hasValue) {
             options.screenshot = argv[++i];
+        } else if (arg == "--settings" && hasValue) {
+            options.settingsFile = argv[++i];
+        } else if (arg == "--server" && hasValue) {
+            options.server = argv[++i];
+        } else if (arg == "--android") {
+            options.android = true;
+        } else {
+            options.error = "unknown or incomplete option >> " + std::string(arg);
         }
     }
     return options;
 }
 
-int run(const Options& options)
+void usage()
+{
+    std::fprintf(stderr, "usage: tessaroc [--settings FILE] [--server URL] [--android] [--frames N]\n"
+                         "                [--screenshot FILE] [--demo display]\n");
+}
+
+// The settings of this run, or a message saying why the game must not start.
+vk::data::DeploymentSettings loadSettings(const Options& options, std::string& refusal)
+{
+    vk::data::DeploymentSettings settings = vk::data::DeploymentSettings::defaults();
+    try {
+        if (!options.settingsFile.empty()) {
+            settings = vk::data::DeploymentSettings::fromFile(options.settingsFile);
+        }
+    } catch (const std::exception& e) {
+        refusal = e.what();
+        return settings;
+    }
+    if (!options.server.empty()) {
+        settings.useServer(options.server);
+    }
+    refusal = settings.problem();
+    return settings;
+}
+
+int run(const Options& options, const vk::data::DeploymentSettings& settings)
 {
     using vk::utils::Logger;
-    plat::Stage stage(960, 640);
-    plat::Window window(stage);
-    Logger::info("main", "renderer >> %s", window.renderer().driverName());
+    plat::WindowOptions windowOptions;
+    std::unique_ptr<vk::Tessaroc> game;
+    std::unique_ptr<plat::Stage> demoStage;
+    plat::Stage* stage = nullptr;
 
-    plat::FrameClock& clock = plat::FrameClock::main();
-    window.setOnDeactivate([&clock] { clock.stop(); });
-    window.setOnActivate([&clock] { clock.start(); });
-
-    plat::DisplayDemo::registerGameFont(plat::DisplayDemo::assetsRoot());
     if (options.demo == "display") {
-        plat::DisplayDemo::build(stage);
+        demoStage = std::make_unique<plat::Stage>(960, 640);
+        stage = demoStage.get();
     } else if (!options.demo.empty()) {
         Logger::error("main", "unknown demo >> %s", options.demo);
         return 2;
+    } else {
+        const plat::Files& files = plat::Files::instance();
+        vk::Tessaroc::Device device;
+        device.screenWidth = windowOptions.width;
+        device.screenHeight = windowOptions.height;
+        device.applicationDirectory = files.applicationDirectory();
+        device.storageDirectory = files.storageDirectory();
+        device.cacheDirectory = files.cacheDirectory();
+        if (options.android) {
+            game = std::make_unique<vk::Tessaroc_Android>(device, settings);
+        } else {
+            game = std::make_unique<vk::Tessaroc>(device, settings);
+        }
+        stage = &game->stage();
     }
 
+    plat::Window window(*stage, windowOptions);
+    Logger::info("main", "renderer >> %s", window.renderer().driverName());
+    plat::Application& application = plat::Application::instance();
+    window.setOnDeactivate([&application] { application.deactivate(); });
+    window.setOnActivate([&application] { application.activate(); });
+
+    if (demoStage) {
+        plat::DisplayDemo::registerGameFont(plat::DisplayDemo::assetsRoot());
+        plat::DisplayDemo::build(*demoStage);
+    } else {
+        game->start();
+    }
+
+    plat::FrameClock& clock = plat::FrameClock::main();
     constexpr double MAX_FRAME = 0.25; // a stall (debugger, dragged window) must not jump the clock far
     Uint64 frequency = SDL_GetPerformanceFrequency();
     Uint64 last = SDL_GetPerformanceCounter();
     for (long frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
-        if (!window.processEvents()) {
+        if (!window.processEvents() || application.exitRequested()) {
             break;
         }
         Uint64 now = SDL_GetPerformanceCounter();
@@ -82,7 +154,9 @@ int run(const Options& options)
             SDL_Delay(static_cast<Uint32>(left * 1000.0));
         }
     }
-    return 0;
+    // Everything on the clock belongs to the game that is about to go.
+    clock.purge();
+    return application.exitRequested() ? application.exitCode() : 0;
 }
 
 } // namespace
@@ -91,6 +165,17 @@ int main(int argc, char** argv)
 {
     using vk::utils::Logger;
     Options options = parseOptions(argc, argv);
+    if (!options.error.empty()) {
+        std::fprintf(stderr, "tessaroc: %s\n", options.error.c_str());
+        usage();
+        return 2;
+    }
+    std::string refusal;
+    vk::data::DeploymentSettings settings = loadSettings(options, refusal);
+    if (!refusal.empty()) {
+        std::fprintf(stderr, "tessaroc: refusing to start: %s\n", refusal.c_str());
+        return 2;
+    }
     Logger::setName("Tessaroc");
 
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
@@ -99,7 +184,7 @@ int main(int argc, char** argv)
     }
     int code = 1;
     try {
-        code = run(options);
+        code = run(options, settings);
     } catch (const std::exception& e) {
         Logger::error("main", "start failed >> %s", e.what());
     }

@@ -1,6 +1,9 @@
 #include "controller/GameManager.h"
 
+#include "controller/ErrorManager.h"
 #include "controller/LanguageManager.h"
+#include "controller/PanelManager.h"
+#include "controller/TutorialManager.h"
 #include "data/AssetData.h"
 #include "data/EnemyData.h"
 #include "data/NPCData.h"
@@ -96,7 +99,10 @@ struct GameManager::Data
     json questEvents = json::array();
 };
 
-GameManager::GameManager() : _data(std::make_unique<Data>()) {}
+GameManager::GameManager() : _data(std::make_unique<Data>())
+{
+    hooks.clearPanels = [] { PanelManager::getInstance().clearPanels(); };
+}
 
 GameManager::~GameManager() = default;
 
@@ -122,6 +128,54 @@ void GameManager::destroyInstance()
 LanguageManager& GameManager::languageManager()
 {
     return LanguageManager::getInstance();
+}
+
+PanelManager& GameManager::panelManager()
+{
+    return PanelManager::getInstance();
+}
+
+TutorialManager& GameManager::tutorial()
+{
+    return TutorialManager::getInstance();
+}
+
+ErrorManager& GameManager::errorManager()
+{
+    return ErrorManager::getInstance();
+}
+
+void GameManager::startLoading()
+{
+    std::function<void()> onComplete = [this] {
+        if (hooks.loadAssets) {
+            hooks.loadAssets();
+        } else {
+            Logger::info(SOURCE, "startLoading :: language table loaded, no start-up loader to go on with");
+        }
+    };
+    if (hooks.loadLanguage) {
+        hooks.loadLanguage(std::move(onComplete));
+    } else {
+        languageManager().init(std::move(onComplete));
+    }
+}
+
+void GameManager::appActivated()
+{
+    if (hooks.resumeSound) {
+        hooks.resumeSound();
+    }
+    if (hooks.checkNewDate) {
+        hooks.checkNewDate();
+    }
+}
+
+void GameManager::appDeactivated()
+{
+    if (hooks.pauseSound) {
+        hooks.pauseSound();
+    }
 }
 
 std::string GameManager::getLang(const std::string& key) const

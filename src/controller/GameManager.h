@@ -25,7 +25,10 @@ class IGameStage;
 
 namespace vk::controller {
 
+class ErrorManager;
 class LanguageManager;
+class PanelManager;
+class TutorialManager;
 
 class GameManager : public character::IUnitContext
 {
@@ -39,6 +42,9 @@ public:
     static void destroyInstance();
 
     static LanguageManager& languageManager();
+    static PanelManager& panelManager();
+    static TutorialManager& tutorial();
+    static ErrorManager& errorManager();
 
     ~GameManager() override;
     GameManager(const GameManager&) = delete;
@@ -57,6 +63,15 @@ public:
     void changeScene(const std::string& sceneName, std::optional<std::string> sceneAction = std::nullopt);
     const std::optional<std::string>& stateScene() const { return _stateScene; }
     const std::optional<std::string>& sceneAction() const { return _sceneAction; }
+
+    // The language table loads, then the start-up loader's common assets.
+    void startLoading();
+
+    // The application came to the front again (sound resumes, the event hub looks for a new
+    // UTC day), or went to the back (sound pauses). The entry calls them after restarting, or
+    // before stopping, the frame clock.
+    void appActivated();
+    void appDeactivated();
 
     // The touch gate of the whole stage.
     void enableInput();
@@ -81,6 +96,13 @@ public:
         std::function<void()> stopAllTimers;                 // stopGame step 3
         std::function<void()> dropMainCharacter;             // stopGame step 4
         std::function<void(const std::string& text, std::function<void()> onOk)> showMessage; // stopGame 6
+        // startLoading: the language load (LanguageManager::init when unset), then the loader's
+        // common assets as its completion.
+        std::function<void(std::function<void()> onComplete)> loadLanguage;
+        std::function<void()> loadAssets;
+        std::function<void()> resumeSound;  // appActivated
+        std::function<void()> checkNewDate; // appActivated, after the sound
+        std::function<void()> pauseSound;   // appDeactivated
     };
     Hooks hooks;
 
