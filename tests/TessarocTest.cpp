@@ -166,8 +166,12 @@ TEST_F(TessarocTest, FocusStopsAndRestartsTheClockAroundTheHubsNotices)
     Tessaroc::Services services;
     services.hubCreated = [&](GameManager& hub) {
         hub.hooks.loadLanguage = [](std::function<void()>) {};
-        hub.hooks.pauseSound = [&] { order.push_back(std::string("pause, clock ") + (clock.clock().running() ? "on" : "off")); };
-        hub.hooks.resumeSound = [&] { order.push_back(std::string("resume, clock ") + (clock.clock().running() ? "on" : "off")); };
+        hub.hooks.pauseSound = [&] {
+            order.push_back(std::string("pause, clock ") + (clock.clock().running() ? "on" : "off"));
+        };
+        hub.hooks.resumeSound = [&] {
+            order.push_back(std::string("resume, clock ") + (clock.clock().running() ? "on" : "off"));
+        };
         hub.hooks.checkNewDate = [&] { order.push_back("new date"); };
     };
     Tessaroc entry(device(), DeploymentSettings::defaults(), services);

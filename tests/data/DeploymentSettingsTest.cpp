@@ -14,9 +14,9 @@ TEST(DeploymentSettingsTest, DefaultsPointAtTheLocalServer)
     DeploymentSettings settings = DeploymentSettings::defaults();
     EXPECT_EQ(settings.restfulGateway, "http://127.0.0.1:8080/");
     EXPECT_EQ(settings.assetServer, "http://127.0.0.1:8080/assets/");
-    EXPECT_EQ(settings.policyFiles,
-              (std::vector<std::string>{"http://127.0.0.1:8080/crossdomain.xml", "http://127.0.0.1:8080/crossdomain.xml",
-                                        "https://127.0.0.1:8080/crossdomain.xml"}));
+    EXPECT_EQ(settings.policyFiles, (std::vector<std::string>{"http://127.0.0.1:8080/crossdomain.xml",
+                                                              "http://127.0.0.1:8080/crossdomain.xml",
+                                                              "https://127.0.0.1:8080/crossdomain.xml"}));
     EXPECT_EQ(settings.problem(), "");
     settings.apply();
     EXPECT_EQ(Config::RESTFUL_GATEWAY, settings.restfulGateway);
@@ -49,7 +49,8 @@ TEST(DeploymentSettingsTest, AServerRootMustBeHttpsOrLoopbackHttp)
             EXPECT_EQ(problem, "") << c.gateway;
         } else {
             EXPECT_EQ(problem.rfind(c.refusedRoot, 0), 0u) << problem;
-            EXPECT_NE(problem.find("https"), std::string::npos) << "the message says what is allowed: " << problem;
+            EXPECT_NE(problem.find("https"), std::string::npos)
+                << "the message says what is allowed: " << problem;
         }
     }
 }

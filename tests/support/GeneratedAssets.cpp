@@ -52,7 +52,8 @@ void GeneratedAssets::write(const std::filesystem::path& root, Parts parts)
     const std::filesystem::path common = root / "assets/textures/common";
     std::filesystem::create_directories(common);
     if (parts.logo) {
-        plat::ImageCodec::writePng(block(LOGO_WIDTH, LOGO_HEIGHT, 0xC04040), (common / "logo_en.png").string());
+        plat::ImageCodec::writePng(block(LOGO_WIDTH, LOGO_HEIGHT, 0xC04040),
+                                   (common / "logo_en.png").string());
     }
     if (parts.loadingAtlas) {
         plat::ImageCodec::writePng(block(FRAME_WIDTH * FRAME_COUNT, FRAME_HEIGHT, 0x40A0C0),

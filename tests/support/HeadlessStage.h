@@ -7,9 +7,9 @@
 // counts.
 #pragma once
 
-#include "platform/render/NullRenderer.h"
 #include "platform/display/Stage.h"
 #include "platform/display/TouchProcessor.h"
+#include "platform/render/NullRenderer.h"
 
 #include <gtest/gtest.h>
 

@@ -95,7 +95,8 @@ struct ProbeRegistration
     ~ProbeRegistration()
     {
         for (const char* name : {"ProbeScene", "ProbePanel", "PlainSprite"}) {
-            plat::ClassRegistry::instance().remove(std::string(vk::mobile::view::GameStage::VIEW_PACKAGE) + name);
+            plat::ClassRegistry::instance().remove(std::string(vk::mobile::view::GameStage::VIEW_PACKAGE) +
+                                                   name);
         }
     }
 };

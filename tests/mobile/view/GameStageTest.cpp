@@ -17,9 +17,9 @@
 #include <gtest/gtest.h>
 
 using namespace testing_support;
+using view_probes::trace;
 using vk::data::Config;
 using vk::mobile::view::GameStage;
-using view_probes::trace;
 
 namespace {
 
@@ -247,7 +247,8 @@ TEST_F(GameStageTest, UnknownOrWrongViewNamesFailClearlyAndChangeNothing)
         stage.addScene("NoSuchScene");
         FAIL() << "an unregistered scene was created";
     } catch (const plat::ClassNotFoundError& e) {
-        EXPECT_NE(std::string(e.what()).find("korvane.vk.mobile.view.NoSuchScene"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("korvane.vk.mobile.view.NoSuchScene"), std::string::npos)
+            << e.what();
     }
     EXPECT_TRUE(trace().empty()) << "the current scene was not closed";
     EXPECT_EQ(stage.sceneObject()->name(), "scene1");
