@@ -127,7 +127,7 @@ DataSets DataSets::load(const std::filesystem::path& folder)
         allTexts += text;
         data._replyTexts.emplace(name, std::move(text));
     }
-    data._cacheVersion = Secrets::digestHex(allTexts, 8);
+    data._cacheVersion = Secrets::digestHex(allTexts, 16);
 
     json flows = readFile(folder / "flows.json");
     if (!flows.contains("flows") || !flows["flows"].is_object()) {
