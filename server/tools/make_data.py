@@ -225,7 +225,7 @@ for gid, name in [(1310013, "Tessaroc Blade"), (1310016, "Wolf Fang Sword"),
                   (1310044, "Twin Heaven Katana"), (1310045, "Drying Pole Nodachi"),
                   (1310052, "Warlock Scythe"), (1310053, "Gentleman Cane")]:
     gear(gid, name, "A weapon of renown.", level=10, rarity=3, gold=1000)
-for gid, name in [(1410017, "Tessaroc Coat"), (1410027, "Wolf Pelt"), (1410041, "Serpent Kimono"),
+for gid, name in [(1410017, "Tessaroc Coat"), (1410027, "Wolf Pelt"), (1410041, "Serpent Kimono"), (1410049, "Hex Robe"),
                   (1410073, "Sage Robe"), (1410074, "Healer Robe"), (1410088, "Wanderer Hakama"),
                   (1410089, "Swallow Hakama"), (1410095, "Pumpkin Cloak"),
                   (1410096, "Tailcoat of Bones")]:

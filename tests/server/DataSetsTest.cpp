@@ -3,6 +3,12 @@
 #include "DataSets.h"
 #include "JsonRead.h"
 #include "ServerData.h"
+#include "data/ArenaData.h"
+#include "data/AssetData.h"
+#include "data/EnemyData.h"
+#include "data/NPCData.h"
+#include "data/PaymentData.h"
+#include "data/TrapData.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +19,12 @@
 using nlohmann::json;
 using server::DataSets;
 using server::JsonRead;
+using vk::data::ArenaData;
+using vk::data::AssetData;
+using vk::data::EnemyData;
+using vk::data::NPCData;
+using vk::data::PaymentData;
+using vk::data::TrapData;
 
 namespace {
 
@@ -36,27 +48,35 @@ TEST(DataSetsTest, EachSetRepliesWithItsListUnderItsOwnName)
 TEST(DataSetsTest, EveryIdTheGamesTablesNameHasARecord)
 {
     std::vector<std::int64_t> ids = {
-        // The charge skill, the special items, the treasure tickets and the arena rewards.
-        2100001, 1800006, 1900054, 1900059, 1800003, 1800005, 1900099, 1900100, 1900101, 1900102, 1900103,
-        1900104, 1900105,
-        // Allies: the title character's gear and skills, the dialog portraits, the summoned grades.
-        1310013, 1410017, 1510014, 2100134, 2100135, 1510052, 1510051, 1510044, 1510037, 1510038, 1510039,
-        1530041, 1510015, 1510017, 1510045, 1510046, 1510047, 1510048, 1510049, 1530050, 1510066, 1510067,
-        1510072, 1510070, 1510071,
-        // Enemies told in full, the clan skills and the spirits' head.
-        1310016, 1410027, 1510025, 1310001, 1410041, 1410073, 1510053, 1410074, 1510054, 1310044, 1410088,
-        1510056, 1310045, 1410089, 1510057, 1310052, 1410095, 1310053, 1410096, 1510055, 2100179, 2100163,
-        2100164, 2100165, 2100148, 2100144, 2100152, 2100169, 2100170, 2100171, 2100184, 2100143, 2100141,
-        2100151, 2100160, 2100161, 2100162, 2100178, 2100149, 2100150, 2100153, 2100182, 2100166, 2100167,
-        2100168, 2100172, 2100177, 2100173, 2100186, 2100212, 2100213, 2100214, 2100215, 2100216, 2100188,
-        2100219, 2100221, 2100183, 2100180, 2100231, 2100232, 2100233, 2100234, 2100235,
-        // The first lessons: the two starting skills, the trained skill with its scroll, the fused totem.
-        2100101, 2100112, 2100108, 1900001, 2300001};
-    for (int grade = 0; grade < 10; ++grade) {
-        ids.push_back(2100378 + grade * 10000);
+        // The charge skill, the special items, and the first lessons: the two starting skills, the
+        // trained skill with its scroll, the fused totem.
+        2100001,
+        AssetData::STAMINA_PILL,
+        AssetData::RESSURECTION_STONE,
+        AssetData::FRIEND_SCROLL,
+        2100101,
+        2100112,
+        2100108,
+        1900001,
+        2300001};
+    for (const auto& [id, row] : EnemyData::DATA()) {
+        ids.insert(ids.end(), {row.weapon, row.clothing, row.head});
+        ids.insert(ids.end(), row.skill.begin(), row.skill.end());
+    }
+    for (const auto& [id, row] : NPCData::DATA()) {
+        ids.insert(ids.end(), {row.weapon, row.clothing, row.head});
+        ids.insert(ids.end(), row.skill.begin(), row.skill.end());
+    }
+    for (const auto& [league, row] : ArenaData::DATA()) {
+        ids.insert(ids.end(), row.treasure.begin(), row.treasure.end());
+    }
+    for (const auto& row : PaymentData::TREASURE_DATA()) {
+        ids.push_back(row.item);
     }
     for (auto id : ids) {
-        EXPECT_NE(shipped().asset(id), nullptr) << id;
+        if (id != 0) {
+            EXPECT_NE(shipped().asset(id), nullptr) << id;
+        }
     }
     const json* flame = shipped().asset(2100108);
     ASSERT_NE(flame, nullptr);
@@ -69,6 +89,58 @@ TEST(DataSetsTest, EveryIdTheGamesTablesNameHasARecord)
     // Part movies are named by the gear's own number.
     EXPECT_EQ((*shipped().asset(1310001))["swf"], "wpn_10001");
     EXPECT_EQ((*shipped().asset(1530050))["swf"], "head_30050");
+}
+
+TEST(DataSetsTest, TreasureBoxesCostWhatTheShopShows)
+{
+    const json& boxes = shipped().treasure()["boxes"];
+    for (const auto& row : PaymentData::TREASURE_DATA()) {
+        if (row.type != "draw") {
+            continue;
+        }
+        ASSERT_TRUE(boxes.contains(row.id)) << row.id;
+        const json& box = boxes[row.id];
+        EXPECT_EQ(JsonRead::intAt(box, "pal"), row.pal) << row.id;
+        EXPECT_EQ(JsonRead::intAt(box, "jade"), row.jade) << row.id;
+        EXPECT_EQ(JsonRead::intAt(box, "ticket", JsonRead::intAt(box, "item")), row.item) << row.id;
+    }
+}
+
+TEST(DataSetsTest, QuestFlowsNameUnitsOfTheGamesTablesAndSkillsTheyHave)
+{
+    for (const auto& quest : shipped().quests()) {
+        const json& steps = (*shipped().flow(quest["id"]))["steps"];
+        for (const auto& step : steps) {
+            for (const auto& spawn : JsonRead::arrayAt(step, "enemies")) {
+                if (!spawn.contains("id")) {
+                    continue; // drawn from the pool, whose entries are checked as a step of their own
+                }
+                int id = static_cast<int>(JsonRead::intAt(spawn, "id"));
+                const auto* row = EnemyData::DATA().count(id) ? &EnemyData::DATA().at(id) : nullptr;
+                ASSERT_NE(row, nullptr) << quest["id"] << " enemy " << id;
+                if (!spawn.contains("ai")) {
+                    continue;
+                }
+                for (const auto& [band, rule] : spawn["ai"].items()) {
+                    for (const auto& position : rule["skill"]) {
+                        EXPECT_LT(position.get<std::size_t>(), row->skill.size())
+                            << quest["id"] << " " << band;
+                    }
+                }
+            }
+            for (const auto& spawn : JsonRead::arrayAt(step, "npc")) {
+                EXPECT_TRUE(NPCData::DATA().count(JsonRead::intAt(spawn, "id"))) << quest["id"];
+            }
+            for (const auto& spawn : JsonRead::arrayAt(step, "map")) {
+                if (spawn.contains("id")) {
+                    EXPECT_TRUE(TrapData::DATA().count(JsonRead::intAt(spawn, "id"))) << quest["id"];
+                }
+            }
+            if (step["type"] == 1) {
+                EXPECT_TRUE(NPCData::DATA().count(step["npc"].get<int>())) << quest["id"];
+            }
+        }
+    }
 }
 
 TEST(DataSetsTest, EveryQuestTypeHasAFlowWithADialogACutSceneAndOneOrTwoBattles)
