@@ -35,5 +35,6 @@ if [ ! -x "$work/svgbake" ] || [ tools/art/svgbake.cpp -nt "$work/svgbake" ]; th
         $(pkg-config --cflags --libs librsvg-2.0 cairo pugixml)
 fi
 python3 tools/art/make_textures.py --bake "$work/svgbake" --work "$work"
+python3 tools/art/preview.py --bake "$work/svgbake" --work "$work"
 convert_atf
-echo "make-textures: contact sheets in $work/contact/"
+echo "make-textures: contact sheets in $work/contact/, mock screens in $work/preview/"

@@ -79,8 +79,8 @@ void extrudeAtlas(cairo_surface_t* surface, const char* atlasPath)
                                  parsed.description());
     }
     for (pugi::xml_node sub : doc.child("TextureAtlas").children("SubTexture")) {
-        extrude(surface, sub.attribute("x").as_int(), sub.attribute("y").as_int(), sub.attribute("width").as_int(),
-                sub.attribute("height").as_int());
+        extrude(surface, sub.attribute("x").as_int(), sub.attribute("y").as_int(),
+                sub.attribute("width").as_int(), sub.attribute("height").as_int());
     }
 }
 
@@ -104,7 +104,8 @@ void bake(const char* input, const char* output, const char* atlasPath)
         std::unique_ptr<cairo_t, ContextDeleter> cr(cairo_create(surface.get()));
         RsvgRectangle viewport{0, 0, docWidth, docHeight};
         if (rsvg_handle_render_document(handle.get(), cr.get(), &viewport, &error) == FALSE) {
-            throw std::runtime_error(std::string("svgbake :: cannot render >> ") + input + ": " + takeError(error));
+            throw std::runtime_error(std::string("svgbake :: cannot render >> ") + input + ": " +
+                                     takeError(error));
         }
     }
     cairo_surface_flush(surface.get());
