@@ -3,8 +3,8 @@ atlas) and the running ninja of the loading overlay ("loading" atlas). Frame nam
 order, so a prefix lookup in name order plays them right."""
 import math
 
-from svg import Draw, circle, ellipse, fmt, g, line, path, poly, rect, INK, GOLD, GOLD_LIGHT, JADE, JADE_LIGHT, RED, \
-    RED_DARK, PARCH
+from svg import (Draw, circle, ellipse, fmt, g, line, path, INK, GOLD, GOLD_LIGHT, JADE, JADE_LIGHT, RED, RED_DARK,
+    PARCH)
 
 CONNECTING_FRAMES = 8
 TAB_FRAMES = 4

@@ -3,7 +3,7 @@ sheet of a baked page so its pictures can be looked over by name."""
 import base64
 from xml.sax.saxutils import quoteattr, escape
 
-from svg import el, fmt, svg_document
+from svg import (el, svg_document)
 
 MAX_PAGE = 2048
 GAP = 2  # pixels between sub-textures; the baker fills one of them on each side with edge pixels

@@ -1,9 +1,7 @@
 """Backgrounds of the common set ("bg" atlas): the solid masks, the framed panel and popup
 backgrounds, the story backdrop, and the shared panel drawing that the message box reuses."""
-import math
-
-from svg import (Draw, el, fmt, g, path, rect, circle, poly, INK, WOOD_DARK, WOOD, WOOD_LIGHT, GOLD,
-                 GOLD_DARK, GOLD_LIGHT, NIGHT, NIGHT_DARK, RED, RED_DARK, PARCH, PARCH_DARK, uid)
+from svg import (Draw, el, fmt, g, path, rect, circle, poly, INK, WOOD_DARK, WOOD, WOOD_LIGHT, GOLD, GOLD_DARK,
+                 GOLD_LIGHT, NIGHT, NIGHT_DARK, RED, RED_DARK, PARCH, uid)
 
 
 def wave_pattern(d, colour="#ffffff", opacity=0.05, size=36):

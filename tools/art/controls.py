@@ -1,8 +1,8 @@
 """Controls of the common set ("common" atlas): buttons, the message box, badge, toggle, progress
 fills, the battle field cell and the debug anchor."""
 from backgrounds import framed_panel
-from svg import (Draw, circle, el, g, line, path, rect, INK, GOLD, GOLD_LIGHT, GOLD_DARK, JADE, JADE_DARK,
-                 JADE_LIGHT, PARCH, PARCH_DARK, RED, RED_DARK, RED_LIGHT, WOOD, WOOD_DARK, WOOD_LIGHT, NIGHT, NIGHT_DARK)
+from svg import (Draw, circle, g, line, path, rect, INK, GOLD, GOLD_LIGHT, GOLD_DARK, JADE, JADE_LIGHT, PARCH_DARK,
+                 RED, RED_DARK, RED_LIGHT, WOOD, WOOD_DARK, WOOD_LIGHT)
 
 BRONZE_FACE = ("#eaa95a", "#bf742c", "#7d4115", "#4a2308")
 RED_FACE = ("#f57a58", "#cf3d25", "#8a1e10", "#4d0c05")

@@ -2,10 +2,9 @@
 ranks, attribute emblems, the upgrade arrow, stars, the 83 x 83 frames and their overlays."""
 import math
 
-from svg import (Draw, circle, el, ellipse, fmt, g, line, path, poly, rect, star_points, uid, INK, INK_SOFT, GOLD,
-                 GOLD_DARK, GOLD_LIGHT, JADE, JADE_DARK, JADE_LIGHT, RED, RED_DARK, RED_LIGHT, SKY, SKY_DARK,
-                 INDIGO, INDIGO_DARK, WOOD, WOOD_DARK, WOOD_LIGHT, PARCH, PARCH_DARK, SILVER, SILVER_DARK,
-                 BRONZE, BRONZE_DARK)
+from svg import (Draw, circle, el, ellipse, fmt, g, line, path, poly, rect, star_points, uid, INK, GOLD, GOLD_DARK,
+                 GOLD_LIGHT, JADE, JADE_DARK, JADE_LIGHT, RED, RED_DARK, RED_LIGHT, SKY, SKY_DARK, INDIGO,
+                 INDIGO_DARK, WOOD, WOOD_DARK, WOOD_LIGHT, PARCH, SILVER, SILVER_DARK, BRONZE, BRONZE_DARK)
 
 OUTLINE = dict(stroke=INK, stroke_width=2.5, stroke_linejoin="round")
 FRAME = 83
@@ -349,9 +348,6 @@ def star():
 
 
 # ---------------------------------------------------------------- frames and overlays
-
-RIM_BRONZE = (("#e8b070", "#a8672e", "#5e3414"), GOLD)
-
 
 def frame(name, rim=("#e8b070", "#a8672e", "#5e3414"), accent=None, window="square", inner_fill=None,
           dashed=False, description=""):
