@@ -34,7 +34,8 @@ std::vector<std::string_view> splitDash(std::string_view key)
     std::size_t start = 0;
     while (true) {
         std::size_t dash = key.find('-', start);
-        parts.push_back(key.substr(start, dash == std::string_view::npos ? std::string_view::npos : dash - start));
+        parts.push_back(
+            key.substr(start, dash == std::string_view::npos ? std::string_view::npos : dash - start));
         if (dash == std::string_view::npos) {
             return parts;
         }
@@ -67,7 +68,8 @@ LanguageManager& LanguageManager::getInstance()
 
 std::filesystem::path LanguageManager::languageFile()
 {
-    return std::filesystem::path(data::Config::STATIC_SERVER) / "assets/lang" / (data::Config::LANGUAGE + ".txt");
+    return std::filesystem::path(data::Config::STATIC_SERVER) / "assets/lang" /
+           (data::Config::LANGUAGE + ".txt");
 }
 
 void LanguageManager::init(std::function<void()> onComplete)
@@ -137,7 +139,8 @@ void LanguageManager::parseLine(const std::string& line, const std::string& raw,
     if (startsWith(key, "task-")) {
         auto parts = splitDash(key);
         if (parts.size() == 4) {
-            if (auto result = data::TaskData::setText(parts[1], parts[2], parts[3], std::move(text)); !result) {
+            if (auto result = data::TaskData::setText(parts[1], parts[2], parts[3], std::move(text));
+                !result) {
                 Logger::error(SOURCE, "task data error >> %s", result.error);
             }
         }

@@ -53,7 +53,7 @@ private:
     static std::string argText(std::string_view value) { return std::string(value); }
     static std::string argText(const char* value) { return value ? value : "null"; }
     template <class T>
-        requires std::is_arithmetic_v<T>
+    requires std::is_arithmetic_v<T>
     static std::string argText(T value)
     {
         if constexpr (std::is_same_v<T, bool>) {

@@ -17,7 +17,9 @@ AttributeRecord& AssetData::getAttributeData(int n)
     auto& records = attributeData();
     auto it = records.find(n);
     if (it == records.end()) {
-        it = records.emplace(n, AttributeRecord{"attribute" + std::to_string(n), "icon_attribute" + std::to_string(n)})
+        it = records
+                 .emplace(n, AttributeRecord{"attribute" + std::to_string(n),
+                                             "icon_attribute" + std::to_string(n)})
                  .first;
     }
     return it->second;

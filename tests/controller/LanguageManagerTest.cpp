@@ -47,7 +47,8 @@ TEST_F(LanguageManagerTest, LinesCommentsBreaksAndMalformedLines)
     EXPECT_EQ(lang.get("missing"), "missing");
     EXPECT_TRUE(log.contains("init :: skipping line number 5 >> bad|one|two"));
     EXPECT_TRUE(log.contains("init :: skipping line number 6 >> nobar"));
-    EXPECT_TRUE(log.contains("init :: skipping line number 8 >> ")) << "the empty last line after the final line feed";
+    EXPECT_TRUE(log.contains("init :: skipping line number 8 >> "))
+        << "the empty last line after the final line feed";
 }
 
 TEST_F(LanguageManagerTest, PlaceholdersTakeArgumentsInOrder)
@@ -63,7 +64,8 @@ TEST_F(LanguageManagerTest, PrefixedLinesWriteTableTexts)
 {
     testing_support::LogCapture log;
     const int firstEffect = data::EffectData::DATA().begin()->first;
-    lang.parse("effect" + std::to_string(firstEffect) + "|Mighty\n"
+    lang.parse("effect" + std::to_string(firstEffect) +
+               "|Mighty\n"
                "effect999|Nothing\n"
                "enemy10001|Bandit\n"
                "cname1|Kaito\n"
@@ -97,7 +99,8 @@ TEST_F(LanguageManagerTest, PrefixWordsAloneArePlainTextsAndNumbersStayFixed)
     EXPECT_EQ(lang.get("enemyX"), "Foe");
     EXPECT_EQ(lang.get("task1"), "Completed");
     EXPECT_EQ(lang.get("arena3"), "Arena");
-    EXPECT_EQ(data::PaymentData::TREASURE_DATA()[0].jade, jadeBefore) << "a language line never changes a price";
+    EXPECT_EQ(data::PaymentData::TREASURE_DATA()[0].jade, jadeBefore)
+        << "a language line never changes a price";
     EXPECT_TRUE(log.contains("treasure data error >> "));
     EXPECT_EQ(data::AssetData::getAttributeData(0).name, "attribute0");
 }
