@@ -34,13 +34,16 @@ def tab(i):
     s = 40
     dy = (0, 2, 4, 2)[i]
     glow = (1.0, 0.9, 0.8, 0.9)[i]
+    strokes = []
     for k, top in enumerate((7, 18)):
         y = top + dy
         chevron = f"M9,{y} L20,{y + 10} L31,{y}"
-        d.add(path(chevron, fill="none", stroke=INK, stroke_width=9, stroke_linecap="round", stroke_linejoin="round",
-                   stroke_opacity=glow))
-        d.add(path(chevron, fill="none", stroke=GOLD_LIGHT if k else GOLD, stroke_width=5, stroke_linecap="round",
-                   stroke_linejoin="round", stroke_opacity=glow))
+        strokes.append(path(chevron, fill="none", stroke=INK, stroke_width=9, stroke_linecap="round",
+                            stroke_linejoin="round"))
+        strokes.append(path(chevron, fill="none", stroke=GOLD_LIGHT if k else GOLD, stroke_width=5,
+                            stroke_linecap="round", stroke_linejoin="round"))
+    # One opacity for the whole group, so the overlapping strokes do not show through each other.
+    d.add(g(*strokes, opacity=fmt(glow)))
     return d.sprite(f"tab_{i:02d}", s, s, f"tap hint chevrons, frame {i + 1} of {TAB_FRAMES}")
 
 
