@@ -103,7 +103,7 @@ bool sameCopy(const json& item, int id, const std::string& u)
     return intOf(field(item, "id")) == id && textOf(field(item, "u")) == u;
 }
 
-// Skill group as the skill trainer reads it: the decimal id without its first four digits.
+// Skill group, the trainer's rule: the id without its first four digits (guardians read it otherwise).
 int trainerSkillGroup(int skillId)
 {
     const std::string digits = std::to_string(skillId);
@@ -420,12 +420,14 @@ int CharacterMain::countItem(int id) const
 
 json CharacterMain::removeMaterial(int id)
 {
-    json& owned = list("inv");
-    for (std::size_t i = 0; i < owned.size(); ++i) {
-        if (intOf(field(owned[i], "id")) == id) {
-            json item = std::move(owned[i]);
-            owned.erase(i);
-            return item;
+    const auto owned = record().find("inv");
+    if (owned != record().end() && owned->is_array()) {
+        for (std::size_t i = 0; i < owned->size(); ++i) {
+            if (intOf(field((*owned)[i], "id")) == id) {
+                json item = std::move((*owned)[i]);
+                owned->erase(i);
+                return item;
+            }
         }
     }
     Logger::error(toString(), "removeMaterial :: item not found >> %s", id);

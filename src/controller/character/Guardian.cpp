@@ -25,7 +25,7 @@ constexpr const char* SOURCE = "Guardian";
 // The highest rank one rank digit can write.
 constexpr int TOP_RANK = 9;
 
-// Skill id from rank and group, as guardians compose it: 21 x 100000 + rank x 10000 + group.
+// Skill id, the guardians' rule: 21 x 100000 + rank x 10000 + group.
 int skillIdOf(int rank, int group)
 {
     return data::AssetData::SKILL_ID * 100000 + rank * 10000 + group;
@@ -36,7 +36,7 @@ int skillIdOf(int rank, int group)
 int raisedSkill(int skillId, const json& extraRanks)
 {
     const std::string digits = std::to_string(skillId);
-    // Skill group as guardians read it: the four digits after the third digit.
+    // Skill group, the guardians' rule: the four digits after the third (the trainer reads it otherwise).
     const int group = digits.size() > 3 ? intOf(json(digits.substr(3, 4))) : 0;
     const int rank = digits.size() > 2 ? digits[2] - '0' : 0;
     const int extra = intOf(field(extraRanks, std::to_string(group).c_str()));
