@@ -78,9 +78,9 @@ TEST_F(CharacterDisplayTest, InitMakesOneViewByNameForTheUnitsKind)
     EXPECT_EQ(unit.hp(), 200) << "a later init still restores";
     EXPECT_EQ(unit.getIconId(), 1510001);
 
-    auto& view = viewOf(unit);
+    const int disposals = character_fakes::FakeCharacterView::disposals;
     unit.dispose();
-    EXPECT_TRUE(view.disposed);
+    EXPECT_EQ(character_fakes::FakeCharacterView::disposals, disposals + 1);
     EXPECT_EQ(unit.view(), nullptr);
 }
 

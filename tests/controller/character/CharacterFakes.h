@@ -176,6 +176,7 @@ public:
     void dispose() override
     {
         disposed = true;
+        ++disposals;
         listeners.clear();
     }
     void setEventListener(const std::string& type, const void* key, std::function<void()> handler) override
@@ -230,7 +231,9 @@ public:
         }
     }
 
+    // Views made and disposed so far; a disposed view may be gone, so tests count instead.
     static inline int instances = 0;
+    static inline int disposals = 0;
     int unitId = 0;
     CharacterDisplay* unit = nullptr;
     int fps = 12;
@@ -261,6 +264,7 @@ public:
     void dispose() override
     {
         disposed = true;
+        ++disposals;
         listeners.clear();
     }
     void addEventListener(const std::string& type, std::function<void()> listener) override
@@ -281,6 +285,7 @@ public:
         }
     }
 
+    static inline int disposals = 0;
     int trapId = 0;
     int plays = 0;
     bool hidden = false;
@@ -338,6 +343,8 @@ protected:
         previousHub = vk::controller::character::CharacterMain::setMainContext(hub);
         previousPackage = vk::data::Config::SOURCE_PACKAGE;
         vk::data::Config::SOURCE_PACKAGE = VIEW_PACKAGE;
+        FakeCharacterView::disposals = 0;
+        FakeTrapView::disposals = 0;
         auto& registry = plat::ClassRegistry::instance();
         registry.add<vk::view::ICharacterView, FakeCharacterView>(characterViewName());
         registry.add<vk::view::ITrapView, FakeTrapView>(trapViewName());

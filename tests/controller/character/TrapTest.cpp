@@ -88,7 +88,8 @@ TEST_F(TrapTest, HiddenTrapsShowWhenTheyPlayAndSpentOnesDisposeThemselves)
     hidden->playAnimation();
     hidden.reset();
     ASSERT_FALSE(watch.expired());
-    view.complete();
+    ASSERT_EQ(FakeTrapView::disposals, 0);
+    view.complete(); // the view is gone afterwards
     EXPECT_TRUE(watch.expired());
-    EXPECT_TRUE(view.disposed);
+    EXPECT_EQ(FakeTrapView::disposals, 1);
 }
