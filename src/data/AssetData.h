@@ -3,8 +3,16 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace vk::data {
+
+// The display name and icon of an attribute number.
+struct AttributeRecord
+{
+    std::string name;
+    std::string icon;
+};
 
 struct AssetData
 {
@@ -41,6 +49,12 @@ struct AssetData
     static constexpr std::uint32_t JADE_COLOR = 0x5BFD5B;
     static constexpr std::uint32_t GOLD_COLOR = 0xFFE111;
     static constexpr std::uint32_t COLOR_CP = 0x32AFE2;
+
+    // The record of attribute n, made on first use as "attribute" + n / "icon_attribute" + n and
+    // shared afterwards, so a name the language file sets shows everywhere.
+    static AttributeRecord& getAttributeData(int n);
+    // Test hook: forgets every attribute record.
+    static void resetAttributeData();
 
     static constexpr int typeOf(int id) { return id / 100000; }
     // The amount a gold, jade or pal-point id carries.

@@ -1,6 +1,7 @@
 #include "data/Config.h"
 
 #include "platform/core/Application.h"
+#include "platform/io/HttpClient.h"
 
 #include <memory>
 
@@ -74,22 +75,7 @@ std::string Config::cacheFolder(const std::optional<std::filesystem::path>& cach
 
 bool Config::isAllowedServerRoot(const std::string& url)
 {
-    if (url.rfind("https://", 0) == 0) {
-        return url.size() > 8;
-    }
-    if (url.rfind("http://", 0) != 0) {
-        return false;
-    }
-    std::string rest = url.substr(7);
-    std::string host = rest.substr(0, rest.find_first_of("/?#"));
-    if (host.find('@') != std::string::npos) {
-        return false; // no credentials in a server root
-    }
-    if (host.rfind("[::1]", 0) == 0) {
-        return host.size() == 5 || host[5] == ':';
-    }
-    host = host.substr(0, host.find(':'));
-    return host == "127.0.0.1" || host == "localhost";
+    return plat::HttpClient::checkUrl(url).empty();
 }
 
 } // namespace vk::data

@@ -25,9 +25,10 @@ struct SceneData
     static constexpr std::string_view ARENA_RESULT = "ArenaResult";
 
     // Bottom to top.
-    static constexpr std::array<std::string_view, 6> LAYERS = {L_SCENE, L_PANEL, L_MENU, L_LOADING, L_POPUP, L_INFO};
-    static constexpr std::array<std::string_view, 7> ALL_SCENES = {LANDING,  MAIN,         BATTLE,      CUTSCENE,
-                                                                   QUEST_RESULT, ACCOUNT_LINK, ARENA_RESULT};
+    static constexpr std::array<std::string_view, 6> LAYERS = {L_SCENE,   L_PANEL, L_MENU,
+                                                               L_LOADING, L_POPUP, L_INFO};
+    static constexpr std::array<std::string_view, 7> ALL_SCENES = {
+        LANDING, MAIN, BATTLE, CUTSCENE, QUEST_RESULT, ACCOUNT_LINK, ARENA_RESULT};
 
     static bool isScene(std::string_view name)
     {

@@ -1,5 +1,5 @@
-// The contract of every scene: shown by the root stage right after it is made, closed by the next
-// scene change, and with touch input that can be switched on and off.
+// The scene contract: the root stage shows a scene right after creating it and closes it at the
+// next scene change; the panel manager turns its input off and on around a panel.
 #pragma once
 
 namespace vk::view {
@@ -9,7 +9,7 @@ class ISceneCore
 public:
     virtual ~ISceneCore() = default;
 
-    // Called right after the scene is made; the scene starts loading its assets here.
+    // Called right after creation; scenes start loading their assets here.
     virtual void show() = 0;
     // Called on the old scene by the next scene change; the scene removes and disposes itself.
     virtual void close() = 0;

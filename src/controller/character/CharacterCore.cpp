@@ -41,10 +41,6 @@ public:
     bool isBattleScene() const override { return false; }
     std::vector<CharacterCore*> getTeam(int) const override { return {}; }
     int createIdCounter(int prefix) override { return prefix * 10000 + ++_counter; }
-    void changeSoundVolume(double) override {}
-    view::IBattleScene* battleScene() const override { return nullptr; }
-    void battleActionComplete() override {}
-    void battleEffectHit() override {}
 
 private:
     int _counter = 0;

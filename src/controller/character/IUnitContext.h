@@ -34,17 +34,20 @@ public:
     // raised before each id and never reset.
     virtual int createIdCounter(int prefix) = 0;
 
+    // The sound and battle reports below belong to managers that land after the hub; until the
+    // hub forwards them, they change nothing.
+
     // The background music volume, 0..1: lowered while a unit's action plays.
-    virtual void changeSoundVolume(double volume) = 0;
+    virtual void changeSoundVolume(double /*volume*/) {}
 
     // The screen of the running battle, or nullptr outside a battle.
-    virtual view::IBattleScene* battleScene() const = 0;
+    virtual view::IBattleScene* battleScene() const { return nullptr; }
 
     // A unit's animation ended and its death test passed: the battle's turn flow goes on.
-    virtual void battleActionComplete() = 0;
+    virtual void battleActionComplete() {}
 
     // The acting unit's animation reached a hit moment of its skill.
-    virtual void battleEffectHit() = 0;
+    virtual void battleEffectHit() {}
 };
 
 } // namespace vk::controller::character

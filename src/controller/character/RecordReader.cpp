@@ -1,11 +1,12 @@
-// Field conversions of unit and server records.
+// Field conversions of unit and server records, on the platform's JSON readers.
 #include "controller/character/RecordReader.h"
+
+#include "platform/io/Json.h"
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <limits>
 
 namespace vk::controller::character {
@@ -14,35 +15,12 @@ using nlohmann::json;
 
 double RecordReader::realOf(const json& value)
 {
-    if (value.is_number()) {
-        return value.get<double>();
-    }
-    if (value.is_string()) {
-        const std::string& text = value.get_ref<const std::string&>();
-        const char* begin = text.c_str();
-        char* end = nullptr;
-        const double parsed = std::strtod(begin, &end);
-        while (end != nullptr && (*end == ' ' || *end == '\t')) {
-            ++end;
-        }
-        if (end != begin && end != nullptr && *end == '\0') {
-            return parsed;
-        }
-    }
-    return 0.0;
+    return plat::Json::toNumber(value);
 }
 
 int RecordReader::intOf(const json& value)
 {
-    if (value.is_number_integer()) {
-        return static_cast<int>(static_cast<std::uint32_t>(value.get<std::int64_t>()));
-    }
-    const double real = realOf(value);
-    if (!std::isfinite(real)) {
-        return 0;
-    }
-    const double wrapped = std::fmod(std::trunc(real), 4294967296.0);
-    return static_cast<int>(static_cast<std::uint32_t>(static_cast<std::int64_t>(wrapped)));
+    return plat::Json::toInt(value);
 }
 
 std::int64_t RecordReader::int64Of(const json& value)
@@ -73,23 +51,12 @@ std::int64_t RecordReader::int64Of(const json& value)
 
 std::string RecordReader::textOf(const json& value)
 {
-    if (value.is_string()) {
-        return value.get<std::string>();
-    }
-    if (value.is_number()) {
-        return value.dump();
-    }
-    return {};
+    return plat::Json::toText(value);
 }
 
 const json& RecordReader::field(const json& record, const char* key)
 {
-    static const json none;
-    if (!record.is_object()) {
-        return none;
-    }
-    const auto it = record.find(key);
-    return it == record.end() ? none : *it;
+    return plat::Json::field(record, key);
 }
 
 std::vector<int> RecordReader::numberList(const json& value)
