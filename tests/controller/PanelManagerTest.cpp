@@ -10,7 +10,6 @@
 #include "support/GeneratedAssets.h"
 #include "support/HeadlessStage.h"
 #include "support/LogCapture.h"
-#include "support/RecordTutorialSource.h"
 #include "support/TempDir.h"
 #include "support/TestClock.h"
 #include "support/ViewProbes.h"
@@ -205,16 +204,34 @@ TEST_F(HelpTest, ALayoutWithoutAHelpButtonGetsNothing)
     EXPECT_FALSE(plain->hasEventListener(plat::Event::TRIGGERED));
 }
 
+// A signed-in character that has or has not finished its first quest.
+struct FirstQuest : vk::controller::TutorialManager::Source
+{
+    bool done = false;
+    bool signedIn() const override { return true; }
+    std::vector<int> completedQuests() const override
+    {
+        return done ? std::vector<int>{2, 3, 4, 1, 5} : std::vector<int>{};
+    }
+    bool learnedSkill(int) const override { return false; }
+    int countItem(int) const override { return 0; }
+    int guardiansInBag() const override { return 0; }
+    int equippedGuardians() const override { return 0; }
+    std::string name() const override { return "Renka"; }
+    int gold() const override { return 0; }
+    int jade() const override { return 0; }
+    int runningQuest() const override { return 0; }
+};
+
 TEST_F(HelpTest, DuringTheTutorialNothingIsRecordedOrOpened)
 {
-    auto character = std::make_shared<RecordTutorialSource>();
-    character->record = {{"name", "Renka"}, {"completed", json::array()}};
+    auto character = std::make_shared<FirstQuest>();
     vk::controller::TutorialManager::getInstance().setSource(character);
     panels.setupHelp("GearPanel", ui.get());
     EXPECT_TRUE(calls.empty());
     EXPECT_TRUE(button->visible()) << "the button is still offered";
 
-    character->record["completed"] = {2, 3, 4, 1, 5}; // tutorial over
+    character->done = true; // tutorial over
     panels.setupHelp("GearPanel", ui.get());
     EXPECT_EQ(calls.back(), "show Gear") << "the page opens on the first visit after the tutorial";
 }

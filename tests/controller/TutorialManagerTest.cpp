@@ -1,8 +1,10 @@
 #include "controller/TutorialManager.h"
 
 #include "controller/LanguageManager.h"
+#include "controller/TutorialCharacter.h"
+#include "controller/character/CharacterFakes.h"
+#include "controller/character/CharacterMain.h"
 #include "support/LogCapture.h"
-#include "support/RecordTutorialSource.h"
 
 #include <nlohmann/json.hpp>
 
@@ -11,34 +13,47 @@
 #include <fstream>
 
 using nlohmann::json;
-using testing_support::RecordTutorialSource;
+using vk::controller::TutorialCharacter;
 using vk::controller::TutorialManager;
+using vk::controller::character::CharacterMain;
 
 namespace {
 
-class TutorialManagerTest : public ::testing::Test
+class TutorialManagerTest : public character_fakes::CharacterTest
 {
 protected:
-    std::shared_ptr<RecordTutorialSource> character = std::make_shared<RecordTutorialSource>();
     TutorialManager& tutorial = TutorialManager::getInstance();
+    std::unique_ptr<CharacterMain> mainChar;
+    int runningQuest = 0;
 
     void SetUp() override
     {
+        CharacterTest::SetUp();
         tutorial.reset();
-        tutorial.setSource(character);
+        tutorial.setSource(std::make_shared<TutorialCharacter>([this] { return mainChar.get(); },
+                                                               [this] { return runningQuest; }));
         vk::controller::LanguageManager::getInstance().reset();
         vk::controller::LanguageManager::getInstance().parse("default_name|Ninja");
     }
     void TearDown() override
     {
         tutorial.reset();
+        mainChar.reset();
         vk::controller::LanguageManager::getInstance().reset();
+        CharacterTest::TearDown();
     }
 
-    void signIn(json completed, int quest = 0)
+    // Signs in a character of that record; null signs out.
+    void signIn(const json& record)
     {
-        character->record = {{"name", "Renka"}, {"completed", std::move(completed)}};
-        character->quest = quest;
+        mainChar = record.is_null()
+                       ? nullptr
+                       : std::make_unique<CharacterMain>(100002000, std::make_shared<json>(record));
+    }
+    void signIn(json completed, int quest)
+    {
+        signIn(json{{"name", "Renka"}, {"completed", std::move(completed)}});
+        runningQuest = quest;
     }
 };
 
@@ -48,10 +63,10 @@ TEST_F(TutorialManagerTest, StepsOfTheCharacterFixtures)
     ASSERT_TRUE(in) << "fixture missing";
     const json fixture = json::parse(in);
     for (const json& c : fixture["cases"]) {
-        character->record = c["record"];
-        character->goldBalance = c.value("gold", 0);
-        character->jadeBalance = c.value("jade", 0);
-        character->quest = c.value("quest", 0);
+        signIn(c["record"]);
+        hub->goldValue = c.value("gold", 0);
+        hub->jadeValue = c.value("jade", 0);
+        runningQuest = c.value("quest", 0);
         const std::optional<std::string> step = tutorial.getStep();
         const std::string expected = c["step"].is_null() ? "none" : c["step"].get<std::string>();
         EXPECT_EQ(step.value_or("none"), expected) << c["case"].get<std::string>();
@@ -60,30 +75,33 @@ TEST_F(TutorialManagerTest, StepsOfTheCharacterFixtures)
 
 TEST_F(TutorialManagerTest, TheStepFollowsTheCharacterAtEveryAsk)
 {
-    signIn(json::array());
+    signIn(json{{"name", "Renka"}, {"completed", json::array()}, {"inv_skill", {2100108}}});
     EXPECT_EQ(tutorial.getStep(), "1.0");
-    character->record["completed"] = {2};
-    character->record["inv_skill"] = {2100108};
+    mainChar->completedQuest(2);
     EXPECT_EQ(tutorial.getStep(), "4.0") << "nothing of the first answer is kept";
+    mainChar->insertInv({{"id", 2000001}, {"u", "g"}});
+    mainChar->insertInv({{"id", TutorialManager::GUARDIAN_TOTEM}, {"u", "t"}});
+    mainChar->completedQuest(3);
+    EXPECT_EQ(tutorial.getStep(), "5.0");
 }
 
 TEST_F(TutorialManagerTest, SubStepLivesAsLongAsItsStep)
 {
-    signIn(json::array());
+    signIn(json::array(), 0);
     ASSERT_EQ(tutorial.getStep(), "1.0");
     tutorial.setStepData(1.3);
     EXPECT_EQ(tutorial.getStep(), "1.0");
     EXPECT_DOUBLE_EQ(tutorial.stepData(), 1.3) << "the same step keeps its sub-step";
 
     // A null answer stores nothing: the step that comes back keeps its sub-step.
-    character->record = nullptr;
+    signIn(nullptr);
     EXPECT_EQ(tutorial.getStep(), std::nullopt);
     EXPECT_EQ(tutorial.curStep(), "1.0");
-    signIn(json::array());
+    signIn(json::array(), 0);
     EXPECT_EQ(tutorial.getStep(), "1.0");
     EXPECT_DOUBLE_EQ(tutorial.stepData(), 1.3);
 
-    signIn({2, 3}); // a different step
+    signIn({2, 3}, 0); // a different step
     EXPECT_EQ(tutorial.getStep(), "6.0");
     EXPECT_DOUBLE_EQ(tutorial.stepData(), 0.0);
 
@@ -96,20 +114,21 @@ TEST_F(TutorialManagerTest, SubStepLivesAsLongAsItsStep)
 
 TEST_F(TutorialManagerTest, EquipGuardianIsTheOnlyPseudoStep)
 {
-    signIn({2});
-    character->record["inv"] = {{{"id", 2000001}, {"u", "g"}}};
+    signIn(json{{"completed", {2}}, {"inv", {{{"id", 2000001}, {"u", "g"}}}}});
     EXPECT_TRUE(tutorial.isOnStep(TutorialManager::STEP_EQUIP_GUARDIAN));
     EXPECT_FALSE(tutorial.isOnStep("4.0"));
-    character->record["guardian"] = {{{"id", 2000001}, {"u", "g"}}};
+    signIn(json{{"completed", {2}},
+                {"inv", {{{"id", 2000001}, {"u", "g"}}}},
+                {"guardian", {{{"id", 2000001}, {"u", "g"}}}}});
     EXPECT_FALSE(tutorial.isOnStep(TutorialManager::STEP_EQUIP_GUARDIAN)) << "one is equipped already";
-    character->record = nullptr;
+    signIn(nullptr);
     EXPECT_FALSE(tutorial.isOnStep(TutorialManager::STEP_EQUIP_GUARDIAN));
 }
 
 TEST_F(TutorialManagerTest, PrintStatusLogsStepAndSubStep)
 {
     testing_support::LogCapture log;
-    signIn({2, 3, 4});
+    signIn({2, 3, 4}, 0);
     tutorial.printStatus();
     tutorial.setStepData(9.5);
     tutorial.printStatus();
