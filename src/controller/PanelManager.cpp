@@ -47,7 +47,13 @@ void PanelManager::showPanel(const std::string& panelName, const std::string& ta
     if (!tab.empty()) {
         _curTab = tab;
     }
-    _curPanel = root->addPanel(panelName);
+    try {
+        _curPanel = root->addPanel(panelName);
+    } catch (...) {
+        // A panel that cannot be built must not leave the player before an empty stage.
+        root->unhideScene();
+        throw;
+    }
     _curPanel->show();
 }
 

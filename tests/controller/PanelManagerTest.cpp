@@ -77,6 +77,14 @@ TEST_F(PanelManagerTest, ShowPanelHidesTheSceneAndKeepsOneCurrentPanel)
     EXPECT_EQ(headless.find("PanelLayer/*")->name(), "panel2");
 }
 
+TEST_F(PanelManagerTest, APanelThatCannotBeBuiltGivesTheSceneBack)
+{
+    EXPECT_THROW(panels.showPanel("NoSuchPanel", "FriendHub"), plat::ClassNotFoundError);
+    EXPECT_EQ(stage->sceneObject()->parent(), stage->layer("SceneLayer").get());
+    EXPECT_EQ(trace(), (std::vector<std::string>{"disableInput scene1", "enableInput scene1"}));
+    EXPECT_EQ(panels.curPanel(), nullptr);
+}
+
 TEST_F(PanelManagerTest, ClosingTheCurrentPanelBringsTheSceneBackAndEmptiesTheHandOver)
 {
     panels.showPanel("ProbePanel", "item");
