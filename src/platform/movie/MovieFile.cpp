@@ -346,28 +346,35 @@ private:
     // no ids, no event attributes, no references outside the file, our own definition ids.
     void sanitize(pugi::xml_node element, std::vector<std::string>& references)
     {
-        std::vector<std::string> drop;
-        std::vector<std::pair<std::string, std::string>> replace;
+        std::vector<pugi::xml_attribute> drop;
+        std::vector<std::pair<pugi::xml_attribute, std::string>> replace;
+        std::unordered_set<std::string_view> seen;
         for (pugi::xml_attribute attribute : element.attributes()) {
             std::string_view name = attribute.name();
             std::string_view value = attribute.value();
-            if (!isPlainName(name) || startsWith(name, "on") || name == "id") {
-                drop.emplace_back(name);
+            if (!seen.insert(name).second) {
+                // A repeated attribute is not XML; the first one counts.
+                drop.push_back(attribute);
+            } else if (!isPlainName(name) || startsWith(name, "on") || name == "id" ||
+                       startsWith(name, "xmlns")) {
+                drop.push_back(attribute);
             } else if (name.find(':') != std::string_view::npos && name != "xlink:href" &&
                        name != "xml:space" && name != "xml:lang") {
-                drop.emplace_back(name);
+                drop.push_back(attribute);
+            } else if (name == "xml:space" && value != "preserve" && value != "default") {
+                drop.push_back(attribute);
             } else if (name == "filter") {
                 problemOnce("SVG filter removed (use tm:filters on a node)", element.name());
-                drop.emplace_back(name);
+                drop.push_back(attribute);
             } else if (name == "href" || name == "xlink:href") {
                 if (startsWith(value, "#")) {
                     auto known = _definitionIds.find(std::string(value.substr(1)));
                     if (known != _definitionIds.end()) {
                         references.push_back(known->second);
-                        replace.emplace_back(name, "#" + known->second);
+                        replace.emplace_back(attribute, "#" + known->second);
                     } else {
                         problemOnce("reference to something that is not a definition removed", value);
-                        drop.emplace_back(name);
+                        drop.push_back(attribute);
                     }
                 } else if (std::string_view(element.name()) == "image" &&
                            std::any_of(
@@ -376,23 +383,23 @@ private:
                     // Embedded PNG or JPEG: kept.
                 } else {
                     problemOnce("reference outside the movie removed", value.substr(0, 64));
-                    drop.emplace_back(name);
+                    drop.push_back(attribute);
                 }
             } else if (value.find("url(") != std::string_view::npos) {
                 auto rewritten = rewriteUrls(value, references);
                 if (!rewritten) {
                     problemOnce("reference outside the movie removed", value.substr(0, 64));
-                    drop.emplace_back(name);
+                    drop.push_back(attribute);
                 } else {
-                    replace.emplace_back(name, *rewritten);
+                    replace.emplace_back(attribute, *rewritten);
                 }
             }
         }
-        for (const std::string& name : drop) {
-            element.remove_attribute(name.c_str());
+        for (auto& [attribute, value] : replace) {
+            attribute.set_value(value.c_str());
         }
-        for (const auto& [name, value] : replace) {
-            element.attribute(name.c_str()).set_value(value.c_str());
+        for (pugi::xml_attribute attribute : drop) {
+            element.remove_attribute(attribute);
         }
 
         for (pugi::xml_node child = element.first_child(); child;) {
@@ -420,7 +427,8 @@ private:
     std::shared_ptr<const MovieGraphicData> graphic(pugi::xml_node element)
     {
         for (const char* name : {"transform", "opacity", "id"}) {
-            element.remove_attribute(name);
+            while (element.remove_attribute(name)) {
+            }
         }
         auto data = std::make_shared<MovieGraphicData>();
         sanitize(element, data->references);

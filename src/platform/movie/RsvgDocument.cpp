@@ -4,6 +4,24 @@
 
 #include <stdexcept>
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TESSAROC_MOVIE_ASAN 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define TESSAROC_MOVIE_ASAN 1
+#endif
+
+#ifdef TESSAROC_MOVIE_ASAN
+// fontconfig, which librsvg (through pango) and cairo use to find fonts, keeps pattern caches
+// it never frees; the leak checker of sanitizer builds would report them at every exit.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig.so\n";
+}
+#endif
+
 namespace plat {
 
 namespace {
