@@ -539,6 +539,9 @@ private:
         if (tag == "g" && std::string_view(element.attribute("tm:kind").value()) == "shape") {
             node.kind = Kind::Shape;
         } else if (tag == "g") {
+            if (element.attribute("tm:kind")) {
+                problem("node kind unknown, read as a container", element.attribute("tm:kind").value());
+            }
             for (pugi::xml_attribute attribute : element.attributes()) {
                 std::string_view name = attribute.name();
                 if (!NODE_ATTRIBUTES.count(name) && !startsWith(name, "xmlns")) {

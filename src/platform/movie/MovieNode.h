@@ -17,7 +17,7 @@ namespace plat {
 class MovieContainer;
 class MovieTextField;
 
-class MovieNode : public std::enable_shared_from_this<MovieNode>
+class MovieNode
 {
 public:
     enum class Kind

@@ -169,3 +169,22 @@ TEST_F(MovieRendererTest, DressedActionDrawsThePartWhereEachFrameHoldsTheSlot)
         EXPECT_EQ(coveredPixels(bitmap, 0, 0, 40, 40), 300) << "frame " << frame;
     }
 }
+
+TEST_F(MovieRendererTest, MoviesKeepTheirOwnDefinitionsUnderTheSameIds)
+{
+    auto movie = [](const std::string& id, const std::string& color) {
+        return "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:tm=\"urn:tessaroc:movie\"><defs>"
+               "<linearGradient id=\"paint\"><stop offset=\"0\" stop-color=\"" +
+               color + "\"/></linearGradient></defs><g id=\"" + id +
+               "\"><rect width=\"4\" height=\"4\" fill=\"url(#paint)\"/></g></svg>";
+    };
+    ASSERT_TRUE(loadText(movie("RedPart", "#ff0000"), "red.svg").errors.empty());
+    ASSERT_TRUE(loadText(movie("BluePart", "#0000ff"), "blue.svg").errors.empty());
+    auto holder = std::make_shared<MovieContainer>();
+    holder->addChild(create("RedPart"));
+    holder->addChild(create("BluePart"))->setX(4);
+    RgbaBitmap bitmap(8, 4);
+    MovieRenderer::draw(*holder, bitmap);
+    EXPECT_PIXEL(bitmap, 1, 1, 0xFFFF0000);
+    EXPECT_PIXEL(bitmap, 5, 1, 0xFF0000FF);
+}
