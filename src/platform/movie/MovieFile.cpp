@@ -4,6 +4,7 @@
 #include "platform/movie/MovieContainer.h"
 #include "platform/movie/MovieGraphic.h"
 #include "platform/movie/MovieTextField.h"
+#include "platform/movie/RgbaBitmap.h"
 #include "platform/movie/SvgSyntax.h"
 
 #include <pugixml.hpp>
@@ -98,6 +99,11 @@ public:
         if (state.chain.empty()) {
             state.nodes = 0;
         }
+        if (state.chain.size() >= MovieFile::MAX_SYMBOL_DEPTH) {
+            throw std::runtime_error("MovieFile::createSymbol :: symbols nested deeper than " +
+                                     std::to_string(MovieFile::MAX_SYMBOL_DEPTH) + " >> " +
+                                     state.chain.front());
+        }
         if (std::find(state.chain.begin(), state.chain.end(), name) != state.chain.end()) {
             std::string path;
             for (const std::string& link : state.chain) {
@@ -140,6 +146,7 @@ public:
             throw MovieFormatError("MovieFile::parse :: root element is not svg >> " + _file._source + ": " +
                                    root.name());
         }
+        checkDepth(root);
         _prefix = "d" + std::to_string(nextFileSerial()) + "_";
         clean(root);
 
@@ -204,6 +211,31 @@ private:
     {
         if (_reported.insert(what + "|" + std::string(detail)).second) {
             problem(what, detail);
+        }
+    }
+
+    // Everything after this recurses over the tree, so the depth is checked without recursing.
+    void checkDepth(pugi::xml_node root)
+    {
+        int depth = 0;
+        pugi::xml_node node = root;
+        while (node) {
+            if (pugi::xml_node child = node.first_child()) {
+                node = child;
+                if (++depth > MAX_DEPTH) {
+                    throw MovieFormatError("MovieFile::parse :: elements nested deeper than " +
+                                           std::to_string(MAX_DEPTH) + " >> " + _file._source);
+                }
+                continue;
+            }
+            while (node && node != root && !node.next_sibling()) {
+                node = node.parent();
+                --depth;
+            }
+            if (!node || node == root) {
+                break;
+            }
+            node = node.next_sibling();
         }
     }
 
@@ -771,8 +803,8 @@ private:
             problem("text field size malformed, read as 100 x 100", element.attribute("tm:field").value());
             box = std::vector<double>{100, 100};
         }
-        node.fieldWidth = std::min((*box)[0], double(RgbaBitmapLimit));
-        node.fieldHeight = std::min((*box)[1], double(RgbaBitmapLimit));
+        node.fieldWidth = std::min((*box)[0], double(RgbaBitmap::MAX_SIDE));
+        node.fieldHeight = std::min((*box)[1], double(RgbaBitmap::MAX_SIDE));
 
         MovieTextFormat& format = node.format;
         if (auto family = SvgSyntax::trim(element.attribute("font-family").value()); !family.empty()) {
@@ -824,8 +856,6 @@ private:
             }
         }
     }
-
-    static constexpr int RgbaBitmapLimit = 16384;
 };
 
 std::shared_ptr<MovieFile> MovieFile::parse(std::string_view svg, const std::string& source,

@@ -34,12 +34,17 @@ public:
 
     // Largest frame count of a clip.
     static constexpr int MAX_FRAMES = 10000;
+    // Deepest nesting of elements in a file.
+    static constexpr int MAX_DEPTH = 100;
+    // Deepest nesting of symbols inside symbols.
+    static constexpr std::size_t MAX_SYMBOL_DEPTH = 32;
     // Largest number of nodes one symbol instance may have, nested symbols included.
     static constexpr std::size_t MAX_INSTANCE_NODES = 50000;
     // Largest blur or shadow distance, in pixels.
     static constexpr double MAX_FILTER_AMOUNT = 255;
 
-    // Parses a movie. Throws MovieFormatError when the text cannot be read as a movie; a
+    // Parses a movie. Throws MovieFormatError when the text cannot be read as a movie (or nests
+    // deeper than MAX_DEPTH); a
     // problem inside a symbol (an unknown element, a bad attribute, a reference outside the
     // file) is added to problems, the offending part is left out and the rest loads.
     static std::shared_ptr<MovieFile> parse(std::string_view svg, const std::string& source,
@@ -56,7 +61,8 @@ public:
 
     // A new instance of the symbol, at frame 1. Throws ClassNotFoundError for a symbol this
     // file lacks or a missing symbol it uses, and std::runtime_error for a symbol that
-    // contains itself or grows beyond MAX_INSTANCE_NODES.
+    // contains itself, nests symbols deeper than MAX_SYMBOL_DEPTH or grows beyond
+    // MAX_INSTANCE_NODES.
     std::shared_ptr<MovieNode> createSymbol(const std::string& name) const;
 
     // Where <use> of other symbols is looked up; without one, in this file only.

@@ -101,12 +101,21 @@ TEST_F(MovieTest, TextThatIsNoMovieFailsWithWhatAndWhere)
         std::string text;
         std::string expected;
     };
+    // Well-formed, but deep enough to overflow the stack of a recursive reader.
+    std::string deep;
+    for (int i = 0; i < 200000; ++i) {
+        deep += "<g>";
+    }
+    for (int i = 0; i < 200000; ++i) {
+        deep += "</g>";
+    }
     for (const Case& c : std::vector<Case>{{"<svg><g id=\"A\"></svg>", "malformed XML"},
                                            {"", "malformed XML"},
-                                           {"<html><g id=\"A\"/></html>", "root element is not svg"}}) {
+                                           {"<html><g id=\"A\"/></html>", "root element is not svg"},
+                                           {movie("<g id=\"Deep\">" + deep + "</g>"), "nested deeper"}}) {
         MovieLoadResult result = loadText(c.text, "broken.svg");
-        EXPECT_FALSE(result.ok()) << c.text;
-        ASSERT_EQ(result.errors.size(), 1u) << c.text;
+        EXPECT_FALSE(result.ok()) << c.expected;
+        ASSERT_EQ(result.errors.size(), 1u) << c.expected;
         EXPECT_NE(result.errors[0].find(c.expected), std::string::npos) << result.errors[0];
         EXPECT_NE(result.errors[0].find("broken.svg"), std::string::npos) << result.errors[0];
     }
@@ -139,8 +148,16 @@ TEST_F(MovieTest, SymbolThatContainsItselfOrExplodesIsRefused)
         body += "</g>";
     }
     body += "<g id=\"L12\"><rect width=\"1\" height=\"1\"/></g>";
+    // A chain of symbols each holding the next one.
+    for (int level = 0; level < 40; ++level) {
+        body += "<g id=\"C" + std::to_string(level) + "\"><use href=\"#C" + std::to_string(level + 1) +
+                "\"/></g>";
+    }
+    body += "<g id=\"C40\"/>";
     ASSERT_TRUE(loadText(movie(body), "bomb.svg").ok());
     EXPECT_THROW(create("L0"), std::runtime_error);
+    EXPECT_THROW(create("C0"), std::runtime_error);
+    EXPECT_NE(create("C20"), nullptr);
     // Building state is left clean: a good symbol still works afterwards.
     EXPECT_NE(create("L11"), nullptr);
 }
