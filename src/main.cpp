@@ -11,6 +11,7 @@
 
 #include <cstdlib>
 #include <exception>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -42,8 +43,8 @@ Options parseOptions(int argc, char** argv)
 int run(const Options& options)
 {
     using vk::utils::Logger;
-    plat::Stage stage(960, 640);
-    plat::Window window(stage);
+    auto stage = std::make_shared<plat::Stage>(960.0, 640.0); // shared: touches on its empty area target it
+    plat::Window window(*stage);
     Logger::info("main", "renderer >> %s", window.renderer().driverName());
 
     plat::FrameClock& clock = plat::FrameClock::main();
@@ -52,7 +53,7 @@ int run(const Options& options)
 
     plat::DisplayDemo::registerGameFont(plat::DisplayDemo::assetsRoot());
     if (options.demo == "display") {
-        plat::DisplayDemo::build(stage);
+        plat::DisplayDemo::build(*stage);
     } else if (!options.demo.empty()) {
         Logger::error("main", "unknown demo >> %s", options.demo);
         return 2;
