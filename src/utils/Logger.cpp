@@ -9,30 +9,30 @@
 namespace vk::utils {
 
 namespace {
-
 constexpr int MAX_DUMP_DEPTH = 64;
-
-void escapeLineBreaks(std::string& text)
-{
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text) {
-        if (c == '\n') {
-            out += "\\n";
-        } else if (c == '\r') {
-            out += "\\r";
-        } else {
-            out += c;
-        }
-    }
-    text.swap(out);
-}
-
 } // namespace
 
 Logger::State& Logger::state()
 {
     static State s;
+    // Platform lines go through this log from its first use on.
+    static const bool platformSinkInstalled = [] {
+        plat::Log::setSink([](plat::Log::Level level, std::string_view source, const std::string& message) {
+            switch (level) {
+            case plat::Log::Level::Error:
+                error(source, "%s", message);
+                break;
+            case plat::Log::Level::Debug:
+                debug(source, "%s", message);
+                break;
+            case plat::Log::Level::Info:
+                info(source, "%s", message);
+                break;
+            }
+        });
+        return true;
+    }();
+    (void)platformSinkInstalled;
     return s;
 }
 
@@ -76,49 +76,12 @@ Logger::Sink Logger::setSink(Sink sink)
     return sink;
 }
 
-std::string Logger::numberText(double value)
-{
-    if (std::isnan(value)) {
-        return "NaN";
-    }
-    if (std::isinf(value)) {
-        return value > 0 ? "Infinity" : "-Infinity";
-    }
-    if (value == std::floor(value) && std::fabs(value) < 1e15) {
-        return std::to_string(static_cast<long long>(value));
-    }
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%.15g", value);
-    return buffer;
-}
-
-std::string Logger::toText(const nlohmann::json& value)
+std::string Logger::jsonText(const nlohmann::json& value)
 {
     if (value.is_string()) {
         return value.get<std::string>();
     }
     return redact(value).dump();
-}
-
-std::string Logger::format(std::string_view message, const std::vector<std::string>& args)
-{
-    std::string out;
-    out.reserve(message.size() + 16);
-    std::size_t pos = 0;
-    std::size_t next = 0;
-    while (next < args.size()) {
-        std::size_t found = message.find("%s", pos);
-        if (found == std::string_view::npos) {
-            break;
-        }
-        out.append(message.substr(pos, found - pos));
-        std::string arg = args[next++];
-        escapeLineBreaks(arg);
-        out += arg;
-        pos = found + 2;
-    }
-    out.append(message.substr(pos));
-    return out;
 }
 
 void Logger::write(const char* tag, std::string_view source, std::string_view message,
@@ -178,15 +141,45 @@ std::string scalarText(const nlohmann::json& value)
     }
 }
 
-void dumpInto(std::string& out, const nlohmann::json& record, int depth)
+// An array's text form: its elements joined by ",", nested arrays flattened the same way and
+// null elements empty.
+std::string arrayText(const nlohmann::json& array, int depth = 0)
+{
+    std::string out;
+    bool first = true;
+    for (const auto& element : array) {
+        if (!first) {
+            out += ',';
+        }
+        first = false;
+        if (element.is_array()) {
+            if (depth + 1 < MAX_DUMP_DEPTH) {
+                out += arrayText(element, depth + 1);
+            }
+        } else if (!element.is_null()) {
+            out += scalarText(element);
+        }
+    }
+    return out;
+}
+
+void dumpInto(std::string& out, const nlohmann::json& record, int depth, Logger::ArrayForm arrays)
 {
     const std::string tabs(static_cast<std::size_t>(std::max(depth, 0)), '\t');
     auto entry = [&](const std::string& key, const nlohmann::json& value) {
-        out += tabs + "[" + key + "] => " + (value.is_array() ? std::string("[Array]") : scalarText(value));
+        std::string text;
+        if (!value.is_array()) {
+            text = scalarText(value);
+        } else if (arrays == Logger::ArrayForm::Tag) {
+            text = "[Array]";
+        } else {
+            text = arrayText(value);
+        }
+        out += tabs + "[" + key + "] => " + text;
         if ((value.is_object() || value.is_array()) && !value.empty()) {
             out += " {\n";
             if (depth + 1 < MAX_DUMP_DEPTH) {
-                dumpInto(out, value, depth + 1);
+                dumpInto(out, value, depth + 1, arrays);
             }
             out += tabs + "}";
         }
@@ -205,13 +198,14 @@ void dumpInto(std::string& out, const nlohmann::json& record, int depth)
 
 } // namespace
 
-std::string Logger::printObject(const nlohmann::json& record, int depth, const std::string& prefix)
+std::string Logger::printObject(const nlohmann::json& record, int depth, const std::string& prefix,
+                                ArrayForm arrays)
 {
     if (record.is_null()) {
         return "null";
     }
     std::string out = prefix;
-    dumpInto(out, redact(record), depth);
+    dumpInto(out, redact(record), depth, arrays);
     return out;
 }
 

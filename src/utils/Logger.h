@@ -2,6 +2,8 @@
 // with the last 50 error lines kept in memory whatever the level.
 #pragma once
 
+#include "platform/core/Log.h"
+
 #include <nlohmann/json_fwd.hpp>
 
 #include <cstdint>
@@ -50,8 +52,17 @@ public:
     // The error ring's lines joined by ",", oldest first.
     static std::string getErrorDump();
 
-    // The indented dump of a record for debug lines; arrays are written "[Array]".
-    static std::string printObject(const nlohmann::json& record, int depth = 0, const std::string& prefix = "");
+    // How the record dump writes an array value before its members: "[Array]", or its text
+    // form (the elements joined by ",").
+    enum class ArrayForm
+    {
+        Tag,
+        Text
+    };
+
+    // The indented dump of a record for debug lines; arrays are written "[Array]" by default.
+    static std::string printObject(const nlohmann::json& record, int depth = 0,
+                                   const std::string& prefix = "", ArrayForm arrays = ArrayForm::Tag);
 
     // A deep copy of a record without the fields that hold secrets ("authToken", "secret",
     // "accessToken", "password") at any depth. Every request body and reply is logged through it.
@@ -62,29 +73,23 @@ public:
     using Sink = std::function<void(const std::string& line)>;
     static Sink setSink(Sink sink);
 
-    // Formats a message: each argument replaces the next "%s" in turn. Text that an argument
-    // brings in is never searched again, and its line breaks are escaped so that it cannot
-    // forge a log line of its own.
-    static std::string format(std::string_view message, const std::vector<std::string>& args);
-
-    // The text form of an argument.
-    static std::string toText(const std::string& value) { return value; }
-    static std::string toText(std::string_view value) { return std::string(value); }
-    static std::string toText(const char* value) { return value ? value : "null"; }
-    static std::string toText(bool value) { return value ? "true" : "false"; }
-    static std::string toText(const nlohmann::json& value);
-    template <class T>
-        requires std::is_arithmetic_v<T>
-    static std::string toText(T value)
+    // Formats a message: each argument replaces the next "%s" in turn; text an argument brings
+    // in is never searched again and its line breaks are escaped (see plat::Log::format).
+    static std::string format(std::string_view message, const std::vector<std::string>& args)
     {
-        if constexpr (std::is_floating_point_v<T>) {
-            return numberText(static_cast<double>(value));
+        return plat::Log::format(message, args);
+    }
+
+    // The text form of an argument (records are written without their secrets).
+    template <class T> static std::string toText(const T& value)
+    {
+        if constexpr (std::is_same_v<T, nlohmann::json>) {
+            return jsonText(value);
         } else {
-            return std::to_string(value);
+            return plat::Log::text(value);
         }
     }
-    // Numbers the way the game writes them: integral values without a fraction.
-    static std::string numberText(double value);
+    static std::string numberText(double value) { return plat::Log::numberText(value); }
 
     // Test hook: back to the start state (name "[Logger]", level 99, empty ring, console sink).
     static void reset();
@@ -98,6 +103,7 @@ private:
         Sink sink;
     };
     static State& state();
+    static std::string jsonText(const nlohmann::json& value);
     static void write(const char* tag, std::string_view source, std::string_view message,
                       const std::vector<std::string>& args, bool isError);
 };

@@ -1,4 +1,5 @@
 #include "support/LogCapture.h"
+#include "platform/core/Log.h"
 #include "utils/Logger.h"
 
 #include <nlohmann/json.hpp>
@@ -101,4 +102,12 @@ TEST_F(LoggerTest, RedactRemovesSecretsAtAnyDepth)
     auto copy = Logger::redact(record);
     EXPECT_EQ(copy.dump(), R"({"account":{"id":5},"list":[{"keep":1}]})");
     EXPECT_TRUE(record.contains("authToken")) << "the original is untouched";
+}
+
+TEST_F(LoggerTest, PlatformLinesGoThroughTheGameLog)
+{
+    LogCapture log;
+    plat::Log::error("Sound", "cannot read >> %s", "a\nb");
+    EXPECT_EQ(log.lines().at(0), "[App] ** ERROR :: Sound :: cannot read >> a\\nb");
+    EXPECT_NE(Logger::getErrorDump().find("cannot read"), std::string::npos);
 }

@@ -52,16 +52,23 @@ std::size_t EventDispatcher::listenerCount(const std::string& type) const
         std::count_if(_entries.begin(), _entries.end(), [&type](const Entry& e) { return e.type == type; }));
 }
 
-void EventDispatcher::invokeListeners(Event& event)
+std::vector<ListenerId> EventDispatcher::listenerIds(const std::string& type) const
 {
-    // Snapshot the handles: listeners added now wait for the next dispatch, and listeners
-    // removed now are skipped because their handle is gone from _entries.
     std::vector<ListenerId> ids;
     for (const Entry& e : _entries) {
-        if (e.type == event.type()) {
+        if (e.type == type) {
             ids.push_back(e.id);
         }
     }
+    return ids;
+}
+
+bool EventDispatcher::invokeListeners(Event& event)
+{
+    // Snapshot the handles: listeners added now wait for the next dispatch, and listeners
+    // removed now are skipped because their handle is gone from _entries.
+    const std::vector<ListenerId> ids = listenerIds(event.type());
+    const std::weak_ptr<int> alive = _alive;
     event._currentTarget = this;
     for (ListenerId id : ids) {
         auto it = std::find_if(_entries.begin(), _entries.end(), [id](const Entry& e) { return e.id == id; });
@@ -73,10 +80,14 @@ void EventDispatcher::invokeListeners(Event& event)
             _entries.erase(it);
         }
         (*listener)(event);
+        if (alive.expired()) {
+            return false;
+        }
         if (event.stopsImmediatePropagation()) {
             break;
         }
     }
+    return true;
 }
 
 void EventDispatcher::dispatchEvent(Event& event)
@@ -84,7 +95,9 @@ void EventDispatcher::dispatchEvent(Event& event)
     event._target = this;
     EventDispatcher* current = this;
     while (current) {
-        current->invokeListeners(event);
+        if (!current->invokeListeners(event)) {
+            return;
+        }
         if (!event.bubbles() || event.stopsPropagation()) {
             break;
         }

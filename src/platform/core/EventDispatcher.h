@@ -37,6 +37,8 @@ public:
 
     bool hasEventListener(const std::string& type) const;
     std::size_t listenerCount(const std::string& type) const;
+    // The handles of the listeners of one type, in the order they were added.
+    std::vector<ListenerId> listenerIds(const std::string& type) const;
 
     // Sends the event to the listeners of its type (and, for a bubbling event, up the chain of
     // bubbleParent()). Listeners run in the order they were added.
@@ -46,8 +48,9 @@ public:
 protected:
     // The next dispatcher a bubbling event reaches; display objects return their parent.
     virtual EventDispatcher* bubbleParent() const { return nullptr; }
-    // Runs this object's listeners of the event's type only.
-    void invokeListeners(Event& event);
+    // Runs this object's listeners of the event's type only. Returns false when a listener
+    // destroyed this object, which must then not be touched again.
+    bool invokeListeners(Event& event);
 
 private:
     struct Entry
@@ -59,6 +62,8 @@ private:
     };
 
     std::vector<Entry> _entries;
+    // Expires with the object, so a dispatch notices a listener that destroyed it.
+    std::shared_ptr<int> _alive = std::make_shared<int>(0);
     static ListenerId nextId();
 };
 

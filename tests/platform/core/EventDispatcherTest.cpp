@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -79,4 +80,15 @@ TEST(OwnerTokenTest, CallbackOfGoneOwnerIsSkipped)
     bound(5);
     EXPECT_EQ(calls, 2);
     EXPECT_TRUE(plat::OwnerToken().alive()) << "an unbound token never expires";
+}
+
+TEST(EventDispatcherTest, ListenerMayDestroyTheDispatcher)
+{
+    auto dispatcher = std::make_unique<EventDispatcher>();
+    int later = 0;
+    dispatcher->addEventListener("done", [&](Event&) { dispatcher.reset(); });
+    dispatcher->addEventListener("done", [&](Event&) { ++later; });
+    dispatcher->dispatchEventWith("done");
+    EXPECT_FALSE(dispatcher);
+    EXPECT_EQ(later, 0) << "the listeners of a destroyed dispatcher do not run on";
 }

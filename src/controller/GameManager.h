@@ -1,0 +1,146 @@
+// The hub of the game: made once at start, reached through GameManager::i(). It hands out the
+// managers, holds the state that belongs to no single screen (root stage, current scene, the
+// login reply's data, the static data maps), and owns the scene switch and the fatal stop.
+#pragma once
+
+#include "controller/character/IUnitContext.h"
+
+#include <nlohmann/json_fwd.hpp>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace vk::data {
+struct AttributeRecord;
+struct EnemyRow;
+struct NPCRow;
+struct TrapRow;
+} // namespace vk::data
+
+namespace vk::view {
+class IGameStage;
+}
+
+namespace vk::controller {
+
+class LanguageManager;
+
+class GameManager : public character::IUnitContext
+{
+public:
+    // Creates the one instance; throws "createInstance :: instance already existed" after that.
+    static GameManager& createInstance();
+    // The instance, or null before createInstance.
+    static GameManager* i();
+    static GameManager* getInstance() { return i(); }
+    // Test hook: forgets the instance so the next test can create a fresh one.
+    static void destroyInstance();
+
+    static LanguageManager& languageManager();
+
+    ~GameManager() override;
+    GameManager(const GameManager&) = delete;
+    GameManager& operator=(const GameManager&) = delete;
+
+    // The text of a language key, or the key itself.
+    std::string getLang(const std::string& key) const;
+
+    // The root stage; set by the start-up loader.
+    view::IGameStage* gameStage = nullptr;
+    // Exits the application; set by the entry. The fatal stop's OK calls it.
+    std::function<void()> exitApp;
+
+    // The scene switch: only the seven names of SceneData::ALL_SCENES are accepted
+    // ("Scene name is not allowed" otherwise, with nothing changed).
+    void changeScene(const std::string& sceneName, std::optional<std::string> sceneAction = std::nullopt);
+    const std::optional<std::string>& stateScene() const { return _stateScene; }
+    const std::optional<std::string>& sceneAction() const { return _sceneAction; }
+
+    // The touch gate of the whole stage.
+    void enableInput();
+    void disableInput();
+
+    // The fatal stop: overlay closed at once, timers stopped, main character dropped, the
+    // message (default "error2") shown with an OK that exits.
+    void stopGame(std::optional<std::string> msg = std::nullopt);
+    bool stopped() const { return _stopped; }
+
+    // Adds a line to the root stage's on-screen debug text.
+    void debug(const std::string& msg);
+
+    // Steps of the scene switch and the fatal stop that belong to managers built later; each is
+    // wired by the manager's own start-up. Unset hooks are skipped.
+    struct Hooks
+    {
+        std::function<void()> dropCharacterAnimations;       // changeScene step 2
+        std::function<void()> clearPanels;                   // changeScene step 3
+        std::function<void()> clearSceneTimers;              // changeScene step 4
+        std::function<void(const std::string&)> trackScreen; // changeScene step 7
+        std::function<void()> stopAllTimers;                 // stopGame step 3
+        std::function<void()> dropMainCharacter;             // stopGame step 4
+        std::function<void(const std::string& text, std::function<void()> onOk)> showMessage; // stopGame 6
+    };
+    Hooks hooks;
+
+    // ---- login reply data ----
+    nlohmann::json& news();
+    nlohmann::json& paymentBonus();
+    nlohmann::json& helpData();
+    nlohmann::json& uiControl();
+    nlohmann::json& friendData();
+    nlohmann::json& friendList();
+
+    // The friends from the social network who play the game; null when the network has none.
+    std::function<const nlohmann::json*()> appFriends;
+    // App friends, then the in-game friends that are not app friends. Reads the lists only.
+    nlohmann::json mergedFrdList() const;
+    // App friends and login friends that are not in-game friends, then the in-game friends;
+    // an app friend wins over the same login friend. Reads the lists only.
+    nlohmann::json allFriendData() const;
+
+    // ---- static data maps and lookups ----
+    static int getAssetType(int id) { return id / 100000; }
+    // The static record of an asset id, or null (gold, jade, pal points and unknown ids).
+    const nlohmann::json* getAssetData(int id) const override;
+    // The first record of a type's map whose field loosely equals value; throws for skills.
+    const nlohmann::json* getAssetByField(int type, const std::string& field,
+                                          const nlohmann::json& value) const;
+    const nlohmann::json* getSkillData(int id) const;
+    const nlohmann::json* getSkillByDep(int id) const;
+    const nlohmann::json* getQuestData(int id) const;
+    const nlohmann::json* getEventQuest(int id) const;
+    const data::NPCRow* getNPCData(int id) const;
+    const data::EnemyRow* getEnemyData(int id) const;
+    const data::TrapRow* getTrapData(int id) const;
+    data::AttributeRecord& getAttributeData(int n) const;
+    // The next battle unit id of a prefix: prefix x 10000 + a counter shared by all prefixes.
+    int createIdCounter(int prefix);
+
+    // Filling, used by the static data download.
+    void putAssetRecord(int typePrefix, int id, nlohmann::json record);
+    void setSkillData(nlohmann::json skills);
+    void setQuestData(nlohmann::json quests, nlohmann::json questEvents);
+    const nlohmann::json& skillData() const;
+    const nlohmann::json& questData() const;
+    const nlohmann::json& questEvents() const;
+
+    // The battle-unit context.
+    bool isBattleScene() const override;
+    std::vector<character::CharacterCore*> getTeam(int side) const override;
+    // The battle engine installs its team source when it lands.
+    std::function<std::vector<character::CharacterCore*>(int side)> teamSource;
+
+private:
+    GameManager();
+
+    struct Data;
+    std::unique_ptr<Data> _data;
+    std::optional<std::string> _stateScene;
+    std::optional<std::string> _sceneAction;
+    int _idCounter = 0;
+    bool _stopped = false;
+};
+
+} // namespace vk::controller

@@ -1,0 +1,106 @@
+#include "platform/path/PathFinder.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace plat {
+
+namespace {
+
+int manhattan(Tile a, Tile b)
+{
+    return std::abs(a.x - b.x) + std::abs(a.y - b.y);
+}
+
+constexpr int STEPS[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+
+} // namespace
+
+std::optional<Path> PathFinder::findPath(const TileMap& map, Tile start, Tile end)
+{
+    _expansions = 0;
+    if (!map.contains(start) || !map.isWalkable(end)) {
+        return std::nullopt;
+    }
+    const std::size_t size = static_cast<std::size_t>(map.width()) * static_cast<std::size_t>(map.height());
+    if (_stamp.size() != size) {
+        _stamp.assign(size, 0);
+        _cost.assign(size, 0);
+        _parent.assign(size, 0);
+        _closed.assign(size, false);
+        _search = 0;
+    }
+    if (++_search == 0) { // the stamp wrapped: forget every old entry
+        std::fill(_stamp.begin(), _stamp.end(), 0);
+        _search = 1;
+    }
+    _open.clear();
+
+    // Heap order: the lowest f first, then the tile nearer the goal, then the one opened first.
+    const auto later = [](const Node& a, const Node& b) {
+        if (a.f != b.f) {
+            return a.f > b.f;
+        }
+        if (a.h != b.h) {
+            return a.h > b.h;
+        }
+        return a.order > b.order;
+    };
+
+    const auto width = static_cast<std::uint32_t>(map.width());
+    auto tileAt = [width](std::uint32_t index) {
+        return Tile{static_cast<int>(index % width), static_cast<int>(index / width)};
+    };
+    auto open = [&](std::uint32_t index, int cost, std::uint32_t parent, std::uint32_t order) {
+        _stamp[index] = _search;
+        _cost[index] = cost;
+        _parent[index] = parent;
+        _closed[index] = false;
+        int h = manhattan(tileAt(index), end);
+        _open.push_back({cost + h, h, order, index});
+        std::push_heap(_open.begin(), _open.end(), later);
+    };
+
+    const auto startIndex = static_cast<std::uint32_t>(map.index(start));
+    const auto endIndex = static_cast<std::uint32_t>(map.index(end));
+    std::uint32_t order = 0;
+    open(startIndex, 0, startIndex, order++);
+
+    while (!_open.empty()) {
+        std::pop_heap(_open.begin(), _open.end(), later);
+        const Node node = _open.back();
+        _open.pop_back();
+        if (_closed[node.index] || node.f - node.h != _cost[node.index]) {
+            continue; // a stale entry: the tile was reached more cheaply since
+        }
+        _closed[node.index] = true;
+        ++_expansions;
+        if (node.index == endIndex) {
+            Path path;
+            for (std::uint32_t at = endIndex;; at = _parent[at]) {
+                path.push_back(tileAt(at));
+                if (at == startIndex) {
+                    break;
+                }
+            }
+            std::reverse(path.begin(), path.end());
+            return path;
+        }
+        const Tile here = tileAt(node.index);
+        const int cost = _cost[node.index] + 1;
+        for (const auto& step : STEPS) {
+            const Tile next{here.x + step[0], here.y + step[1]};
+            if (!map.isWalkable(next)) {
+                continue;
+            }
+            const auto nextIndex = static_cast<std::uint32_t>(map.index(next));
+            if (_stamp[nextIndex] == _search && (_closed[nextIndex] || _cost[nextIndex] <= cost)) {
+                continue;
+            }
+            open(nextIndex, cost, node.index, order++);
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace plat
