@@ -1,5 +1,6 @@
 // Program entry of the desktop build: opens the window, fits the 960 x 640 stage into it and runs
 // the frame loop (input, frame clock, drawing) until the window closes.
+#include "platform/core/Application.h"
 #include "platform/core/FrameClock.h"
 #include "platform/core/UncaughtError.h"
 #include "platform/display/Stage.h"
@@ -47,9 +48,18 @@ int run(const Options& options)
     plat::Window window(*stage);
     Logger::info("main", "renderer >> %s", window.renderer().driverName());
 
+    // Focus changes are the application's deactivate and activate notices; the frame clock
+    // stands still while the window is in the back.
     plat::FrameClock& clock = plat::FrameClock::main();
-    window.setOnDeactivate([&clock] { clock.stop(); });
-    window.setOnActivate([&clock] { clock.start(); });
+    plat::Application& app = plat::Application::instance();
+    window.setOnDeactivate([&clock, &app] {
+        clock.stop();
+        app.deactivate();
+    });
+    window.setOnActivate([&clock, &app] {
+        clock.start();
+        app.activate();
+    });
 
     plat::DisplayDemo::registerGameFont(plat::DisplayDemo::assetsRoot());
     if (options.demo == "display") {
@@ -63,7 +73,7 @@ int run(const Options& options)
     Uint64 frequency = SDL_GetPerformanceFrequency();
     Uint64 last = SDL_GetPerformanceCounter();
     for (long frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
-        if (!window.processEvents()) {
+        if (!window.processEvents() || app.exitRequested()) {
             break;
         }
         Uint64 now = SDL_GetPerformanceCounter();
@@ -83,7 +93,7 @@ int run(const Options& options)
             SDL_Delay(static_cast<Uint32>(left * 1000.0));
         }
     }
-    return 0;
+    return app.exitCode();
 }
 
 } // namespace

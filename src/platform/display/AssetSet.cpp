@@ -1,6 +1,7 @@
 #include "platform/display/AssetSet.h"
 
 #include "platform/core/FrameClock.h"
+#include "platform/core/Log.h"
 #include "platform/display/FileUrlLoader.h"
 #include "platform/io/ImageCodec.h"
 
@@ -8,7 +9,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <iostream>
 #include <regex>
 #include <stdexcept>
 
@@ -80,7 +80,7 @@ std::string AssetSet::getName(const std::string& url)
 void AssetSet::log(const std::string& message) const
 {
     if (_verbose) {
-        std::cerr << "[AssetSet] " << message << "\n";
+        Log::info("AssetSet", "%s", message);
     }
 }
 

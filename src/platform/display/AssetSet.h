@@ -35,7 +35,7 @@ public:
     // Textures loaded from now on are made at this scale (2: their pixels show at half size).
     double scaleFactor() const { return _scaleFactor; }
     void setScaleFactor(double factor) { _scaleFactor = factor > 0.0 ? factor : 1.0; }
-    // Log lines of every load step to standard error while on.
+    // Log lines (platform log, info level) of every load step and failure while on.
     bool verbose() const { return _verbose; }
     void setVerbose(bool on) { _verbose = on; }
 
