@@ -3,6 +3,7 @@
 #include "platform/core/FrameClock.h"
 #include "platform/core/Log.h"
 #include "platform/display/FileUrlLoader.h"
+#include "platform/display/HttpUrlLoader.h"
 #include "platform/io/ImageCodec.h"
 
 #include <pugixml.hpp>
@@ -53,7 +54,9 @@ void AssetSet::setDefaultUrlLoader(std::shared_ptr<UrlLoader> loader)
 std::shared_ptr<UrlLoader> AssetSet::defaultUrlLoader()
 {
     if (!sharedLoader()) {
-        sharedLoader() = std::make_shared<FileUrlLoader>();
+        auto files = std::make_shared<FileUrlLoader>();
+        files->setHttpLoader(std::make_shared<HttpUrlLoader>());
+        sharedLoader() = std::move(files);
     }
     return sharedLoader();
 }

@@ -41,8 +41,8 @@ public:
 
     // The loader for this set; by default the shared one (setDefaultUrlLoader).
     void setUrlLoader(std::shared_ptr<UrlLoader> loader) { _loader = std::move(loader); }
-    // The loader every set uses unless given its own; a FileUrlLoader on the main clock until
-    // set (the game wires its HTTP client into it).
+    // The loader every set uses unless given its own; until set, local files through std files
+    // and http(s) URLs through the platform HTTP client.
     static void setDefaultUrlLoader(std::shared_ptr<UrlLoader> loader);
     static std::shared_ptr<UrlLoader> defaultUrlLoader();
 
