@@ -39,7 +39,7 @@ std::string rectText(const RectangleUtil::Rectangle& r)
 
 Tessaroc::Tessaroc(Device device, data::DeploymentSettings settings, Services services)
     : _device(std::move(device)), _services(std::move(services)),
-      _stage(std::make_unique<plat::Stage>(Config::STAGE_WIDTH, Config::STAGE_HEIGHT))
+      _stage(std::make_shared<plat::Stage>(Config::STAGE_WIDTH, Config::STAGE_HEIGHT))
 {
     const plat::ApplicationDescriptor& descriptor = plat::Application::instance().loadDescriptor(
         _device.applicationDirectory / plat::Application::DESCRIPTOR_PATH);

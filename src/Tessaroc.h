@@ -91,7 +91,7 @@ protected:
 private:
     Device _device;
     Services _services;
-    std::unique_ptr<plat::Stage> _stage;
+    std::shared_ptr<plat::Stage> _stage; // shared: touches on its empty area target it
     std::shared_ptr<mobile::view::GameStage> _root;
     utils::RectangleUtil::Rectangle _viewport;
     bool _ios = false;

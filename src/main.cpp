@@ -91,11 +91,11 @@ int run(const Options& options, const vk::data::DeploymentSettings& settings)
     using vk::utils::Logger;
     plat::WindowOptions windowOptions;
     std::unique_ptr<vk::Tessaroc> game;
-    std::unique_ptr<plat::Stage> demoStage;
+    std::shared_ptr<plat::Stage> demoStage; // shared: touches on its empty area target it
     plat::Stage* stage = nullptr;
 
     if (options.demo == "display") {
-        demoStage = std::make_unique<plat::Stage>(960, 640);
+        demoStage = std::make_shared<plat::Stage>(960, 640);
         stage = demoStage.get();
     } else if (!options.demo.empty()) {
         Logger::error("main", "unknown demo >> %s", options.demo);
@@ -119,6 +119,8 @@ int run(const Options& options, const vk::data::DeploymentSettings& settings)
     plat::Window window(*stage, windowOptions);
     Logger::info("main", "renderer >> %s", window.renderer().driverName());
     plat::Application& application = plat::Application::instance();
+    // Focus changes are the application's deactivate and activate notices; the entry stops and
+    // restarts the frame clock on them.
     window.setOnDeactivate([&application] { application.deactivate(); });
     window.setOnActivate([&application] { application.activate(); });
 

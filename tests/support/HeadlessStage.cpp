@@ -79,7 +79,7 @@ bool shown(const plat::DisplayObject& object)
 
 } // namespace
 
-HeadlessStage::HeadlessStage() : _stage(960, 640), _touches(_stage) {}
+HeadlessStage::HeadlessStage() : _stage(std::make_shared<plat::Stage>(960, 640)), _touches(*_stage) {}
 
 HeadlessStage::~HeadlessStage()
 {
@@ -103,13 +103,13 @@ void HeadlessStage::setRoot(std::shared_ptr<plat::DisplayObject> root)
     }
     _root = std::move(root);
     if (_root) {
-        _stage.addChild(_root);
+        _stage->addChild(_root);
     }
 }
 
 plat::DisplayObject& HeadlessStage::root() const
 {
-    return _root ? *_root : const_cast<plat::Stage&>(_stage);
+    return _root ? *_root : *_stage;
 }
 
 vk::mobile::view::GameStage* HeadlessStage::gameStage() const
@@ -119,7 +119,7 @@ vk::mobile::view::GameStage* HeadlessStage::gameStage() const
 
 void HeadlessStage::render()
 {
-    _renderer.render(_stage);
+    _renderer.render(*_stage);
 }
 
 std::vector<plat::DisplayObject*> HeadlessStage::findAll(const std::string& path) const
@@ -156,7 +156,7 @@ std::string HeadlessStage::pathOf(const plat::DisplayObject* object) const
     if (!object) {
         return "(nothing)";
     }
-    if (object == &_stage) {
+    if (object == _stage.get()) {
         return "(stage)";
     }
     std::string path;
@@ -177,7 +177,7 @@ testing::AssertionResult HeadlessStage::tap(const std::string& path)
 
 testing::AssertionResult HeadlessStage::tap(plat::DisplayObject& object)
 {
-    if (object.stage() != &_stage) {
+    if (object.stage() != _stage.get()) {
         return testing::AssertionFailure() << pathOf(&object) << " is not on the stage";
     }
     if (!shown(object)) {
@@ -186,7 +186,7 @@ testing::AssertionResult HeadlessStage::tap(plat::DisplayObject& object)
     const plat::Rectangle bounds = object.getBounds(nullptr);
     const double x = bounds.x + bounds.width / 2;
     const double y = bounds.y + bounds.height / 2;
-    plat::DisplayObject* hit = _stage.hitTest({x, y});
+    plat::DisplayObject* hit = _stage->hitTest({x, y});
     auto* container = dynamic_cast<plat::Sprite*>(&object);
     const bool onTarget = hit == &object || (hit && container && container->contains(hit));
     if (!onTarget) {

@@ -31,7 +31,7 @@ public:
     HeadlessStage(const HeadlessStage&) = delete;
     HeadlessStage& operator=(const HeadlessStage&) = delete;
 
-    plat::Stage& stage() { return _stage; }
+    plat::Stage& stage() { return *_stage; }
     plat::TouchProcessor& touches() { return _touches; }
 
     // Builds the root stage on the stage (it reads its packaged files below Config::STATIC_SERVER).
@@ -66,7 +66,7 @@ public:
     testing::AssertionResult answerPopup(const std::string& button);
 
 private:
-    plat::Stage _stage;
+    std::shared_ptr<plat::Stage> _stage; // shared: touches on its empty area target it
     plat::NullRenderer _renderer;
     plat::TouchProcessor _touches;
     std::shared_ptr<plat::DisplayObject> _root;

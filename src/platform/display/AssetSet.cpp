@@ -1,14 +1,15 @@
 #include "platform/display/AssetSet.h"
 
 #include "platform/core/FrameClock.h"
+#include "platform/core/Log.h"
 #include "platform/display/FileUrlLoader.h"
+#include "platform/display/HttpUrlLoader.h"
 #include "platform/io/ImageCodec.h"
 
 #include <pugixml.hpp>
 
 #include <algorithm>
 #include <cctype>
-#include <iostream>
 #include <regex>
 #include <stdexcept>
 
@@ -53,7 +54,9 @@ void AssetSet::setDefaultUrlLoader(std::shared_ptr<UrlLoader> loader)
 std::shared_ptr<UrlLoader> AssetSet::defaultUrlLoader()
 {
     if (!sharedLoader()) {
-        sharedLoader() = std::make_shared<FileUrlLoader>();
+        auto files = std::make_shared<FileUrlLoader>();
+        files->setHttpLoader(std::make_shared<HttpUrlLoader>());
+        sharedLoader() = std::move(files);
     }
     return sharedLoader();
 }
@@ -80,7 +83,7 @@ std::string AssetSet::getName(const std::string& url)
 void AssetSet::log(const std::string& message) const
 {
     if (_verbose) {
-        std::cerr << "[AssetSet] " << message << "\n";
+        Log::info("AssetSet", "%s", message);
     }
 }
 

@@ -35,14 +35,14 @@ public:
     // Textures loaded from now on are made at this scale (2: their pixels show at half size).
     double scaleFactor() const { return _scaleFactor; }
     void setScaleFactor(double factor) { _scaleFactor = factor > 0.0 ? factor : 1.0; }
-    // Log lines of every load step to standard error while on.
+    // Log lines (platform log, info level) of every load step and failure while on.
     bool verbose() const { return _verbose; }
     void setVerbose(bool on) { _verbose = on; }
 
     // The loader for this set; by default the shared one (setDefaultUrlLoader).
     void setUrlLoader(std::shared_ptr<UrlLoader> loader) { _loader = std::move(loader); }
-    // The loader every set uses unless given its own; a FileUrlLoader on the main clock until
-    // set (the game wires its HTTP client into it).
+    // The loader every set uses unless given its own; until set, local files through std files
+    // and http(s) URLs through the platform HTTP client.
     static void setDefaultUrlLoader(std::shared_ptr<UrlLoader> loader);
     static std::shared_ptr<UrlLoader> defaultUrlLoader();
 

@@ -198,7 +198,7 @@ void DisplayObject::broadcastEventWith(const std::string& type)
 {
     std::vector<std::shared_ptr<DisplayObject>> targets;
     std::vector<DisplayObject*> raw{this};
-    auto self = weak_from_this().lock();
+    auto pinned = weak_from_this().lock(); // a listener may drop this object
     for (std::size_t i = 0; i < raw.size(); ++i) {
         if (auto* sprite = dynamic_cast<Sprite*>(raw[i])) {
             for (const auto& child : sprite->children()) {

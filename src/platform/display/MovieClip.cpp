@@ -73,7 +73,9 @@ void MovieClip::showFrame(int frame)
 {
     if (frame != _current || texture() != _frames[static_cast<std::size_t>(frame)]) {
         _current = frame;
+        // Each frame shows at its own size (atlas frames that share a frame box all have its size).
         setTexture(_frames[static_cast<std::size_t>(frame)]);
+        readjustSize();
     }
 }
 
@@ -116,6 +118,7 @@ void MovieClip::setFrameTexture(int frame, std::shared_ptr<Texture> texture)
     _frames[static_cast<std::size_t>(frame)] = std::move(texture);
     if (frame == _current) {
         setTexture(_frames[static_cast<std::size_t>(frame)]);
+        readjustSize();
     }
 }
 

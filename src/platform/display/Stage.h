@@ -1,5 +1,6 @@
 // The root of the display tree: a container of the logical stage size (960 x 640 points in the
-// game) that takes touches on its empty area too.
+// game) that takes touches on its empty area too (hold it in a std::shared_ptr for that: touches
+// keep weak references to their targets).
 #pragma once
 
 #include "platform/display/Sprite.h"

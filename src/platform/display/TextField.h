@@ -19,13 +19,15 @@ class TextField : public DisplayObject
 {
 public:
     // A copy of the text drawn below it, offset by distance points at angle (radians, 0 to the
-    // right, clockwise), in a colour and alpha.
+    // right, clockwise), in a colour and alpha. blur > 0 softens it: copies spread a quarter of
+    // the blur around the offset (a stand-in for a true blur, cheap enough for every frame).
     struct DropShadow
     {
         double distance = 1.0;
         double angle = 0.785398;
         std::uint32_t color = 0x000000;
         double alpha = 1.0;
+        double blur = 0.0;
     };
 
     TextField(double width, double height, std::string text = "", std::string fontName = "GameFont",

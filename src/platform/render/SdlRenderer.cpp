@@ -210,7 +210,8 @@ void SdlRenderer::render(Stage& stage)
     SDL_RenderSetClipRect(_renderer, nullptr);
     SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
     std::uint32_t color = stage.color();
-    auto red = static_cast<Uint8>(color >> 16), green = static_cast<Uint8>(color >> 8), blue = static_cast<Uint8>(color);
+    auto red = static_cast<Uint8>(color >> 16), green = static_cast<Uint8>(color >> 8),
+         blue = static_cast<Uint8>(color);
     // A viewport that fills the output needs neither bars nor a clip: one clear does it all.
     bool bars = _viewport.x > 0.0 || _viewport.y > 0.0 || _viewport.width < outputWidth() ||
                 _viewport.height < outputHeight();

@@ -3,6 +3,8 @@
 #include "platform/display/AssetSet.h"
 #include "platform/io/ImageCodec.h"
 
+#include "platform/io/LocalHttpServer.h"
+
 #include "support/TempDir.h"
 #include "support/TestClock.h"
 
@@ -167,4 +169,31 @@ TEST(AssetSetTest, UsesItsOwnLoaderForUrls)
     load.run(set, clock);
     EXPECT_EQ(http->asked, std::vector<std::string>{"https://assets.example/1.0/a.png"});
     EXPECT_EQ(set.failedUrls().size(), 1u);
+}
+
+TEST(AssetSetTest, LoadsHttpUrlsThroughThePlatformClient)
+{
+    testing_support::TestClock clock;
+    io_test::LocalHttpServer server;
+    server.routes().set_keep_alive_max_count(1); // no idle connection holds up the server's stop
+    std::string picture = png(8, 4);
+    server.routes().Get("/1.0/icons.png", [&](const httplib::Request&, httplib::Response& res) {
+        res.set_content(picture, "image/png");
+    });
+    server.routes().Get("/1.0/icons.xml", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content(
+            R"(<TextureAtlas imagePath="icons.png"><SubTexture name="icon_gold" x="0" y="0" width="4" height="4"/></TextureAtlas>)",
+            "text/xml");
+    });
+    server.start();
+    AssetSet set;
+    set.enqueue(server.url("/1.0/icons.png"));
+    set.enqueue(server.url("/1.0/icons.xml"));
+    set.enqueue(server.url("/1.0/missing.png"));
+    bool done = false;
+    set.loadQueue([&](double ratio) { done = ratio == 1.0; });
+    EXPECT_TRUE(io_test::pumpUntil(plat::HttpClient::instance(), clock, [&] { return done; }));
+    ASSERT_NE(set.getTexture("icon_gold"), nullptr);
+    EXPECT_DOUBLE_EQ(set.getTexture("icon_gold")->width(), 4);
+    EXPECT_EQ(set.failedUrls(), std::vector<std::string>{server.url("/1.0/missing.png")});
 }

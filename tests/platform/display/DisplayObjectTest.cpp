@@ -160,8 +160,9 @@ TEST(DisplayObjectTest, StageNoticesReachTheWholeSubtree)
          {static_cast<DisplayObject*>(panel.get()), static_cast<DisplayObject*>(child.get())}) {
         for (const char* type :
              {Event::ADDED, Event::ADDED_TO_STAGE, Event::REMOVED, Event::REMOVED_FROM_STAGE}) {
-            object->addEventListener(type, [&heard, object, panel](Event& e) {
-                heard.push_back((object == panel.get() ? "panel " : "child ") + e.type());
+            bool isPanel = object == panel.get();
+            object->addEventListener(type, [&heard, isPanel](Event& e) {
+                heard.push_back((isPanel ? "panel " : "child ") + e.type());
             });
         }
     }

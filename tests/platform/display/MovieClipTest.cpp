@@ -120,6 +120,20 @@ TEST(MovieClipTest, CompleteListenerMayRemoveAndFreeTheClip)
     EXPECT_EQ(clock.clock().animatableCount(), 0u);
 }
 
+TEST(MovieClipTest, EachFrameShowsAtItsOwnSize)
+{
+    testing_support::TestClock clock;
+    auto small = Texture::fromPixels(2, 2, std::vector<std::uint8_t>(16, 255));
+    auto large = Texture::fromPixels(4, 3, std::vector<std::uint8_t>(48, 255));
+    auto clip = std::make_shared<MovieClip>(std::vector<std::shared_ptr<Texture>>{small, large}, 10);
+    clip->setScale(2);
+    clock.clock().add(clip.get());
+    clock.advance(0.1);
+    EXPECT_EQ(clip->texture(), large);
+    EXPECT_DOUBLE_EQ(clip->width(), 8);
+    EXPECT_DOUBLE_EQ(clip->height(), 6);
+}
+
 TEST(MovieClipTest, RefusesAnEmptyFrameList)
 {
     EXPECT_THROW(MovieClip({}, 12), std::invalid_argument);
