@@ -2,6 +2,7 @@
 
 #include "controller/GameManager.h"
 #include "controller/TutorialManager.h"
+#include "controller/character/Player.h"
 #include "platform/display/Button.h"
 #include "platform/display/Sprite.h"
 #include "platform/io/Json.h"
@@ -33,6 +34,24 @@ PanelManager& PanelManager::getInstance()
 PanelManager::PanelManager() : _data(std::make_unique<json>()) {}
 
 PanelManager::~PanelManager() = default;
+
+character::Player* PanelManager::profileCharacter() const
+{
+    if (_profileCharacter) {
+        return _profileCharacter.get();
+    }
+    return hooks.mainChar ? hooks.mainChar() : nullptr;
+}
+
+void PanelManager::setProfileCharacter(std::shared_ptr<character::Player> character)
+{
+    if (character == _profileCharacter) {
+        return;
+    }
+    if (auto old = std::exchange(_profileCharacter, std::move(character))) {
+        old->dispose();
+    }
+}
 
 void PanelManager::showPanel(const std::string& panelName, const std::string& tab)
 {
@@ -149,6 +168,7 @@ void PanelManager::reset()
     _curTab.reset();
     *_data = nullptr;
     skillSlot = -1;
+    _profileCharacter.reset();
     hooks = {};
 }
 

@@ -19,6 +19,10 @@ namespace vk::view {
 class IPanelCore;
 }
 
+namespace vk::controller::character {
+class Player;
+}
+
 namespace vk::controller {
 
 class PanelManager
@@ -35,6 +39,12 @@ public:
     nlohmann::json& data() { return *_data; }
     // The skill slot picked in the battle preparation; -1 for none.
     int skillSlot = -1;
+
+    // The character whose pages are shown: the one held, else the signed-in one.
+    character::Player* profileCharacter() const;
+    // Disposes the character held so far (unless it is the same one), then holds character
+    // (null: none).
+    void setProfileCharacter(std::shared_ptr<character::Player> character);
 
     // Takes the scene off the stage, closes the current panel, takes tab as the mode word when it
     // is not empty, then builds the panel by name on "PanelLayer" and shows it.
@@ -60,10 +70,11 @@ public:
         std::function<void(const nlohmann::json& entry)> showHelp;     // the popup's help viewer
         std::function<nlohmann::json()> loadHelpStatus;                // storage
         std::function<void(const nlohmann::json& map)> saveHelpStatus; // storage
+        std::function<character::Player*()> mainChar;                  // the hub's signed-in character
     };
     Hooks hooks;
 
-    // Test hook: no panel, no mode word, no value, no hooks.
+    // Test hook: no panel, no mode word, no value, no character, no hooks.
     void reset();
 
     ~PanelManager();
@@ -75,6 +86,7 @@ private:
 
     std::shared_ptr<view::IPanelCore> _curPanel;
     std::unique_ptr<nlohmann::json> _data;
+    std::shared_ptr<character::Player> _profileCharacter;
     std::optional<std::string> _curTab;
 };
 

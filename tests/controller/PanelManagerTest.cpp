@@ -3,6 +3,8 @@
 #include "controller/GameManager.h"
 #include "controller/LanguageManager.h"
 #include "controller/TutorialManager.h"
+#include "controller/character/CharacterFakes.h"
+#include "controller/character/Player.h"
 #include "data/Config.h"
 #include "mobile/elements/ButtonExtended.h"
 #include "mobile/utils/CommonAssets.h"
@@ -242,6 +244,51 @@ TEST_F(HelpTest, DuringTheTutorialNothingIsRecordedOrOpened)
     character->done = true; // tutorial over
     panels.setupHelp("GearPanel", ui.get());
     EXPECT_EQ(calls.back(), "show Gear") << "the page opens on the first visit after the tutorial";
+}
+
+} // namespace
+
+namespace {
+
+class ProfileCharacterTest : public character_fakes::CharacterTest
+{
+protected:
+    PanelManager& panels = PanelManager::getInstance();
+    LogCapture log;
+    void SetUp() override
+    {
+        CharacterTest::SetUp();
+        panels.reset();
+    }
+    void TearDown() override
+    {
+        panels.reset();
+        CharacterTest::TearDown();
+    }
+    static std::shared_ptr<vk::controller::character::Player> player(int id)
+    {
+        return std::make_shared<vk::controller::character::Player>(id,
+                                                                   std::make_shared<json>(json{{"id", id}}));
+    }
+};
+
+TEST_F(ProfileCharacterTest, AnotherPlayersPagesHoldThatPlayerUntilReplaced)
+{
+    auto self = player(100002000);
+    panels.hooks.mainChar = [&] { return self.get(); };
+    EXPECT_EQ(panels.profileCharacter(), self.get()) << "without one held, the signed-in character";
+
+    auto friendA = player(100002001);
+    auto friendB = player(100002002);
+    panels.setProfileCharacter(friendA);
+    panels.setProfileCharacter(friendA);
+    EXPECT_EQ(log.count("dispose"), 0u) << "holding the same character again keeps it";
+    panels.setProfileCharacter(friendB);
+    EXPECT_EQ(panels.profileCharacter(), friendB.get());
+    EXPECT_EQ(log.count("dispose"), 1u) << log.text();
+    panels.setProfileCharacter(nullptr);
+    EXPECT_EQ(log.count("dispose"), 2u);
+    EXPECT_EQ(panels.profileCharacter(), self.get());
 }
 
 } // namespace
