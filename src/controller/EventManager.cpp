@@ -37,8 +37,8 @@ int utcDayOfMonth()
 
 int clampToInt(std::int64_t value)
 {
-    return static_cast<int>(std::clamp<std::int64_t>(value, std::numeric_limits<int>::min(),
-                                                      std::numeric_limits<int>::max()));
+    return static_cast<int>(
+        std::clamp<std::int64_t>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 } // namespace
 
@@ -136,7 +136,8 @@ void EventManager::addProcess(std::function<void()> fn)
     // The queue drops its "complete" listeners after each dispatch; one listener serves every
     // job queued until then, so "ThreadComplete" comes once per batch.
     if (!_work.hasEventListener(plat::Event::COMPLETE)) {
-        _work.addEventListener(plat::Event::COMPLETE, [this](plat::Event&) { dispatchEventWith(THREAD_COMPLETE); });
+        _work.addEventListener(plat::Event::COMPLETE,
+                               [this](plat::Event&) { dispatchEventWith(THREAD_COMPLETE); });
     }
     _work.start();
 }
@@ -166,8 +167,8 @@ void EventManager::staminaTick()
     const int next = hooks.nextStamina ? hooks.nextStamina() : 0;
     std::int64_t remain = next - (now - staSyncTime);
     if (remain <= 0) {
-        Logger::debug(SOURCE, "next_stamina >> %s :: uTime >> %s :: staSyncTime >> %s :: timeRemain >> %s", next,
-                      now, staSyncTime, remain);
+        Logger::debug(SOURCE, "next_stamina >> %s :: uTime >> %s :: staSyncTime >> %s :: timeRemain >> %s",
+                      next, now, staSyncTime, remain);
         remain = 0;
         takeOff(_stamina);
         NetManager::getInstance().syncStamina();

@@ -144,7 +144,8 @@ void NetManager::debugPath(const std::string& path)
     service(
         path,
         [path](const json& reply) {
-            Logger::debug(SOURCE, "debugPath :: path >> %s :: response >> %s", path, Logger::printObject(reply));
+            Logger::debug(SOURCE, "debugPath :: path >> %s :: response >> %s", path,
+                          Logger::printObject(reply));
         },
         createObject());
 }
@@ -400,7 +401,8 @@ bool NetManager::demandsUpdate(const json& reply)
         if (Json::looseEquals(update, json(1))) {
             target = data::Config::OS == data::Config::OS_IOS ? data::Config::APP_STORE_URL
                                                               : data::Config::GOOGLE_PLAY_URL;
-        } else if (update.is_string() && update.get_ref<const std::string&>().find("http") != std::string::npos) {
+        } else if (update.is_string() &&
+                   update.get_ref<const std::string&>().find("http") != std::string::npos) {
             target = update.get<std::string>();
         }
     }
@@ -524,7 +526,8 @@ void NetManager::createCharacter(const std::string& name)
 {
     json body = createObject();
     body["character"] = {{"name", name}};
-    service("character/create", [this](const json& reply) { takeCharacter(reply); }, std::move(body));
+    service(
+        "character/create", [this](const json& reply) { takeCharacter(reply); }, std::move(body));
 }
 
 void NetManager::login()
@@ -738,7 +741,8 @@ void NetManager::fetchDataSet(std::size_t index)
     json body = createObject();
     body["datatype"] = "raw";
     serviceAsync(
-        DATA_SETS[index], [this, index](const json& reply) { dataSetArrived(index, reply); }, std::move(body));
+        DATA_SETS[index], [this, index](const json& reply) { dataSetArrived(index, reply); },
+        std::move(body));
 }
 
 void NetManager::dataSetArrived(std::size_t index, const json& reply)
@@ -902,7 +906,8 @@ void NetManager::combine(int upgradeId, const json& remove)
     body["remove"] = remove;
     service(
         "character/combine/" + *id,
-        [](const json& reply) { Logger::debug(SOURCE, "combine :: response >> %s", reply); }, std::move(body));
+        [](const json& reply) { Logger::debug(SOURCE, "combine :: response >> %s", reply); },
+        std::move(body));
 }
 
 void NetManager::craftGear(const json& gear, int upgradeId, const json& remove)
@@ -962,7 +967,8 @@ void NetManager::syncStamina()
         "character/refresh",
         [this](const json& reply) {
             if (_context) {
-                _context->setStaminaData(Json::intField(reply, "cur_stamina"), Json::intField(reply, "next_stamina"),
+                _context->setStaminaData(Json::intField(reply, "cur_stamina"),
+                                         Json::intField(reply, "next_stamina"),
                                          Json::intField(reply, "max_stamina"));
             }
         },
@@ -976,7 +982,8 @@ void NetManager::useJade(int action, const json& params)
     body["params"] = params;
     Logger::debug(SOURCE, "useJade :: data >> %s", Logger::printObject(body));
     service(
-        "character/jade", [](const json& reply) { Logger::debug(SOURCE, "useJade :: response >> %s", reply); },
+        "character/jade",
+        [](const json& reply) { Logger::debug(SOURCE, "useJade :: response >> %s", reply); },
         std::move(body));
 }
 
@@ -1000,7 +1007,8 @@ void NetManager::payRevive()
     account.setJade(account.jade() - 10);
     service(
         "character/continue",
-        [](const json& reply) { Logger::debug(SOURCE, "payRevive :: response >> %s", reply); }, createObject());
+        [](const json& reply) { Logger::debug(SOURCE, "payRevive :: response >> %s", reply); },
+        createObject());
 }
 
 void NetManager::saveCharacterSP()

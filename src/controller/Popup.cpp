@@ -99,8 +99,9 @@ Popup::ModalId Popup::message(const std::vector<std::string>& texts, Callback fn
         return 0;
     }
     const ModalId id = openModal(std::move(onDropped));
-    _view->showMessage(texts, [this, id, fn = std::move(fn)] { answer(id, fn); },
-                       options.is_object() ? options : json::object());
+    _view->showMessage(
+        texts, [this, id, fn = std::move(fn)] { answer(id, fn); },
+        options.is_object() ? options : json::object());
     return id;
 }
 
@@ -124,9 +125,8 @@ Popup::ModalId Popup::confirm(const std::string& msg, Callback yesCallback, Call
         return 0;
     }
     const ModalId id = openModal({});
-    _view->showConfirm(msg, [this, id, yes = std::move(yesCallback), no = std::move(noCallback)](bool chosen) {
-        answer(id, chosen ? yes : no);
-    });
+    _view->showConfirm(msg, [this, id, yes = std::move(yesCallback),
+                             no = std::move(noCallback)](bool chosen) { answer(id, chosen ? yes : no); });
     return id;
 }
 

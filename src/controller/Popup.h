@@ -42,8 +42,8 @@ public:
     // last one. An empty text or list shows nothing and logs "showMessage :: msg is empty".
     // onDropped runs when another popup's answer cleared this one before it was answered, after
     // that answer's own callback: a caller that must not lose its question asks again there.
-    ModalId message(const std::string& msg, Callback fn = {}, const nlohmann::json& options = plat::Json::null(),
-                    Callback onDropped = {});
+    ModalId message(const std::string& msg, Callback fn = {},
+                    const nlohmann::json& options = plat::Json::null(), Callback onDropped = {});
     ModalId message(const std::vector<std::string>& texts, Callback fn = {},
                     const nlohmann::json& options = plat::Json::null(), Callback onDropped = {});
     // The input-blocking wait box; a second call only changes its text.

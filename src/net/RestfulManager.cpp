@@ -53,9 +53,8 @@ void RestfulManager::destroyInstance()
 }
 
 RestfulManager::RestfulManager()
-    : _client(requestOptions()), _requestPool([] { return std::make_unique<Request>(); }, [](Request& request) {
-          request = Request{};
-      })
+    : _client(requestOptions()),
+      _requestPool([] { return std::make_unique<Request>(); }, [](Request& request) { request = Request{}; })
 {
     _poster = [this](const std::string& url, std::string body, std::function<void(const HttpResult&)> done) {
         _client.post(url, std::move(body), CONTENT_TYPE, std::move(done));
@@ -70,7 +69,8 @@ void RestfulManager::init(const std::string& url)
     }
 }
 
-void RestfulManager::service(const std::string& path, Callback callback, const json& body, FailureHandler failure)
+void RestfulManager::service(const std::string& path, Callback callback, const json& body,
+                             FailureHandler failure)
 {
     std::unique_ptr<Request> request = _requestPool.acquire();
     request->callback = std::move(callback);

@@ -47,7 +47,8 @@ public:
 
     // Posts body (an object, or null for "{}") to gateway + path and returns at once. Later
     // exactly one handler runs, once; an absent handler is skipped.
-    void service(const std::string& path, Callback callback, const nlohmann::json& body, FailureHandler failure);
+    void service(const std::string& path, Callback callback, const nlohmann::json& body,
+                 FailureHandler failure);
 
     // What one completed HTTP exchange gives the caller.
     struct Outcome

@@ -26,7 +26,8 @@ public:
 
     // A message box showing the texts one after another; onOk runs after OK on the last one.
     // options holds fields copied onto the box (the tutorial raises it with {y: 150}).
-    virtual void showMessage(const std::vector<std::string>& texts, Answer onOk, const nlohmann::json& options) = 0;
+    virtual void showMessage(const std::vector<std::string>& texts, Answer onOk,
+                             const nlohmann::json& options) = 0;
     // A box without a button above every popup; a second call only changes its text.
     virtual void showLockMessage(const std::string& msg) = 0;
     virtual void closeLockMessage() = 0;
@@ -41,8 +42,8 @@ public:
     virtual void closeConnecting() = 0;
     // The tooltip of an asset icon at a stage position; data gives a skill's numbers (null: the
     // main character), src is the icon's own record.
-    virtual void showTooltip(int id, double srcX, double srcY, const controller::character::CharacterCore* data,
-                             const nlohmann::json& src) = 0;
+    virtual void showTooltip(int id, double srcX, double srcY,
+                             const controller::character::CharacterCore* data, const nlohmann::json& src) = 0;
     virtual void hideTooltip() = 0;
     // The reward window; onOk runs after its OK.
     virtual void showReward(const nlohmann::json& rewards, Answer onOk) = 0;

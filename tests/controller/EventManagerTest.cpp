@@ -87,8 +87,8 @@ TEST_F(EventManagerTest, CountdownWithoutReceiverStillResynchronises)
 TEST_F(EventManagerTest, SceneTimersEndWithTheScene)
 {
     std::vector<std::string> fired;
-    hub_().createTimer([&](const std::string& what, int n) { fired.push_back(what + std::to_string(n)); }, 1.0,
-                       std::string("a"), 1);
+    hub_().createTimer([&](const std::string& what, int n) { fired.push_back(what + std::to_string(n)); },
+                       1.0, std::string("a"), 1);
     const plat::CallId stopped = hub_().createTimer([&] { fired.push_back("stopped"); }, 1.0);
     const plat::CallId endless = hub_().createTimer([&] { fired.push_back("tick"); }, 1.0);
     clock.clock().setRepeatCount(endless, 0);

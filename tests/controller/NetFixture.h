@@ -70,7 +70,10 @@ struct FakePopupView : vk::view::IPopupView
     void showInfo(const std::string&) override {}
     void showConnecting() override { connectingShown = true; }
     void closeConnecting() override { connectingShown = false; }
-    void showTooltip(int, double, double, const vk::controller::character::CharacterCore*, const json&) override {}
+    void showTooltip(int, double, double, const vk::controller::character::CharacterCore*,
+                     const json&) override
+    {
+    }
     void hideTooltip() override {}
     void showReward(const json&, Answer) override {}
     void showMergeAccount(const json& existing, const json& local, Choice cb) override
@@ -276,7 +279,8 @@ struct FakeWire
     // Answers with an envelope whose data is the JSON text of reply.
     void reply(const std::string& path, const json& reply)
     {
-        answer(open(path), plat::HttpResult{plat::HttpError::None, 200, json{{"data", reply.dump()}}.dump(), {}, {}});
+        answer(open(path),
+               plat::HttpResult{plat::HttpError::None, 200, json{{"data", reply.dump()}}.dump(), {}, {}});
     }
     // Answers with an envelope as given.
     void envelope(const std::string& path, const json& envelope)
@@ -285,7 +289,8 @@ struct FakeWire
     }
     void fail(const std::string& path)
     {
-        answer(open(path), plat::HttpResult{plat::HttpError::Io, 0, {}, {}, "HttpClient :: connection reset"});
+        answer(open(path),
+               plat::HttpResult{plat::HttpError::Io, 0, {}, {}, "HttpClient :: connection reset"});
     }
 };
 

@@ -36,11 +36,15 @@ TEST_F(NetManagerCallsTest, EachCallPostsItsPathAndBody)
         {[] { net().rename("Sora"); }, "character/rename", {{"name", "Sora"}}},
         {[] { net().sellItem(json::array({GEAR})); }, "character/items", {{"items", json::array({GEAR})}}},
         {[] { net().sellItem(GEAR); }, "character/item", {{"item", GEAR}}},
-        {[] { net().updateEquipSet(2, {{"skill", {2100001}}}); },
+        {[] {
+             net().updateEquipSet(2, {{"skill", {2100001}}});
+         },
          "character/equip/update/2",
          {{"setData", {{"skill", {2100001}}}}}},
         {[] { net().equipSet(4); }, "character/equip/4", json::object()},
-        {[] { net().embed(GEAR, TAMA, 1); }, "character/embed", {{"item", GEAR}, {"tama", TAMA}, {"slot", 1}}},
+        {[] { net().embed(GEAR, TAMA, 1); },
+         "character/embed",
+         {{"item", GEAR}, {"tama", TAMA}, {"slot", 1}}},
         {[] { net().extract(GEAR); }, "character/extract", {{"item", GEAR}}},
         {[] { net().combine(1700002, REMOVE); }, "character/combine/1700002", {{"remove", REMOVE}}},
         {[] { net().craftGear(GEAR, 1300002, REMOVE); },
@@ -48,8 +52,16 @@ TEST_F(NetManagerCallsTest, EachCallPostsItsPathAndBody)
          {{"item", GEAR}, {"remove", REMOVE}}},
         {[] { net().trainSkill(2100003, REMOVE); }, "character/train/2100003", {{"remove", REMOVE}}},
         {[] { net().recoverStamina(); }, "character/stamina", json::object()},
-        {[] { net().recoverStamina(json{{"id", 1800006}}); }, "character/stamina", {{"item", {{"id", 1800006}}}}},
-        {[] { net().useJade(1, {{"quest", 11}}); }, "character/jade", {{"action", 1}, {"params", {{"quest", 11}}}}},
+        {[] {
+             net().recoverStamina(json{{"id", 1800006}});
+         },
+         "character/stamina",
+         {{"item", {{"id", 1800006}}}}},
+        {[] {
+             net().useJade(1, {{"quest", 11}});
+         },
+         "character/jade",
+         {{"action", 1}, {"params", {{"quest", 11}}}}},
         {[] { net().draw("t2", {}); }, "character/draw/t2", json::object()},
         {[] { net().draw("t2", {}, REMOVE); }, "character/draw/t2", {{"remove", REMOVE}}},
         {[] { net().payRevive(); }, "character/continue", json::object()},
@@ -57,7 +69,9 @@ TEST_F(NetManagerCallsTest, EachCallPostsItsPathAndBody)
          "character/ap",
          {{"character", {{"hp", 130}, {"cp", 90}, {"power", 7}, {"agility", 5}, {"mobility", 0}}}}},
         {[] { net().completeQuest(1); }, "character/quest", {{"complete", 1}}},
-        {[] { net().guardianFusion(GEAR, REMOVE, {}); }, "guardian/fusion", {{"guardian", GEAR}, {"remove", REMOVE}}},
+        {[] { net().guardianFusion(GEAR, REMOVE, {}); },
+         "guardian/fusion",
+         {{"guardian", GEAR}, {"remove", REMOVE}}},
         {[] { net().guardianEvolve(GEAR, REMOVE, 2000002); },
          "guardian/evolve/2000002",
          {{"guardian", GEAR}, {"remove", REMOVE}}},
@@ -113,8 +127,8 @@ TEST_F(NetManagerCallsTest, RepliesReachTheirReceiversInOrder)
     });
     EXPECT_EQ(wire.posted.back().body["friends"], context->friendsForQuest);
     wire.reply("character/quest/11", {{"reward", json::array({{{"id", 1100050}}})},
-                                       {"questData", json::array({json::object(), json::object()})},
-                                       {"friends", json::array({{{"id", 3}}})}});
+                                      {"questData", json::array({json::object(), json::object()})},
+                                      {"friends", json::array({{{"id", 3}}})}});
     EXPECT_EQ(order, (std::vector<std::string>{"callback"}));
     EXPECT_EQ(hub->friendData().size(), 1u);
 

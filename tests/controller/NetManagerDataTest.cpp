@@ -92,7 +92,8 @@ TEST_F(NetManagerDataTest, UnreadableCacheIsFetchedAgain)
         EXPECT_TRUE(log.contains(c.logged)) << log.text();
         ASSERT_EQ(wire.paths(), (std::vector<std::string>{"skills"}));
         replySet("skills", json::array({{{"id", 2100002}}}));
-        EXPECT_EQ(json::parse(storage->system["skills"])["skills"][0]["id"], 2100002) << "the new text replaces it";
+        EXPECT_EQ(json::parse(storage->system["skills"])["skills"][0]["id"], 2100002)
+            << "the new text replaces it";
     }
 }
 

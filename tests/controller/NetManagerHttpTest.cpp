@@ -19,18 +19,19 @@ protected:
 
     void SetUp() override
     {
-        server.routes().Post("/character/draw/t1", [this](const httplib::Request& req, httplib::Response& res) {
-            bool first = false;
-            {
-                std::lock_guard<std::mutex> lock(mutex);
-                requestIds.push_back(json::parse(req.body).value("requestId", ""));
-                first = requestIds.size() == 1;
-            }
-            if (first) {
-                server.waitForRelease(); // hangs until the test ends
-            }
-            res.set_content(R"({"data":"{\"draw\":{\"id\":1800006}}"})", "application/json");
-        });
+        server.routes().Post(
+            "/character/draw/t1", [this](const httplib::Request& req, httplib::Response& res) {
+                bool first = false;
+                {
+                    std::lock_guard<std::mutex> lock(mutex);
+                    requestIds.push_back(json::parse(req.body).value("requestId", ""));
+                    first = requestIds.size() == 1;
+                }
+                if (first) {
+                    server.waitForRelease(); // hangs until the test ends
+                }
+                res.set_content(R"({"data":"{\"draw\":{\"id\":1800006}}"})", "application/json");
+            });
         server.start();
         NetFixture::SetUp();
         vk::net::RestfulManager::destroyInstance(); // the real wire instead of the fake one

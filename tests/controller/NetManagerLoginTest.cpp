@@ -14,7 +14,11 @@ constexpr const char* SOCIAL_TOKEN = "social-user-7-token";
 
 json characterRecord()
 {
-    return {{"id", 100001001}, {"name", "Kaede"}, {"level", 3}, {"gold", 120}, {"head", {{"id", 1500001}}},
+    return {{"id", 100001001},
+            {"name", "Kaede"},
+            {"level", 3},
+            {"gold", 120},
+            {"head", {{"id", 1500001}}},
             {"free_chest", {{"hr3", {{"next", 100}, {"draw", 1}}}, {"hr36", {{"next", 200}, {"draw", 0}}}}}};
 }
 
@@ -245,7 +249,11 @@ TEST_F(NetManagerLoginTest, MergeOfferKeepsTheTokenOutOfTheView)
     const auto& [existing, local] = view->merges[0];
     EXPECT_EQ(existing["id"], 100001009);
     EXPECT_FALSE(existing.contains("accessToken"));
-    EXPECT_EQ(local, json({{"id", 100001001}, {"jade", 55}, {"level", 3}, {"name", "Kaede"}, {"head", 1500001},
+    EXPECT_EQ(local, json({{"id", 100001001},
+                           {"jade", 55},
+                           {"level", 3},
+                           {"name", "Kaede"},
+                           {"head", 1500001},
                            {"gold", 120}}))
         << "the local summary comes from the silent login";
 
@@ -283,7 +291,8 @@ TEST_F(NetManagerLoginTest, LinkOutcomeDependsOnSceneAndAccount)
     context->accessToken = SOCIAL_TOKEN;
     net().facebookConnect(SOCIAL_TOKEN);
     wire.reply("account/facebook/connect", other);
-    EXPECT_EQ(wire.posted.back().path, "account/facebook/login") << "the login scene logs in with a fresh token";
+    EXPECT_EQ(wire.posted.back().path, "account/facebook/login")
+        << "the login scene logs in with a fresh token";
 }
 
 TEST_F(NetManagerLoginTest, EmailLogin)

@@ -75,7 +75,8 @@ TEST_F(PopupTest, EmptyMessagesShowNothing)
 TEST_F(PopupTest, MergeOfferNeverHandsTheViewAToken)
 {
     bool kept = false;
-    popup().showMergeAccount({{"id", 7}, {"accessToken", "tok-123"}}, {{"id", 8}}, [&](bool keep) { kept = keep; });
+    popup().showMergeAccount({{"id", 7}, {"accessToken", "tok-123"}}, {{"id", 8}},
+                             [&](bool keep) { kept = keep; });
     ASSERT_EQ(view->merges.size(), 1u);
     EXPECT_FALSE(view->merges[0].first.contains("accessToken"));
     view->mergeChoices[0](true);

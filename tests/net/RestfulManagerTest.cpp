@@ -39,28 +39,37 @@ TEST(RestfulManagerDecode, EnvelopeTable)
         {"decoded data", okBody(R"({"data":"{\"a\":1}"})"), false, {}, {{"a", 1}}, false},
         {"raw data", okBody(R"({"data":"{\"a\":1}"})"), true, {}, {{"a", 1}, {"raw", R"({"a":1})"}}, false},
         {"raw on a non-object", okBody(R"({"data":"[1]"})"), true, {}, json::array({1}), false},
-        {"error wins over data", okBody(R"({"error":"no","data":"{\"a\":1}"})"), false, {},
-         {{"error", "no"}, {"data", R"({"a":1})"}}, false},
+        {"error wins over data",
+         okBody(R"({"error":"no","data":"{\"a\":1}"})"),
+         false,
+         {},
+         {{"error", "no"}, {"data", R"({"a":1})"}},
+         false},
         {"false error reads data", okBody(R"({"error":0,"data":"{\"a\":1}"})"), false, {}, {{"a", 1}}, false},
         {"empty envelope", okBody("{}"), false, {}, json::object(), false},
-        {"null data", okBody(R"({"data":null,"maintenance":"x"})"), false, {}, {{"data", nullptr}, {"maintenance", "x"}},
+        {"null data",
+         okBody(R"({"data":null,"maintenance":"x"})"),
+         false,
+         {},
+         {{"data", nullptr}, {"maintenance", "x"}},
          false},
         {"data text null", okBody(R"({"data":"null"})"), false, {}, nullptr, false},
         {"data cut short", okBody(R"({"data":"{"})"), false, {}, nullptr, true},
         {"data not a text", okBody(R"({"data":{"a":1}})"), false, {}, nullptr, true},
-        {"html page", okBody("<html>Sign in</html>"), false, std::string("ERROR :: RestfulManager.loadCompleted :: "),
+        {"html page", okBody("<html>Sign in</html>"), false,
+         std::string("ERROR :: RestfulManager.loadCompleted :: "), nullptr, false},
+        {"body null", okBody("null"), false, std::string("ERROR :: RestfulManager.loadCompleted :: "),
          nullptr, false},
-        {"body null", okBody("null"), false, std::string("ERROR :: RestfulManager.loadCompleted :: "), nullptr,
-         false},
         {"status 500", HttpResult{HttpError::Status, 500, R"({"data":"{}"})", {}, "HTTP status 500"}, false,
          std::string("HTTP Response Status Error :: status >> 500"), nullptr, false},
         {"status 204", HttpResult{HttpError::None, 204, "", {}, {}}, false,
          std::string("HTTP Response Status Error :: status >> 204"), nullptr, false},
-        {"io", HttpResult{HttpError::Io, 0, "", {}, "reset"}, false, std::string("IO Error:reset"), nullptr, false},
-        {"timeout", HttpResult{HttpError::Timeout, 0, "", {}, "timed out"}, false, std::string("IO Error:timed out"),
-         nullptr, false},
-        {"security", HttpResult{HttpError::Security, 0, "", {}, "cert"}, false, std::string("Security Error:cert"),
-         nullptr, false},
+        {"io", HttpResult{HttpError::Io, 0, "", {}, "reset"}, false, std::string("IO Error:reset"), nullptr,
+         false},
+        {"timeout", HttpResult{HttpError::Timeout, 0, "", {}, "timed out"}, false,
+         std::string("IO Error:timed out"), nullptr, false},
+        {"security", HttpResult{HttpError::Security, 0, "", {}, "cert"}, false,
+         std::string("Security Error:cert"), nullptr, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -94,9 +103,11 @@ protected:
         RestfulManager::destroyInstance();
         auto& r = server.routes();
         r.Post("/echo", [](const httplib::Request& req, httplib::Response& res) {
-            res.set_content(json{{"data", json{{"body", req.body}, {"type", req.get_header_value("Content-Type")}}.dump()}}
-                                .dump(),
-                            "application/json");
+            res.set_content(
+                json{
+                    {"data", json{{"body", req.body}, {"type", req.get_header_value("Content-Type")}}.dump()}}
+                    .dump(),
+                "application/json");
         });
         r.Post("/slow", [this](const httplib::Request&, httplib::Response& res) {
             ++holds;
@@ -158,8 +169,9 @@ TEST_F(RestfulManagerTest, FailuresReachOnlyTheFailureHandler)
 {
     std::optional<std::string> failure;
     bool called = false;
-    transport().service("fail", [&](const json&) { called = true; }, nullptr,
-                        [&](const std::string& text) { failure = text; });
+    transport().service(
+        "fail", [&](const json&) { called = true; }, nullptr,
+        [&](const std::string& text) { failure = text; });
     ASSERT_TRUE(pump([&] { return failure.has_value(); }));
     EXPECT_EQ(*failure, "HTTP Response Status Error :: status >> 500");
     clock.frames(3);

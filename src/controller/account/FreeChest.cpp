@@ -42,7 +42,8 @@ int ChestRecord::getRemainTime(std::optional<std::int64_t> nowMs) const
     if (seconds <= 0) {
         return 0;
     }
-    return seconds >= std::numeric_limits<int>::max() ? std::numeric_limits<int>::max() : static_cast<int>(seconds);
+    return seconds >= std::numeric_limits<int>::max() ? std::numeric_limits<int>::max()
+                                                      : static_cast<int>(seconds);
 }
 
 FreeChest::FreeChest(const json& record)

@@ -1,6 +1,6 @@
+#include "controller/account/FreeChest.h"
 #include "controller/Account.h"
 #include "controller/EventManager.h"
-#include "controller/account/FreeChest.h"
 #include "support/LogCapture.h"
 #include "support/TestClock.h"
 
@@ -63,7 +63,8 @@ TEST_F(FreeChestTest, RemainingTimeRoundsHalfUpAndNeverGoesBelowZero)
 TEST_F(FreeChestTest, RecordBuildsBothChestsAndAnnouncesOnce)
 {
     // 64-bit times: a next draw after 2038 stays exact.
-    FreeChest chests(json{{"hr3", {{"next", 4102444800LL}, {"draw", "1"}}}, {"hr36", {{"next", 1.5}, {"draw", 0}}}});
+    FreeChest chests(
+        json{{"hr3", {{"next", 4102444800LL}, {"draw", "1"}}}, {"hr36", {{"next", 1.5}, {"draw", 0}}}});
     EXPECT_EQ(updates, 1);
     ASSERT_NE(chests.getRecord("hr3"), nullptr);
     EXPECT_EQ(chests.getRecord("hr3")->next, 4102444800000LL);
@@ -87,8 +88,9 @@ TEST_F(FreeChestTest, AccountBalancesAnnounceEveryChange)
     EXPECT_EQ(statusUpdates, 3) << "an unchanged value is announced too";
     EXPECT_EQ(account.jade(), 5);
 
-    account.setServerData(json{{"character", {{"free_chest", {{"hr3", {{"next", 1}, {"draw", 1}}},
-                                                               {"hr36", {{"next", 2}, {"draw", 0}}}}}}}});
+    account.setServerData(json{
+        {"character",
+         {{"free_chest", {{"hr3", {{"next", 1}, {"draw", 1}}}, {"hr36", {{"next", 2}, {"draw", 0}}}}}}}});
     ASSERT_NE(account.freeChest(), nullptr);
     EXPECT_EQ(account.freeChest()->getRecord("hr36")->next, 2000);
     EXPECT_EQ(updates, 1);
