@@ -17,7 +17,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include <map>
 #include <stdexcept>
 #include <unordered_map>
 
@@ -92,8 +91,33 @@ struct GameManager::Data
     plat::IntHashMap<json> tamaData;
     plat::IntHashMap<json> itemData;
     plat::IntHashMap<json> scrollData;
-    std::map<int, json> guardianData;
-    std::map<int, json> gfoodData;
+    plat::IntHashMap<json> guardianData;
+    plat::IntHashMap<json> gfoodData;
+
+    // The map that holds records of an asset type, or null for types without one (skills
+    // live in their list).
+    plat::IntHashMap<json>* mapFor(int type)
+    {
+        switch (type) {
+        case data::AssetData::WEAPON_ID:
+        case data::AssetData::CLOTHING_ID:
+        case data::AssetData::HEAD_ID:
+        case data::AssetData::BACK_ID:
+            return &gearData;
+        case data::AssetData::TAMA_ID:
+            return &tamaData;
+        case data::AssetData::ITEM_ID:
+            return &itemData;
+        case data::AssetData::SCROLL_ID:
+            return &scrollData;
+        case data::AssetData::GUARDIAN_ID:
+            return &guardianData;
+        case data::AssetData::GUARDIAN_FOOD:
+            return &gfoodData;
+        default:
+            return nullptr;
+        }
+    }
     json skillData = json::array();
     mutable std::unordered_map<int, std::size_t> skillPositions;
     json questData = json::array();
@@ -293,63 +317,35 @@ json GameManager::allFriendData() const
 
 const json* GameManager::getAssetData(int id) const
 {
-    auto find = [id](const auto& map) -> const json* {
-        auto it = map.find(id);
-        return it == map.end() ? nullptr : &it->second;
-    };
-    switch (getAssetType(id)) {
-    case data::AssetData::WEAPON_ID:
-    case data::AssetData::CLOTHING_ID:
-    case data::AssetData::HEAD_ID:
-    case data::AssetData::BACK_ID:
-        return find(_data->gearData);
-    case data::AssetData::TAMA_ID:
-        return find(_data->tamaData);
-    case data::AssetData::ITEM_ID:
-        return find(_data->itemData);
-    case data::AssetData::SCROLL_ID:
-        return find(_data->scrollData);
-    case data::AssetData::GUARDIAN_ID:
-        return find(_data->guardianData);
-    case data::AssetData::SKILL_ID:
+    const int type = getAssetType(id);
+    if (type == data::AssetData::SKILL_ID) {
         return getSkillData(id);
-    case data::AssetData::GUARDIAN_FOOD:
-        return find(_data->gfoodData);
-    default:
+    }
+    const plat::IntHashMap<json>* map = _data->mapFor(type);
+    if (!map) {
         return nullptr;
     }
+    auto it = map->find(id);
+    return it == map->end() ? nullptr : &it->second;
 }
 
 const json* GameManager::getAssetByField(int type, const std::string& field, const json& value) const
 {
-    auto search = [&](const auto& map) -> const json* {
-        for (const auto& [id, record] : map) {
-            if (Json::looseEquals(Json::field(record, field), value)) {
-                return &record;
-            }
-        }
-        return nullptr;
-    };
-    switch (type) {
-    case data::AssetData::WEAPON_ID:
-    case data::AssetData::CLOTHING_ID:
-    case data::AssetData::HEAD_ID:
-    case data::AssetData::BACK_ID:
-        return search(_data->gearData);
-    case data::AssetData::TAMA_ID:
-        return search(_data->tamaData);
-    case data::AssetData::ITEM_ID:
-        return search(_data->itemData);
-    case data::AssetData::SCROLL_ID:
-        return search(_data->scrollData);
-    case data::AssetData::GUARDIAN_ID:
-        return search(_data->guardianData);
-    case data::AssetData::SKILL_ID:
+    if (type == data::AssetData::SKILL_ID) {
         throw std::logic_error("getAssetByField :: cannot get skill data with this function");
-    default:
+    }
+    const plat::IntHashMap<json>* map =
+        type == data::AssetData::GUARDIAN_FOOD ? nullptr : _data->mapFor(type);
+    if (!map) {
         Logger::error(SOURCE, "getAssetByField :: asset type not found");
         return nullptr;
     }
+    for (const auto& [id, record] : *map) {
+        if (Json::looseEquals(Json::field(record, field), value)) {
+            return &record;
+        }
+    }
+    return nullptr;
 }
 
 const json* GameManager::getSkillData(int id) const
@@ -427,30 +423,8 @@ int GameManager::createIdCounter(int prefix)
 
 void GameManager::putAssetRecord(int typePrefix, int id, json record)
 {
-    switch (typePrefix) {
-    case data::AssetData::WEAPON_ID:
-    case data::AssetData::CLOTHING_ID:
-    case data::AssetData::HEAD_ID:
-    case data::AssetData::BACK_ID:
-        _data->gearData[id] = std::move(record);
-        break;
-    case data::AssetData::TAMA_ID:
-        _data->tamaData[id] = std::move(record);
-        break;
-    case data::AssetData::ITEM_ID:
-        _data->itemData[id] = std::move(record);
-        break;
-    case data::AssetData::SCROLL_ID:
-        _data->scrollData[id] = std::move(record);
-        break;
-    case data::AssetData::GUARDIAN_ID:
-        _data->guardianData[id] = std::move(record);
-        break;
-    case data::AssetData::GUARDIAN_FOOD:
-        _data->gfoodData[id] = std::move(record);
-        break;
-    default:
-        break;
+    if (plat::IntHashMap<json>* map = _data->mapFor(typePrefix)) {
+        (*map)[id] = std::move(record);
     }
 }
 
