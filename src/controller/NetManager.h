@@ -5,6 +5,7 @@
 // missing reply, a server error or a maintenance notice stops the game.
 #pragma once
 
+#include "controller/ICharacterNet.h"
 #include "platform/core/EventDispatcher.h"
 #include "platform/core/OwnerToken.h"
 
@@ -24,7 +25,7 @@ namespace vk::controller {
 class INetContext;
 class INetStorage;
 
-class NetManager : public plat::EventDispatcher
+class NetManager : public plat::EventDispatcher, public ICharacterNet
 {
 public:
     using Reply = std::function<void(const nlohmann::json& reply)>;
@@ -89,23 +90,23 @@ public:
     void upgradeInvSize();
     // A list goes to "character/items", a single record to "character/item".
     void sellItem(const nlohmann::json& item);
-    void updateEquipSet(int setId, const nlohmann::json& setData);
-    void equipSet(int setId);
-    void embed(const nlohmann::json& gear, const nlohmann::json& tama, int slot);
+    void updateEquipSet(int setId, const nlohmann::json& setData) override;
+    void equipSet(int setId) override;
+    void embed(const nlohmann::json& gear, const nlohmann::json& tama, int slot) override;
     void extract(const nlohmann::json& gear, std::function<void(const nlohmann::json& tama)> callback = {});
     void combine(int upgradeId, const nlohmann::json& remove);
     void craftGear(const nlohmann::json& gear, int upgradeId, const nlohmann::json& remove);
-    void trainSkill(int sid, const nlohmann::json& remove);
+    void trainSkill(int sid, const nlohmann::json& remove) override;
     void recoverStamina(const nlohmann::json& item = nullptr);
     // "character/refresh" on the parallel sender; its reply stores the stamina data.
-    void syncStamina();
+    void syncStamina() override;
     void useJade(int action, const nlohmann::json& params);
     // "character/draw/<boxId>"; the whole reply goes to callback.
     void draw(const std::string& boxId, Reply callback, const nlohmann::json& remove = nullptr);
     void payRevive();
     void saveCharacterSP();
     // Forms and logs the body of an item use; no request is sent.
-    void useItem(const nlohmann::json& item, const nlohmann::json& extra);
+    void useItem(const nlohmann::json& item, const nlohmann::json& extra) override;
 
     // ---- quests and guardians ----
     void startQuest(int qid, std::function<void()> callback);
@@ -119,7 +120,7 @@ public:
     // "friends/list" on the parallel sender; its list becomes friendList of the hub.
     void getFriendList();
     // "character/tasks/update"; its list goes to the main character.
-    void refreshTask();
+    void refreshTask() override;
 
     // State of the senders, for the start-up screens and tests.
     std::size_t queued() const { return _serviceQueue.size(); }

@@ -16,7 +16,7 @@ using vk::controller::account::FreeChest;
 
 namespace {
 
-class FreeChestTest : public ::testing::Test
+class ChestRecordTest : public ::testing::Test
 {
 protected:
     testing_support::TestClock clock;
@@ -42,7 +42,7 @@ protected:
 
 } // namespace
 
-TEST_F(FreeChestTest, RemainingTimeRoundsHalfUpAndNeverGoesBelowZero)
+TEST_F(ChestRecordTest, RemainingTimeRoundsHalfUpAndNeverGoesBelowZero)
 {
     const std::int64_t now = 1'700'000'000'000;
     struct Case
@@ -60,7 +60,7 @@ TEST_F(FreeChestTest, RemainingTimeRoundsHalfUpAndNeverGoesBelowZero)
     }
 }
 
-TEST_F(FreeChestTest, RecordBuildsBothChestsAndAnnouncesOnce)
+TEST_F(ChestRecordTest, RecordBuildsBothChestsAndAnnouncesOnce)
 {
     // 64-bit times: a next draw after 2038 stays exact.
     FreeChest chests(
@@ -79,7 +79,7 @@ TEST_F(FreeChestTest, RecordBuildsBothChestsAndAnnouncesOnce)
     EXPECT_TRUE(log.contains("setServerData :: record lacks a chest"));
 }
 
-TEST_F(FreeChestTest, AccountBalancesAnnounceEveryChange)
+TEST_F(ChestRecordTest, AccountBalancesAnnounceEveryChange)
 {
     Account& account = Account::getInstance();
     account.setJade(5);
