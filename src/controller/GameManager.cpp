@@ -1,8 +1,12 @@
 #include "controller/GameManager.h"
 
+#include "controller/Account.h"
 #include "controller/ErrorManager.h"
+#include "controller/EventManager.h"
 #include "controller/LanguageManager.h"
+#include "controller/NetManager.h"
 #include "controller/PanelManager.h"
+#include "controller/Popup.h"
 #include "controller/TutorialManager.h"
 #include "data/AssetData.h"
 #include "data/EnemyData.h"
@@ -126,6 +130,25 @@ struct GameManager::Data
 GameManager::GameManager() : _data(std::make_unique<Data>())
 {
     hooks.clearPanels = [] { PanelManager::getInstance().clearPanels(); };
+    // The event hub and the popups serve these steps; a hub not built yet has no timers to touch.
+    hooks.clearSceneTimers = [] {
+        if (EventManager::exists()) {
+            EventManager::getInstance().clear();
+        }
+    };
+    hooks.stopAllTimers = [] {
+        if (EventManager::exists()) {
+            EventManager::getInstance().stopAllTimers();
+        }
+    };
+    hooks.showMessage = [](const std::string& text, std::function<void()> onOk) {
+        Popup::getInstance().message(text, std::move(onOk));
+    };
+    hooks.checkNewDate = [] {
+        if (EventManager::exists()) {
+            EventManager::getInstance().checkNewDate();
+        }
+    };
 }
 
 GameManager::~GameManager() = default;
@@ -200,6 +223,26 @@ void GameManager::appDeactivated()
     if (hooks.pauseSound) {
         hooks.pauseSound();
     }
+}
+
+NetManager& GameManager::netManager()
+{
+    return NetManager::getInstance();
+}
+
+EventManager& GameManager::eventManager()
+{
+    return EventManager::getInstance();
+}
+
+Account& GameManager::account()
+{
+    return Account::getInstance();
+}
+
+Popup& GameManager::popup()
+{
+    return Popup::getInstance();
 }
 
 std::string GameManager::getLang(const std::string& key) const

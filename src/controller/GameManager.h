@@ -25,9 +25,13 @@ class IGameStage;
 
 namespace vk::controller {
 
+class Account;
 class ErrorManager;
+class EventManager;
 class LanguageManager;
+class NetManager;
 class PanelManager;
+class Popup;
 class TutorialManager;
 
 class GameManager : public character::IUnitContext
@@ -45,6 +49,10 @@ public:
     static PanelManager& panelManager();
     static TutorialManager& tutorial();
     static ErrorManager& errorManager();
+    static NetManager& netManager();
+    static EventManager& eventManager();
+    static Account& account();
+    static Popup& popup();
 
     ~GameManager() override;
     GameManager(const GameManager&) = delete;

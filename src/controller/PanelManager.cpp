@@ -1,6 +1,7 @@
 #include "controller/PanelManager.h"
 
 #include "controller/GameManager.h"
+#include "controller/Popup.h"
 #include "controller/TutorialManager.h"
 #include "controller/character/Player.h"
 #include "platform/display/Button.h"
@@ -31,7 +32,14 @@ PanelManager& PanelManager::getInstance()
     return instance;
 }
 
-PanelManager::PanelManager() : _data(std::make_unique<json>()) {}
+PanelManager::Hooks PanelManager::defaultHooks()
+{
+    Hooks defaults;
+    defaults.showHelp = [](const json& entry) { Popup::getInstance().showHelp(entry); };
+    return defaults;
+}
+
+PanelManager::PanelManager() : hooks(defaultHooks()), _data(std::make_unique<json>()) {}
 
 PanelManager::~PanelManager() = default;
 
@@ -169,7 +177,7 @@ void PanelManager::reset()
     *_data = nullptr;
     skillSlot = -1;
     _profileCharacter.reset();
-    hooks = {};
+    hooks = defaultHooks();
 }
 
 } // namespace vk::controller

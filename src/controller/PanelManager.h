@@ -64,7 +64,7 @@ public:
     void setupHelp(const std::string& uiName, plat::Sprite* ui);
 
     // The services help pages need that are built elsewhere; unset ones are skipped (the help
-    // status then reads as empty).
+    // status then reads as empty). The popup's help viewer is wired from the start.
     struct Hooks
     {
         std::function<void(const nlohmann::json& entry)> showHelp;     // the popup's help viewer
@@ -74,7 +74,7 @@ public:
     };
     Hooks hooks;
 
-    // Test hook: no panel, no mode word, no value, no character, no hooks.
+    // Test hook: no panel, no mode word, no value, no character, the hooks as at the start.
     void reset();
 
     ~PanelManager();
@@ -87,6 +87,8 @@ private:
     std::shared_ptr<view::IPanelCore> _curPanel;
     std::unique_ptr<nlohmann::json> _data;
     std::shared_ptr<character::Player> _profileCharacter;
+
+    static Hooks defaultHooks();
     std::optional<std::string> _curTab;
 };
 
