@@ -2,8 +2,10 @@
 
 #include "controller/ErrorManager.h"
 #include "controller/GameManager.h"
+#include "controller/Popup.h"
 #include "data/Config.h"
 #include "mobile/view/GameStage.h"
+#include "mobile/view/PopupView.h"
 #include "platform/core/Application.h"
 #include "platform/core/FrameClock.h"
 #include "platform/display/Stage.h"
@@ -67,6 +69,9 @@ Tessaroc::~Tessaroc()
     plat::Application& application = plat::Application::instance();
     application.removeEventListener(_activateListener);
     application.removeEventListener(_deactivateListener);
+    if (_installedPopupView) {
+        controller::Popup::getInstance().setView(nullptr);
+    }
     if (_hubCreated) {
         controller::ErrorManager::getInstance().reset();
         GameManager::destroyInstance();
@@ -145,6 +150,8 @@ void Tessaroc::rootCreated()
     } else {
         Config::SOURCE_PACKAGE = SOURCE_PACKAGE;
         hub.gameStage = _root.get();
+        controller::Popup::getInstance().setView(mobile::view::PopupView::create(*_root));
+        _installedPopupView = true;
     }
     if (_services.startReachability) {
         _services.startReachability();

@@ -56,7 +56,7 @@ public:
         std::function<void()> createStorage;
         std::function<void()> createTracker;
         // The start-up loader's init with the root stage. Unset, the entry itself sets the
-        // source package and hands the root stage to the hub.
+        // source package, hands the root stage to the hub and installs the popup view.
         std::function<void(mobile::view::GameStage&)> initStartupLoader;
         // The reachability probe, started.
         std::function<void()> startReachability;
@@ -97,6 +97,7 @@ private:
     bool _ios = false;
     bool _started = false;
     bool _hubCreated = false;
+    bool _installedPopupView = false;
     std::uint64_t _activateListener = 0;
     std::uint64_t _deactivateListener = 0;
 

@@ -4,9 +4,11 @@
 #include "controller/ErrorManager.h"
 #include "controller/GameManager.h"
 #include "controller/LanguageManager.h"
+#include "controller/Popup.h"
 #include "data/Config.h"
 #include "mobile/elements/TextFieldExtended.h"
 #include "mobile/view/GameStage.h"
+#include "mobile/view/PopupView.h"
 #include "platform/core/Application.h"
 #include "platform/display/BitmapFont.h"
 #include "platform/display/Stage.h"
@@ -120,6 +122,9 @@ TEST_F(TessarocTest, WithoutAStartUpLoaderTheEntryHandsTheRootStageToTheHub)
     entry.start();
     ASSERT_NE(GameManager::i(), nullptr);
     EXPECT_EQ(GameManager::i()->gameStage, entry.gameStage());
+    auto* popups = dynamic_cast<vk::mobile::view::PopupView*>(vk::controller::Popup::getInstance().view());
+    ASSERT_NE(popups, nullptr);
+    EXPECT_EQ(popups->parent(), entry.gameStage()->layer("PopupLayer").get());
     EXPECT_EQ(Config::SOURCE_PACKAGE_VIEW(), "korvane.vk.mobile.view.");
     EXPECT_EQ(entry.gameStage()->parent(), static_cast<plat::Sprite*>(&entry.stage()));
     EXPECT_THROW(GameManager::createInstance(), std::logic_error) << "the entry made the one hub";
