@@ -192,6 +192,19 @@ TEST_F(StorageManagerTest, BuildsBothDatabasesWithTheirTables)
     }
 }
 
+TEST_F(StorageManagerTest, OnIosTheAssetDatabaseLivesInTheCacheFolderOutOfBackups)
+{
+    Config::OS = Config::OS_IOS;
+    LogCapture log;
+    auto storage = open();
+    const fs::path asset = temp / "cache" / "ts_asset.db";
+    EXPECT_EQ(storage->databasePath(Config::DB_ASSET), asset);
+    EXPECT_TRUE(fs::exists(asset));
+    EXPECT_TRUE(files.preventBackup(asset));
+    EXPECT_TRUE(fs::exists(storageDir() / "ts.db")) << "the account stays in the storage folder";
+    EXPECT_TRUE(log.contains("file >> " + asset.string() + " :: exists >> false"));
+}
+
 TEST_F(StorageManagerTest, AssetVersionFollowsTheNewestAppliedUpdate)
 {
     auto storage = open();
