@@ -39,7 +39,8 @@ plat::KeyValueStore* StorageManager::getSharedObject()
         const std::filesystem::path folder =
             _options.folder.empty() ? plat::Files::instance().storageDirectory() : _options.folder;
         _store = plat::KeyValueStore::open(folder, STORE_NAME);
-        if (!_store) {
+        if (!_store && !_refusalLogged) {
+            _refusalLogged = true;
             Logger::error(SOURCE, "getSharedObject :: the local store is refused >> %s", folder.string());
         }
     }

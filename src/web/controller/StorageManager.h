@@ -69,6 +69,7 @@ private:
     std::unique_ptr<plat::CredentialStore> _credentials;
     std::optional<vk::controller::StoredAccount> _account;
     std::optional<vk::controller::AssetUpdate> _assetData;
+    bool _refusalLogged = false;
 
     // The store, opened on first use; null while the platform refuses it.
     plat::KeyValueStore* getSharedObject();
