@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs every Debian package that building, testing and playing the game need.
 # Skips what is already present; uses sudo when not run as root.
+# Usage: scripts/install-deps.sh [--tools]   (--tools: also what the asset tools in tools/ need)
 set -euo pipefail
 
 packages=(
@@ -12,6 +13,15 @@ packages=(
     libcpp-httplib-dev fonts-dejavu-core fontconfig
     libgl1-mesa-dri xdg-utils
 )
+
+# The asset tools (tools/make-textures.sh) are Python scripts and a small rasteriser built on the
+# librsvg, cairo and pugixml development packages above; the normal build needs none of this.
+tools_packages=(
+    python3
+)
+if [ "${1:-}" = "--tools" ]; then
+    packages+=("${tools_packages[@]}")
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,14 +1,112 @@
 #include "GameServer.h"
 
+#include "Accounts.h"
+#include "AssetServer.h"
+#include "CharacterCalls.h"
+#include "CharacterStore.h"
+#include "DataSets.h"
+#include "Database.h"
+#include "Envelope.h"
+#include "Friends.h"
+#include "GuardianCalls.h"
+#include "IdempotencyStore.h"
+#include "QuestCalls.h"
+#include "RandomSource.h"
+#include "Router.h"
+#include "Schema.h"
+#include "Secrets.h"
+#include "ServerContext.h"
+#include "Sessions.h"
+#include "SocialProvider.h"
+#include "TestSwitches.h"
+#include "TreasureCalls.h"
+
 #include <httplib.h>
+#include <nlohmann/json.hpp>
 
 #include <chrono>
+#include <ctime>
+#include <iostream>
 #include <stdexcept>
 
 namespace server {
 
-GameServer::GameServer(ServerOptions options) : _options(std::move(options)), _http(std::make_unique<httplib::Server>())
+namespace {
+
+const char* JSON_TYPE = "application/json";
+const char* HTML_PAGE = "<!DOCTYPE html><html><head><title>Sign in to the network</title></head>"
+                        "<body><p>Please sign in to use this network.</p></body></html>";
+
+std::filesystem::path defaultAssetsDir(const std::filesystem::path& staticDir)
 {
+    // <repo>/server/data -> <repo>/assets
+    return staticDir.parent_path().parent_path() / "assets";
+}
+
+bool isLoopback(const std::string& address)
+{
+    return address == "127.0.0.1" || address == "::1" || address == "::ffff:127.0.0.1";
+}
+
+} // namespace
+
+GameServer::GameServer(ServerOptions options)
+    : _options(std::move(options)), _http(std::make_unique<httplib::Server>())
+{
+    if (_options.dataDir.empty()) {
+        throw std::runtime_error("GameServer :: no data folder given");
+    }
+    if (!_options.clock) {
+        _options.clock = [] { return static_cast<std::int64_t>(std::time(nullptr)); };
+    }
+    std::filesystem::create_directories(_options.dataDir);
+    _db = std::make_unique<Database>((_options.dataDir / "server.db").string());
+    Schema::apply(*_db);
+    _secrets = std::make_unique<Secrets>(_options.dataDir / "server.key");
+    _data = std::make_unique<DataSets>(DataSets::load(_options.staticDir));
+    auto socialFile = _options.socialFile;
+    if (!socialFile && std::filesystem::exists(_options.dataDir / "social_users.json")) {
+        socialFile = _options.dataDir / "social_users.json";
+    }
+    _social =
+        std::make_unique<SocialProvider>(socialFile ? SocialProvider::load(*socialFile) : SocialProvider());
+    _assets = std::make_unique<AssetServer>(_options.assetsDir.empty() ? defaultAssetsDir(_options.staticDir)
+                                                                       : _options.assetsDir,
+                                            _options.assetUpdateFile);
+    _random = std::make_unique<RandomSource>(_options.randomSeed);
+    _sessions = std::make_unique<Sessions>(*_db, *_secrets);
+    _characters = std::make_unique<CharacterStore>(*_db, *_data);
+    _replies = std::make_unique<IdempotencyStore>(*_db);
+    _context = std::make_unique<ServerContext>(
+        ServerContext{*_db, *_data, *_secrets, *_sessions, *_characters, *_social, *_assets, *_random});
+    _router = std::make_unique<Router>(*_db, *_sessions, *_replies, _options.clock);
+    if (_options.log) {
+        _router->setLog(
+            [](const std::string& line) { std::cerr << "tessaroc-server :: " << line << std::endl; });
+    }
+    _friends = std::make_unique<Friends>(*_context);
+    _accounts = std::make_unique<Accounts>(*_context, *_friends);
+    _characterCalls = std::make_unique<CharacterCalls>(*_context, *_friends);
+    _questCalls = std::make_unique<QuestCalls>(*_context, *_friends);
+    _treasureCalls = std::make_unique<TreasureCalls>(*_context);
+    _guardianCalls = std::make_unique<GuardianCalls>(*_context);
+    _accounts->addRoutes(*_router);
+    _characterCalls->addRoutes(*_router);
+    _questCalls->addRoutes(*_router);
+    _treasureCalls->addRoutes(*_router);
+    _guardianCalls->addRoutes(*_router);
+    _friends->addRoutes(*_router);
+    for (const char* set : DataSets::SET_NAMES) {
+        _router->add(
+            {set, Router::Arg::None, Router::Access::Player, Router::Effect::Read, [this, set](Call& call) {
+                 call.rawReply = _data->replyText(set);
+                 return nlohmann::json();
+             }});
+    }
+    _switches = std::make_unique<TestSwitches>();
+    for (const auto& spec : _options.switches) {
+        _switches->add(TestSwitches::parse(spec));
+    }
     installRoutes();
 }
 
@@ -19,9 +117,101 @@ GameServer::~GameServer()
 
 void GameServer::installRoutes()
 {
+    _http->set_payload_max_length(Router::MAX_BODY);
     _http->Get("/health", [](const httplib::Request&, httplib::Response& res) {
-        res.set_content("{\"status\":\"ok\"}", "application/json");
+        res.set_content("{\"status\":\"ok\"}", JSON_TYPE);
     });
+    _http->Get("/assets/(.+)",
+               [this](const httplib::Request& req, httplib::Response& res) { answerAsset(req, res); });
+    if (_options.testSwitchCall) {
+        _http->Post("/__test/switches/clear", [this](const httplib::Request& req, httplib::Response& res) {
+            answerSwitches(req, res, true);
+        });
+        _http->Post("/__test/switches", [this](const httplib::Request& req, httplib::Response& res) {
+            answerSwitches(req, res, false);
+        });
+    }
+    _http->Post("/(.+)",
+                [this](const httplib::Request& req, httplib::Response& res) { answerCall(req, res); });
+}
+
+void GameServer::answerCall(const httplib::Request& req, httplib::Response& res)
+{
+    std::string path = req.matches[1];
+    auto trip = _switches->take(path);
+    if (trip) {
+        switch (trip->mode) {
+        case SwitchMode::Error:
+            res.set_content(Envelope::error(trip->text.empty() ? "the server refused this call" : trip->text),
+                            JSON_TYPE);
+            return;
+        case SwitchMode::Maintenance:
+            res.set_content(
+                Envelope::maintenance(trip->text.empty() ? "The server is under maintenance." : trip->text),
+                JSON_TYPE);
+            return;
+        case SwitchMode::NullData:
+            res.set_content(Envelope::dataText("null"), JSON_TYPE);
+            return;
+        case SwitchMode::Html:
+            res.set_content(HTML_PAGE, "text/html");
+            return;
+        case SwitchMode::Status500:
+            res.status = 500;
+            res.set_content("Internal Server Error", "text/plain");
+            return;
+        case SwitchMode::Delay:
+        case SwitchMode::Drop:
+            break;
+        }
+    }
+    std::string reply = _router->handle(path, req.body);
+    if (trip && trip->mode == SwitchMode::Delay) {
+        _switches->waitDelay(trip->delayMs);
+    }
+    if (trip && trip->mode == SwitchMode::Drop) {
+        // The headers go out, then the connection closes before the body: the reply is lost.
+        res.set_content_provider(reply.size(), JSON_TYPE,
+                                 [](std::size_t, std::size_t, httplib::DataSink&) { return false; });
+        return;
+    }
+    res.set_content(reply, JSON_TYPE);
+}
+
+void GameServer::answerAsset(const httplib::Request& req, httplib::Response& res)
+{
+    std::string rest = req.matches[1];
+    auto slash = rest.find('/');
+    std::optional<AssetServer::File> file;
+    if (slash != std::string::npos) {
+        file = _assets->read(rest.substr(0, slash), rest.substr(slash + 1));
+    }
+    if (!file) {
+        res.status = 404;
+        res.set_content("not found", "text/plain");
+        return;
+    }
+    res.set_content(std::move(file->content), file->contentType.c_str());
+}
+
+void GameServer::answerSwitches(const httplib::Request& req, httplib::Response& res, bool clear)
+{
+    if (!isLoopback(req.remote_addr)) {
+        res.status = 403;
+        return;
+    }
+    if (clear) {
+        _switches->clear();
+        res.set_content("{\"status\":\"ok\"}", JSON_TYPE);
+        return;
+    }
+    try {
+        _switches->add(TestSwitches::fromJson(nlohmann::json::parse(req.body)));
+        res.set_content("{\"status\":\"ok\"}", JSON_TYPE);
+    } catch (const std::exception& e) {
+        res.status = 400;
+        res.set_content(nlohmann::json{{"error", e.what()}}.dump(), JSON_TYPE);
+    }
 }
 
 int GameServer::bind()
@@ -55,6 +245,9 @@ int GameServer::startInBackground()
 
 void GameServer::stop()
 {
+    if (_switches) {
+        _switches->wakeAll();
+    }
     if (_http) {
         _http->stop();
     }

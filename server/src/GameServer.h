@@ -1,27 +1,43 @@
 // The local game server: answers the game's JSON calls on 127.0.0.1 and serves asset files.
 #pragma once
 
-#include <filesystem>
+#include "ServerOptions.h"
+
 #include <memory>
-#include <string>
 #include <thread>
 
 namespace httplib {
 class Server;
-}
+struct Request;
+struct Response;
+} // namespace httplib
 
 namespace server {
 
-struct ServerOptions
-{
-    std::string host = "127.0.0.1";
-    int port = 0; // 0 = any free port
-    std::filesystem::path dataDir;
-};
+class Accounts;
+class AssetServer;
+class CharacterCalls;
+class CharacterStore;
+class DataSets;
+class Database;
+class Friends;
+class GuardianCalls;
+class IdempotencyStore;
+class QuestCalls;
+class RandomSource;
+class Router;
+class Secrets;
+class Sessions;
+class SocialProvider;
+class TestSwitches;
+class TreasureCalls;
+struct ServerContext;
 
 class GameServer
 {
 public:
+    // Opens (or creates) the state under options.dataDir and loads the static data; throws naming
+    // what failed.
     explicit GameServer(ServerOptions options);
     GameServer(const GameServer&) = delete;
     GameServer& operator=(const GameServer&) = delete;
@@ -36,13 +52,37 @@ public:
     void stop();
     int port() const { return _port; }
 
+    // The switches that make calls fail on purpose (tests drive them directly).
+    TestSwitches& switches() { return *_switches; }
+
 private:
     ServerOptions _options;
+    std::unique_ptr<Database> _db;
+    std::unique_ptr<Secrets> _secrets;
+    std::unique_ptr<DataSets> _data;
+    std::unique_ptr<SocialProvider> _social;
+    std::unique_ptr<AssetServer> _assets;
+    std::unique_ptr<RandomSource> _random;
+    std::unique_ptr<Sessions> _sessions;
+    std::unique_ptr<CharacterStore> _characters;
+    std::unique_ptr<IdempotencyStore> _replies;
+    std::unique_ptr<ServerContext> _context;
+    std::unique_ptr<Friends> _friends;
+    std::unique_ptr<Accounts> _accounts;
+    std::unique_ptr<CharacterCalls> _characterCalls;
+    std::unique_ptr<QuestCalls> _questCalls;
+    std::unique_ptr<TreasureCalls> _treasureCalls;
+    std::unique_ptr<GuardianCalls> _guardianCalls;
+    std::unique_ptr<Router> _router;
+    std::unique_ptr<TestSwitches> _switches;
     std::unique_ptr<httplib::Server> _http;
     std::thread _thread;
     int _port = 0;
 
     void installRoutes();
+    void answerCall(const httplib::Request& req, httplib::Response& res);
+    void answerAsset(const httplib::Request& req, httplib::Response& res);
+    void answerSwitches(const httplib::Request& req, httplib::Response& res, bool clear);
 };
 
 } // namespace server

@@ -5,19 +5,51 @@
 #include <iostream>
 #include <string_view>
 
+namespace {
+
+void usage()
+{
+    std::cerr << "usage: tessaroc-server [--port N] --data DIR [--static DIR] [--assets DIR]\n"
+                 "                       [--asset-update FILE] [--social FILE] [--seed N] [--quiet]\n"
+                 "                       [--switch MODE[:PATH[:COUNT[:DELAY_MS]]]]... [--test-switches]\n";
+}
+
+} // namespace
+
 int main(int argc, char** argv)
 {
     server::ServerOptions options;
     for (int i = 1; i < argc; ++i) {
         std::string_view arg = argv[i];
-        if (arg == "--port" && i + 1 < argc) {
+        bool hasValue = i + 1 < argc;
+        if (arg == "--port" && hasValue) {
             options.port = std::atoi(argv[++i]);
-        } else if (arg == "--data" && i + 1 < argc) {
+        } else if (arg == "--data" && hasValue) {
             options.dataDir = argv[++i];
+        } else if (arg == "--static" && hasValue) {
+            options.staticDir = argv[++i];
+        } else if (arg == "--assets" && hasValue) {
+            options.assetsDir = argv[++i];
+        } else if (arg == "--asset-update" && hasValue) {
+            options.assetUpdateFile = argv[++i];
+        } else if (arg == "--social" && hasValue) {
+            options.socialFile = argv[++i];
+        } else if (arg == "--seed" && hasValue) {
+            options.randomSeed = std::strtoull(argv[++i], nullptr, 10);
+        } else if (arg == "--switch" && hasValue) {
+            options.switches.emplace_back(argv[++i]);
+        } else if (arg == "--test-switches") {
+            options.testSwitchCall = true;
+        } else if (arg == "--quiet") {
+            options.log = false;
         } else {
-            std::cerr << "usage: tessaroc-server [--port N] [--data DIR]\n";
+            usage();
             return 2;
         }
+    }
+    if (options.dataDir.empty() || options.port < 0 || options.port > 65535) {
+        usage();
+        return 2;
     }
     try {
         server::GameServer gameServer(options);

@@ -1,6 +1,8 @@
 // Stats, turns, cooldowns and battle effects of a unit.
 #include "controller/character/CharacterCore.h"
 
+#include "controller/character/RecordReader.h"
+
 #include "data/EffectData.h"
 #include "data/Formula.h"
 #include "utils/Logger.h"
@@ -8,9 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
-#include <cstdlib>
 #include <limits>
 
 namespace vk::controller::character {
@@ -22,73 +22,10 @@ using utils::Logger;
 
 namespace {
 
-// The runtime's reading of a number field: a number as it is, numeric text by its value,
-// anything else 0.
-double realOf(const json& value)
-{
-    if (value.is_number()) {
-        return value.get<double>();
-    }
-    if (value.is_string()) {
-        const std::string& text = value.get_ref<const std::string&>();
-        const char* begin = text.c_str();
-        char* end = nullptr;
-        const double parsed = std::strtod(begin, &end);
-        while (end != nullptr && (*end == ' ' || *end == '\t')) {
-            ++end;
-        }
-        if (end != begin && end != nullptr && *end == '\0') {
-            return parsed;
-        }
-    }
-    return 0.0;
-}
-
-// The runtime's integer conversion: truncate toward zero and wrap to 32 bits; NaN and
-// infinities give 0.
-int intOf(const json& value)
-{
-    if (value.is_number_integer()) {
-        return static_cast<int>(static_cast<std::uint32_t>(value.get<std::int64_t>()));
-    }
-    const double real = realOf(value);
-    if (!std::isfinite(real)) {
-        return 0;
-    }
-    const double wrapped = std::fmod(std::trunc(real), 4294967296.0);
-    return static_cast<int>(static_cast<std::uint32_t>(static_cast<std::int64_t>(wrapped)));
-}
-
-const json& field(const json& record, const char* key)
-{
-    static const json none;
-    if (!record.is_object()) {
-        return none;
-    }
-    const auto it = record.find(key);
-    return it == record.end() ? none : *it;
-}
-
-// A comma-separated list of numbers ("1,3"), or one number.
-std::vector<int> numberList(const json& value)
-{
-    std::vector<int> numbers;
-    if (value.is_number()) {
-        numbers.push_back(intOf(value));
-    } else if (value.is_string()) {
-        const std::string& text = value.get_ref<const std::string&>();
-        std::size_t start = 0;
-        while (start <= text.size()) {
-            const std::size_t comma = std::min(text.find(',', start), text.size());
-            const std::string piece = text.substr(start, comma - start);
-            if (piece.find_first_not_of(" \t") != std::string::npos) {
-                numbers.push_back(intOf(json(piece)));
-            }
-            start = comma + 1;
-        }
-    }
-    return numbers;
-}
+constexpr auto intOf = &RecordReader::intOf;
+constexpr auto realOf = &RecordReader::realOf;
+constexpr auto field = &RecordReader::field;
+constexpr auto numberList = &RecordReader::numberList;
 
 // Sums of ints that may meet extreme record values: computed wide, stored clamped.
 int clampToInt(std::int64_t value)
@@ -103,6 +40,10 @@ public:
     const json* getAssetData(int) const override { return nullptr; }
     bool isBattleScene() const override { return false; }
     std::vector<CharacterCore*> getTeam(int) const override { return {}; }
+    int createIdCounter(int prefix) override { return prefix * 10000 + ++_counter; }
+
+private:
+    int _counter = 0;
 };
 
 std::shared_ptr<IUnitContext>& installedContext()
@@ -129,7 +70,7 @@ std::shared_ptr<IUnitContext> CharacterCore::setContext(std::shared_ptr<IUnitCon
     return previous;
 }
 
-const IUnitContext& CharacterCore::context()
+IUnitContext& CharacterCore::context()
 {
     return *installedContext();
 }

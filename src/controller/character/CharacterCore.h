@@ -33,7 +33,7 @@ public:
     // The game's asset records, scene and battle teams for every unit; returns the previous one.
     // Without one installed, no asset has a record, no battle runs and teams are empty.
     static std::shared_ptr<IUnitContext> setContext(std::shared_ptr<IUnitContext> context);
-    static const IUnitContext& context();
+    static IUnitContext& context();
 
     // "[CharacterCore] :: id >> " + id; opens the unit's log lines.
     std::string toString() const;

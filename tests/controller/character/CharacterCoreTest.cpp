@@ -1,4 +1,5 @@
 #include "controller/character/CharacterCore.h"
+#include "controller/character/CharacterFakes.h"
 #include "data/EffectData.h"
 #include "support/LogCapture.h"
 
@@ -18,25 +19,7 @@ using vk::data::EffectData;
 namespace {
 
 // Asset records, scene and teams as a test sets them.
-class FakeContext : public IUnitContext
-{
-public:
-    const json* getAssetData(int id) const override
-    {
-        const auto it = records.find(id);
-        return it == records.end() ? nullptr : &it->second;
-    }
-    bool isBattleScene() const override { return battle; }
-    std::vector<CharacterCore*> getTeam(int side) const override
-    {
-        const auto it = teams.find(side);
-        return it == teams.end() ? std::vector<CharacterCore*>{} : it->second;
-    }
-
-    std::map<int, json> records;
-    bool battle = false;
-    std::map<int, std::vector<CharacterCore*>> teams;
-};
+using FakeContext = character_fakes::FakeUnitContext;
 
 // A unit with the test's own armor, guardians and access to its move count.
 class TestUnit : public CharacterCore

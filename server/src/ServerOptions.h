@@ -1,0 +1,43 @@
+// How a GameServer is set up: where it listens, where it keeps its state and reads its data, and
+// the seams tests use (clock, random seed, test switches).
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace server {
+
+// The current time in Unix seconds.
+using Clock = std::function<std::int64_t()>;
+
+struct ServerOptions
+{
+    std::string host = "127.0.0.1";
+    int port = 0; // 0 = any free port
+    // Folder of the state: the SQLite file "server.db" and the hashing key "server.key".
+    std::filesystem::path dataDir;
+    // Folder of the static data (data sets and server tables).
+    std::filesystem::path staticDir = TESSAROC_SERVER_DATA_DIR;
+    // Folder the asset server reads; empty = the repository's assets folder.
+    std::filesystem::path assetsDir;
+    // JSON file {"version", "files"} announced as the login reply's asset update; none = no update.
+    std::optional<std::filesystem::path> assetUpdateFile;
+    // The local social provider's users file; none = <dataDir>/social_users.json when it exists.
+    std::optional<std::filesystem::path> socialFile;
+    // Unix seconds; empty = the system clock.
+    Clock clock;
+    // Seeds the prize and bonus draws; none = a random seed.
+    std::optional<std::uint64_t> randomSeed;
+    // Enables the loopback-only admin call POST /__test/switches (off unless asked for).
+    bool testSwitchCall = false;
+    // Test switches set from the start ("mode[:path[:count[:delayMs]]]").
+    std::vector<std::string> switches;
+    // Writes one line per call to stderr.
+    bool log = true;
+};
+
+} // namespace server

@@ -1,0 +1,133 @@
+// Allied units: the record from the NPC table, the level curves and the spawn's overrides.
+#include "controller/character/NPC.h"
+
+#include "controller/character/RecordReader.h"
+#include "data/AssetData.h"
+#include "data/Formula.h"
+#include "data/NPCData.h"
+#include "utils/Logger.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+
+namespace vk::controller::character {
+
+using data::Formula;
+using nlohmann::json;
+using utils::Logger;
+
+namespace {
+
+constexpr auto intOf = &RecordReader::intOf;
+constexpr auto field = &RecordReader::field;
+
+json gear(int assetId)
+{
+    return assetId == 0 ? json::object() : json{{"id", assetId}};
+}
+
+bool isGearSlot(const std::string& key)
+{
+    return key == "weapon" || key == "clothing" || key == "head" || key == "back";
+}
+
+} // namespace
+
+int NPC::curveHp(int level)
+{
+    const double L = level;
+    return Formula::halfUp(1 + (L * 7 + std::pow(L, 1.25) * (L / 80)) / 20);
+}
+
+int NPC::curveCp(int level)
+{
+    return 18 + Formula::halfUp(level / 4.0);
+}
+
+int NPC::curvePower(int level)
+{
+    const double L = level;
+    return Formula::halfUp((L * 0.8 + L * 5 * (L / 900)) * 1.8);
+}
+
+int NPC::curveAgility(int level)
+{
+    const double L = level;
+    return Formula::halfUp(-5 + L * 0.25 + L * 5 * (L / 900));
+}
+
+std::shared_ptr<NPC> NPC::create(int id, const json& data)
+{
+    const data::NPCRow* row = data::NPCData::get(id);
+    if (row == nullptr) {
+        return nullptr;
+    }
+    const json& spawnLevel = field(data, "level");
+    const int level = spawnLevel.is_null() ? 1 : intOf(spawnLevel);
+    IUnitContext& game = context();
+
+    auto record = std::make_shared<json>(json{
+        {"id", game.createIdCounter(data::AssetData::NPC_PREFIX)},
+        {"level", level},
+        {"name", row->name},
+        {"skill", row->skill},
+        {"weapon", gear(row->weapon)},
+        {"clothing", gear(row->clothing)},
+        {"head", gear(row->head)},
+        {"back", json::object()},
+        {"hp", row->hp ? *row->hp : curveHp(level)},
+        {"cp", row->cp ? *row->cp : curveCp(level)},
+        {"power", row->power ? *row->power : curvePower(level)},
+        {"agility", row->agility ? *row->agility : curveAgility(level)},
+        {"armor", row->armor ? *row->armor : 0},
+    });
+    if (!row->texture.empty()) {
+        (*record)["texture"] = row->texture;
+    }
+    if (data.is_object()) {
+        for (auto it = data.begin(); it != data.end(); ++it) {
+            if (it.key() == "id") {
+                continue;
+            }
+            if (it.key() == "hp") {
+                // Spawns give hit points; the record keeps units of 20.
+                (*record)["hp"] = Formula::halfUp(intOf(it.value()) / 20.0);
+            } else if (isGearSlot(it.key())) {
+                (*record)[it.key()] = json{{"id", intOf(it.value())}};
+            } else {
+                (*record)[it.key()] = it.value();
+            }
+        }
+    }
+
+    // Skills the static data does not know are left out, so the unit fights without them.
+    json skills = json::array();
+    const json& listed = field(*record, "skill");
+    if (listed.is_array()) {
+        for (const json& skill : listed) {
+            if (game.getAssetData(intOf(skill)) != nullptr) {
+                skills.push_back(intOf(skill));
+            } else {
+                Logger::error("NPC", "create :: npc %s :: skill not found >> %s", id, skill);
+            }
+        }
+    }
+    (*record)["skill"] = std::move(skills);
+
+    Logger::debug("NPC", "charData >> %s", Logger::printObject(*record));
+    const int unitId = intOf((*record)["id"]);
+    return std::make_shared<NPC>(unitId, std::move(record));
+}
+
+NPC::NPC(int id, std::shared_ptr<json> record) : CharacterDisplay(id, std::move(record))
+{
+    type = TYPE;
+}
+
+int NPC::baseArmor() const
+{
+    return intOf(field(record(), "armor"));
+}
+
+} // namespace vk::controller::character

@@ -1,0 +1,87 @@
+// Field conversions of unit and server records, on the platform's JSON readers.
+#include "controller/character/RecordReader.h"
+
+#include "platform/io/Json.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace vk::controller::character {
+
+using nlohmann::json;
+
+double RecordReader::realOf(const json& value)
+{
+    return plat::Json::toNumber(value);
+}
+
+int RecordReader::intOf(const json& value)
+{
+    return plat::Json::toInt(value);
+}
+
+std::int64_t RecordReader::int64Of(const json& value)
+{
+    if (value.is_number_unsigned()) {
+        const auto wide = value.get<std::uint64_t>();
+        return wide > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())
+                   ? std::numeric_limits<std::int64_t>::max()
+                   : static_cast<std::int64_t>(wide);
+    }
+    if (value.is_number_integer()) {
+        return value.get<std::int64_t>();
+    }
+    const double real = std::trunc(realOf(value));
+    if (std::isnan(real)) {
+        return 0;
+    }
+    // 2^63 is exact as a double; anything at or beyond it stops at the ends of the range.
+    constexpr double limit = 9223372036854775808.0;
+    if (real >= limit) {
+        return std::numeric_limits<std::int64_t>::max();
+    }
+    if (real < -limit) {
+        return std::numeric_limits<std::int64_t>::min();
+    }
+    return static_cast<std::int64_t>(real);
+}
+
+std::string RecordReader::textOf(const json& value)
+{
+    return plat::Json::toText(value);
+}
+
+const json& RecordReader::field(const json& record, const char* key)
+{
+    return plat::Json::field(record, key);
+}
+
+std::vector<int> RecordReader::numberList(const json& value)
+{
+    std::vector<int> numbers;
+    if (value.is_number()) {
+        numbers.push_back(intOf(value));
+    } else if (value.is_string()) {
+        const std::string& text = value.get_ref<const std::string&>();
+        std::size_t start = 0;
+        while (start <= text.size()) {
+            const std::size_t comma = std::min(text.find(',', start), text.size());
+            const std::string piece = text.substr(start, comma - start);
+            if (piece.find_first_not_of(" \t") != std::string::npos) {
+                numbers.push_back(intOf(json(piece)));
+            }
+            start = comma + 1;
+        }
+    }
+    return numbers;
+}
+
+std::string RecordReader::idKey(const json& item)
+{
+    return std::to_string(intOf(field(item, "id"))) + "-" + textOf(field(item, "u"));
+}
+
+} // namespace vk::controller::character

@@ -1,0 +1,146 @@
+// Field traps: the record from the trap table, the view and self-disposal after the last play.
+#include "controller/character/Trap.h"
+
+#include "controller/character/RecordReader.h"
+#include "data/AssetData.h"
+#include "data/Config.h"
+#include "data/Formula.h"
+#include "data/TrapData.h"
+#include "utils/GF.h"
+#include "view/ITrapView.h"
+
+#include <nlohmann/json.hpp>
+
+namespace vk::controller::character {
+
+using data::Formula;
+using nlohmann::json;
+
+namespace {
+
+constexpr auto intOf = &RecordReader::intOf;
+constexpr auto field = &RecordReader::field;
+
+} // namespace
+
+int Trap::powerAtLevel(int rowPower, int level)
+{
+    if (rowPower < 100) {
+        return rowPower;
+    }
+    return Formula::halfUp(static_cast<double>(rowPower) * (level - 1) / 98) + 1;
+}
+
+std::shared_ptr<Trap> Trap::create(int id, const json& tObj)
+{
+    const data::TrapRow* row = data::TrapData::get(id);
+    if (row == nullptr) {
+        return nullptr;
+    }
+    int level = intOf(field(tObj, "level"));
+    if (level <= 0) {
+        level = 1;
+    }
+    auto record = std::make_shared<json>(json{
+        // Advances the shared counter; the trap itself is known by its table id.
+        {"id", context().createIdCounter(data::AssetData::TRAP_PREFIX)},
+        {"level", level},
+        {"name", row->name},
+        {"cp", 0},
+        {"type", row->type},
+        {"persistance", row->persistance},
+        {"visible", row->visible},
+        {"blockage", row->blockage},
+        {"hp", Formula::trapHp(row->hp, level)},
+        {"agility", 0},
+        {"range", row->range},
+        {"effect", row->effect},
+        {"amount", 0},
+        {"duration", row->duration},
+        {"power", powerAtLevel(row->power, level)},
+    });
+    if (tObj.is_object()) {
+        for (auto it = tObj.begin(); it != tObj.end(); ++it) {
+            if (it.key() == "id") {
+                continue;
+            }
+            (*record)[it.key()] =
+                it.key() == "hp" ? json(Formula::halfUp(RecordReader::realOf(it.value()) / 20)) : it.value();
+        }
+    }
+    return std::make_shared<Trap>(id, std::move(record));
+}
+
+Trap::Trap(int id, std::shared_ptr<json> data) : CharacterCore(id, std::move(data))
+{
+    blockage = intOf(field(record(), "blockage")) != 0;
+    _view = utils::GF::getClassInstance<view::ITrapView>(data::Config::SOURCE_PACKAGE_VIEW() + VIEW_CLASS);
+    _view->attach(id);
+    if (intOf(field(record(), "visible")) == 0) {
+        _view->hide();
+    }
+    restoreStatus();
+}
+
+Trap::~Trap()
+{
+    if (_view) {
+        _view->dispose();
+    }
+}
+
+bool Trap::persistance() const
+{
+    return intOf(field(record(), "persistance")) == 1;
+}
+
+int Trap::type() const
+{
+    return intOf(field(record(), "type"));
+}
+
+int Trap::effect() const
+{
+    return intOf(field(record(), "effect"));
+}
+
+int Trap::duration() const
+{
+    return intOf(field(record(), "duration"));
+}
+
+int Trap::amount() const
+{
+    return intOf(field(record(), "amount"));
+}
+
+void Trap::playAnimation()
+{
+    if (!_view) {
+        return;
+    }
+    if (isDead) {
+        // The battle has already let go of a used-up trap: it holds itself until its last
+        // animation has played.
+        if (auto self = weak_from_this().lock()) {
+            _view->addEventListener(view::ITrapView::EVT_COMPLETE, [self] {
+                const auto keep = self;
+                keep->dispose();
+            });
+        } else {
+            _view->addEventListener(view::ITrapView::EVT_COMPLETE, [this] { dispose(); });
+        }
+    }
+    _view->play();
+}
+
+void Trap::dispose()
+{
+    if (_view) {
+        auto view = std::move(_view);
+        view->dispose();
+    }
+    CharacterCore::dispose();
+}
+
+} // namespace vk::controller::character

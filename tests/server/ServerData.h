@@ -1,0 +1,43 @@
+// A copy of the server's static data in a test folder, with the starter character changed so a
+// test can own the items it needs from the start.
+#pragma once
+
+#include "ServerOptions.h"
+
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <fstream>
+
+namespace server_tests {
+
+// Copies server/data into base/"data", merges starterChanges into starter.json; returns the folder.
+inline std::filesystem::path copyData(const std::filesystem::path& base, const nlohmann::json& starterChanges)
+{
+    auto folder = base / "data";
+    std::filesystem::create_directories(folder);
+    for (const auto& entry : std::filesystem::directory_iterator(TESSAROC_SERVER_DATA_DIR)) {
+        std::filesystem::copy_file(entry.path(), folder / entry.path().filename(),
+                                   std::filesystem::copy_options::overwrite_existing);
+    }
+    std::ifstream in(folder / "starter.json");
+    nlohmann::json starter = nlohmann::json::parse(in);
+    in.close();
+    starter.update(starterChanges);
+    std::ofstream(folder / "starter.json") << starter.dump(2);
+    return folder;
+}
+
+} // namespace server_tests
+
+namespace server_tests {
+
+// Options that start players with the given starter changes.
+inline auto withStarter(nlohmann::json changes)
+{
+    return [changes](server::ServerOptions& options) {
+        options.staticDir = copyData(options.dataDir.parent_path(), changes);
+    };
+}
+
+} // namespace server_tests

@@ -1,0 +1,146 @@
+"""Backgrounds of the common set ("bg" atlas): the solid masks, the framed panel and popup
+backgrounds, the story backdrop, and the shared panel drawing that the message box reuses."""
+from svg import (Draw, el, fmt, g, path, rect, circle, poly, INK, WOOD_DARK, WOOD, WOOD_LIGHT, GOLD, GOLD_DARK,
+                 GOLD_LIGHT, NIGHT, NIGHT_DARK, RED, RED_DARK, PARCH, uid)
+
+
+def wave_pattern(d, colour="#ffffff", opacity=0.05, size=36):
+    """A tiling of overlapping wave scales, drawn faintly over dark interiors."""
+    pid = uid("pt")
+    r = size / 2
+    arcs = []
+    for cx, cy in ((0, r), (size, r), (r, size), (0, 2 * r + r), (size, 2 * r + r)):
+        for k in (1.0, 0.7, 0.4):
+            arcs.append(path(f"M{fmt(cx - r * k)},{fmt(cy)} A{fmt(r * k)},{fmt(r * k)} 0 0 1 "
+                             f"{fmt(cx + r * k)},{fmt(cy)}", fill="none", stroke=colour,
+                             stroke_width=1.2, stroke_opacity=fmt(opacity)))
+    d.define(el("pattern", "".join(arcs), id=pid, width=size, height=size, patternUnits="userSpaceOnUse"))
+    return f"url(#{pid})"
+
+
+def corner_ornaments(x, y, w, h, size=18, colour=GOLD):
+    """Gold brackets with a small diamond just inside each corner of a rectangle."""
+    parts = []
+    for sx, sy in ((1, 1), (-1, 1), (1, -1), (-1, -1)):
+        ox = x if sx > 0 else x + w
+        oy = y if sy > 0 else y + h
+        parts.append(path(f"M{fmt(ox + sx * size)},{fmt(oy + sy * 3)} L{fmt(ox + sx * 3)},{fmt(oy + sy * 3)} "
+                          f"L{fmt(ox + sx * 3)},{fmt(oy + sy * size)}", fill="none", stroke=colour,
+                          stroke_width=2.2, stroke_linecap="round", stroke_linejoin="round"))
+        dx, dy = ox + sx * 9, oy + sy * 9
+        parts.append(poly([(dx, dy - 3), (dx + 3, dy), (dx, dy + 3), (dx - 3, dy)], fill=colour))
+    return g(*parts)
+
+
+def framed_panel(d, w, h, radius=18, rim=9, pattern=True, ornaments=True):
+    """The game's framed panel: a lacquered wood rim with a gold inner line around a dark warm
+    interior, for boxes that carry white text."""
+    wood = d.lin([(0, WOOD_LIGHT), (0.45, WOOD), (1, WOOD_DARK)])
+    inner = d.lin([(0, NIGHT), (1, NIGHT_DARK)])
+    d.add(rect(1, 1, w - 2, h - 2, radius, fill=wood, stroke=INK, stroke_width=2))
+    d.add(rect(3, 3, w - 6, h - 6, radius - 2, fill="none", stroke=GOLD_LIGHT, stroke_width=1,
+               stroke_opacity=0.35))
+    ix, iy, iw, ih, ir = rim, rim, w - 2 * rim, h - 2 * rim, max(radius - rim + 4, 4)
+    d.add(rect(ix, iy, iw, ih, ir, fill=inner, stroke=INK, stroke_width=2))
+    if pattern:
+        d.add(rect(ix, iy, iw, ih, ir, fill=wave_pattern(d)))
+    # Soft shade under the top edge so the interior reads as set into the frame.
+    shade = d.lin([(0, "#000000", 0.35), (1, "#000000", 0)])
+    d.add(rect(ix, iy, iw, min(24, ih / 3), ir, fill=shade))
+    d.add(rect(ix + 4, iy + 4, iw - 8, ih - 8, max(ir - 3, 2), fill="none", stroke=GOLD, stroke_width=1.4,
+               stroke_opacity=0.8))
+    if ornaments:
+        d.add(corner_ornaments(ix + 4, iy + 4, iw - 8, ih - 8))
+    return ix, iy, iw, ih
+
+
+def solid(name, colour, description):
+    d = Draw()
+    d.add(rect(0, 0, 16, 16, fill=colour))
+    return d.sprite(name, 16, 16, description)
+
+
+def panelbg():
+    d = Draw()
+    w, h = 932, 560
+    framed_panel(d, w, h, radius=22, rim=11)
+    return d.sprite("panelbg", w, h, "framed wood panel with a dark patterned interior")
+
+
+def popupbg():
+    d = Draw()
+    w, h = 616, 400
+    ix, iy, iw, ih = framed_panel(d, w, h, radius=20, rim=10)
+    # Title ribbon behind the reward window's title line (y 75 to 110).
+    band = d.lin([(0, RED), (1, RED_DARK)])
+    d.add(path("M56,66 L560,66 L548,92 L560,118 L56,118 L68,92 Z", fill=band, stroke=INK, stroke_width=2,
+               stroke_linejoin="round"))
+    d.add(path("M72,112 L544,112", stroke=GOLD, stroke_width=1.5, stroke_opacity=0.8))
+    d.add(path("M72,72 L544,72", stroke=GOLD_LIGHT, stroke_width=1, stroke_opacity=0.5))
+    return d.sprite("popupbg", w, h, "framed popup window with a red title ribbon")
+
+
+def commonbg():
+    """Dusk over the village: moon, layered hills, pagoda roofs and pines, drawn at half the stage
+    size (the story dialog stretches it to 960 x 640)."""
+    d = Draw()
+    w, h = 480, 320
+    sky = d.lin([(0, "#2a2340"), (0.55, "#6b3f4e"), (1, "#c8794a")])
+    d.add(rect(0, 0, w, h, fill=sky))
+    glow = d.rad([(0, "#ffe9b0", 0.9), (0.35, "#ffd27a", 0.25), (1, "#ffd27a", 0)], cx=0.72, cy=0.28, r=0.35)
+    d.add(rect(0, 0, w, h, fill=glow))
+    d.add(circle(346, 88, 30, fill="#fff1c9"))
+    d.add(circle(338, 82, 30, fill="#fff8e2", opacity=0.5))
+    d.add(path("M0,210 C60,170 110,180 160,150 C210,120 250,160 300,140 C350,120 400,150 480,125 L480,320 L0,320 Z",
+               fill="#5a3447", opacity=0.85))
+    d.add(path("M0,240 C70,215 120,230 190,205 C260,185 320,215 380,200 C420,190 450,200 480,195 L480,320 L0,320 Z",
+               fill="#3d2434"))
+    # Pagoda on the ridge.
+    px, py = 120, 206
+    tiers = []
+    for i, (tw, th) in enumerate(((64, 14), (50, 12), (38, 11), (26, 10))):
+        y = py - i * 26
+        tiers.append(path(f"M{px - tw / 2 - 8},{y} Q{px},{y - th - 6} {px + tw / 2 + 8},{y} "
+                          f"L{px + tw / 2 - 4},{y + 4} L{px - tw / 2 + 4},{y + 4} Z", fill="#24141d"))
+        tiers.append(rect(px - tw / 2 + 8, y + 4, tw - 16, 22 if i else 26, fill="#24141d"))
+    tiers.append(rect(px - 1.5, py - 4 * 26 - 22, 3, 26, fill="#24141d"))
+    d.add(g(*tiers))
+    # Village roofs in front.
+    roofs = []
+    for rx, rw, ry in ((230, 70, 262), (300, 56, 270), (360, 80, 258), (20, 60, 272), (420, 60, 268)):
+        roofs.append(path(f"M{rx - 10},{ry} Q{rx + rw / 2},{ry - 24} {rx + rw + 10},{ry} Z", fill="#1b0f16"))
+        roofs.append(rect(rx, ry, rw, 40, fill="#1b0f16"))
+        roofs.append(rect(rx + rw * 0.3, ry + 10, 8, 8, fill="#ffb35a", opacity=0.85))
+    d.add(g(*roofs))
+    # Pines.
+    pines = []
+    for tx, ty, s in ((450, 300, 1.2), (200, 300, 0.9), (60, 305, 1.0)):
+        for k in range(3):
+            wy = ty - 22 * s - k * 16 * s
+            pines.append(poly([(tx - 18 * s + k * 4 * s, wy + 18 * s), (tx, wy - 8 * s),
+                               (tx + 18 * s - k * 4 * s, wy + 18 * s)], fill="#140a10"))
+        pines.append(rect(tx - 2 * s, ty - 22 * s, 4 * s, 22 * s, fill="#140a10"))
+    d.add(g(*pines))
+    d.add(rect(0, 296, w, 24, fill="#140a10"))
+    return d.sprite("commonbg", w, h, "dusk village backdrop: moon, hills, pagoda, roofs with lit windows")
+
+
+def inputtextbg():
+    d = Draw()
+    w, h = 500, 50
+    paper = d.lin([(0, "#fffaf0"), (1, PARCH)])
+    d.add(rect(1, 1, w - 2, h - 2, 12, fill=WOOD, stroke=INK, stroke_width=2))
+    d.add(rect(5, 5, w - 10, h - 10, 9, fill=paper, stroke=GOLD_DARK, stroke_width=1.5))
+    inner = d.lin([(0, "#000000", 0.18), (1, "#000000", 0)])
+    d.add(rect(5, 5, w - 10, 12, 9, fill=inner))
+    return d.sprite("inputtextbg", w, h, "parchment text field in a wood rim (black text)")
+
+
+def sprites():
+    return [
+        solid("blackbg", "#000000", "solid black, stretched for masks and tracks"),
+        solid("whitebg", "#ffffff", "solid white, stretched for flashes"),
+        panelbg(),
+        popupbg(),
+        commonbg(),
+    ]
