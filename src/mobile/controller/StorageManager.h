@@ -108,9 +108,6 @@ public:
     // files SQLite keeps beside them.
     static bool isDatabaseFile(const std::string& name);
 
-    // Downloads still loading or storing.
-    std::size_t activeDownloads() const { return _downloads.size(); }
-
 private:
     struct Download;
 
@@ -134,6 +131,8 @@ private:
     // Runs work on "ts_asset.db". A damaged file is set aside and rebuilt, and the work runs once
     // more on the new one; any other database error becomes a StorageError naming the method.
     template <class Work> auto withAssetDb(const char* method, Work&& work);
+    // Runs work on "ts.db"; a database error becomes a StorageError naming the method. The
+    // account is never set aside: it cannot be fetched again.
     template <class Work> auto withAccountDb(const char* method, Work&& work);
     void rebuildAssetDatabase(const std::string& reason);
 
