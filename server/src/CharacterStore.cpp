@@ -168,11 +168,18 @@ void CharacterStore::save(const Character& character, std::int64_t now)
         .run();
 }
 
+bool CharacterStore::isBot(std::int64_t accountId)
+{
+    auto stmt = _db.prepare("SELECT 1 FROM bots WHERE account_id = :account");
+    stmt.bind(":account", accountId);
+    return stmt.step();
+}
+
 std::vector<CharacterStore::Active> CharacterStore::recentOthers(std::int64_t accountId, int limit)
 {
-    auto stmt = _db.prepare(
-        std::string(SELECT_CHARACTER) +
-        "WHERE c.account_id != :account ORDER BY c.updated_at DESC, c.account_id DESC LIMIT :limit");
+    auto stmt = _db.prepare(std::string(SELECT_CHARACTER) +
+                            "WHERE c.account_id != :account AND c.account_id NOT IN (SELECT account_id FROM "
+                            "bots) ORDER BY c.updated_at DESC, c.account_id DESC LIMIT :limit");
     stmt.bind(":account", accountId).bind(":limit", limit);
     std::vector<Active> result;
     while (stmt.step()) {

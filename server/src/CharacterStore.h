@@ -26,7 +26,10 @@ public:
     // Writes the character, the account's jade and the time of this activity.
     void save(const Character& character, std::int64_t now);
 
-    // Other players' characters, most recently active first.
+    // True when the account is one of the server's bot players.
+    bool isBot(std::int64_t accountId);
+
+    // Other players' characters (bots left out), most recently active first.
     struct Active
     {
         Character character;
