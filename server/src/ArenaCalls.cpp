@@ -148,7 +148,7 @@ json ArenaCalls::reward(Call& call)
         }
         if (auto opponent = _context.characters.load(opponentId)) {
             addToCounter(opponent->arena(), win == 1 ? "defendLost" : "defendWon", 1);
-            _context.characters.save(*opponent, call.now);
+            _context.characters.saveOther(*opponent);
         }
     }
     // A loss with no fight open (a forfeited friend fight) counts as a lost attack without badge
@@ -185,7 +185,7 @@ json ArenaCalls::helper(Call& call)
     character.spendPal(price);
     character.arena()["helper"] = helperId;
     addToCounter(chosen->arena(), "totalRecruit", 1);
-    _context.characters.save(*chosen, call.now);
+    _context.characters.saveOther(*chosen);
     _context.characters.save(character, call.now);
     return {{"result", 1}, {"palRequired", price}, {"helper", helperId}};
 }

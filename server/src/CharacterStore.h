@@ -25,6 +25,9 @@ public:
     Character create(std::int64_t accountId, const std::string& name, std::int64_t now);
     // Writes the character, the account's jade and the time of this activity.
     void save(const Character& character, std::int64_t now);
+    // Writes another player's character that the caller's call changed (a defender's counters, a
+    // helper's recruit count), leaving that player's last activity as it was.
+    void saveOther(const Character& character);
 
     // True when the account is one of the server's bot players.
     bool isBot(std::int64_t accountId);
@@ -42,6 +45,8 @@ public:
 private:
     Database& _db;
     const DataSets& _data;
+
+    void write(const Character& character, std::optional<std::int64_t> activeAt);
 };
 
 } // namespace server

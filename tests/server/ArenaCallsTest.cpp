@@ -108,6 +108,7 @@ TEST_F(ArenaCallsTest, AReportedWinMovesTheBadgeAndCreditsTheRewardsOnce)
 {
     makeFighter(player);
     EXPECT_EQ(local.refusal(player, "arena/reward", {{"win", 1}}), "no arena fight to report");
+    local.advance(60);
     auto drawn = challenge(player, 0);
     std::int64_t opponent = drawn["character"]["id"];
     json before = drawn["extra"]["arenaRecord"];
@@ -130,6 +131,9 @@ TEST_F(ArenaCallsTest, AReportedWinMovesTheBadgeAndCreditsTheRewardsOnce)
     EXPECT_EQ(std::count(record["inv"].begin(), record["inv"].end(), won["rewards"][1]), 1);
     EXPECT_EQ(local.login(player)["arenaRecord"], won["arenaRecord"]);
     EXPECT_EQ(arenaOf(local, player, opponent)["defendLost"], before["defendLost"].get<int>() + 1);
+    // The defender did not play: its last activity stays when the bots were made.
+    EXPECT_EQ(local.call(player, "friends/search/" + std::to_string(opponent))["friend"]["last"],
+              LocalServer::START_TIME);
 
     // A loss takes the league's badge points, never below zero; a loss with no fight open (a
     // forfeited friend fight) counts as a lost attack without badge points.
@@ -177,6 +181,7 @@ TEST(ArenaHelperTest, RecruitingPaysThePriceRuleAndAMovedPriceIsNamedBack)
     auto aiko = local.newPlayer("Aiko");
     auto ben = local.newPlayer("Ben");
     std::int64_t hana = botId(local, aiko, "Hana");
+    local.advance(60);
 
     EXPECT_EQ(local.call(aiko, "arena/helper", {{"fid", hana}, {"pal", 6}}),
               json({{"result", 0}, {"palRequired", 7}, {"helper", 0}}));
@@ -186,6 +191,8 @@ TEST(ArenaHelperTest, RecruitingPaysThePriceRuleAndAMovedPriceIsNamedBack)
     EXPECT_EQ(local.record(aiko)["pal"], 93);
     EXPECT_EQ(local.login(aiko)["arenaRecord"]["helper"], hana);
     EXPECT_EQ(arenaOf(local, aiko, hana)["totalRecruit"], 1);
+    EXPECT_EQ(local.call(aiko, "friends/search/" + std::to_string(hana))["friend"]["last"],
+              LocalServer::START_TIME);
 
     // Once recruited, the price has risen for the next player.
     EXPECT_EQ(local.call(ben, "arena/helper", {{"fid", hana}, {"pal", 7}})["palRequired"], 9);
