@@ -116,7 +116,7 @@ public:
     const data::TrapRow* getTrapData(int id) const;
     data::AttributeRecord& getAttributeData(int n) const;
     // The next battle unit id of a prefix: prefix x 10000 + a counter shared by all prefixes.
-    int createIdCounter(int prefix);
+    int createIdCounter(int prefix) override;
 
     // Filling, used by the static data download.
     void putAssetRecord(int typePrefix, int id, nlohmann::json record);
