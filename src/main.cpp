@@ -3,7 +3,9 @@
 // runs the frame loop (input, frame clock, drawing) until the window closes or the game exits.
 #include "Tessaroc.h"
 #include "Tessaroc_Android.h"
+#include "controller/GameManager.h"
 #include "data/DeploymentSettings.h"
+#include "mobile/controller/StorageManager.h"
 #include "platform/core/Application.h"
 #include "platform/core/FrameClock.h"
 #include "platform/core/UncaughtError.h"
@@ -108,10 +110,15 @@ int run(const Options& options, const vk::data::DeploymentSettings& settings)
         device.applicationDirectory = files.applicationDirectory();
         device.storageDirectory = files.storageDirectory();
         device.cacheDirectory = files.cacheDirectory();
+        vk::Tessaroc::Services services;
+        services.createStorage = [] {
+            vk::controller::GameManager::setStorageManager(
+                std::make_shared<vk::mobile::controller::StorageManager>());
+        };
         if (options.android) {
-            game = std::make_unique<vk::Tessaroc_Android>(device, settings);
+            game = std::make_unique<vk::Tessaroc_Android>(device, settings, services);
         } else {
-            game = std::make_unique<vk::Tessaroc>(device, settings);
+            game = std::make_unique<vk::Tessaroc>(device, settings, services);
         }
         stage = &game->stage();
     }
@@ -158,6 +165,7 @@ int run(const Options& options, const vk::data::DeploymentSettings& settings)
     }
     // Everything on the clock belongs to the game that is about to go.
     clock.purge();
+    vk::controller::GameManager::setStorageManager(nullptr);
     return application.exitRequested() ? application.exitCode() : 0;
 }
 

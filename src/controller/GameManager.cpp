@@ -3,6 +3,7 @@
 #include "controller/Account.h"
 #include "controller/ErrorManager.h"
 #include "controller/EventManager.h"
+#include "controller/IStorageManager.h"
 #include "controller/LanguageManager.h"
 #include "controller/NetManager.h"
 #include "controller/PanelManager.h"
@@ -36,6 +37,12 @@ std::unique_ptr<GameManager>& instanceSlot()
 {
     static std::unique_ptr<GameManager> instance;
     return instance;
+}
+
+std::shared_ptr<IStorageManager>& storageSlot()
+{
+    static std::shared_ptr<IStorageManager> storage;
+    return storage;
 }
 
 bool containsId(const json& list, const json& id)
@@ -243,6 +250,16 @@ Account& GameManager::account()
 Popup& GameManager::popup()
 {
     return Popup::getInstance();
+}
+
+IStorageManager* GameManager::storageManager()
+{
+    return storageSlot().get();
+}
+
+void GameManager::setStorageManager(std::shared_ptr<IStorageManager> storage)
+{
+    storageSlot() = std::move(storage);
 }
 
 std::string GameManager::getLang(const std::string& key) const

@@ -26,6 +26,7 @@ class IGameStage;
 namespace vk::controller {
 
 class Account;
+class IStorageManager;
 class ErrorManager;
 class EventManager;
 class LanguageManager;
@@ -53,6 +54,9 @@ public:
     static EventManager& eventManager();
     static Account& account();
     static Popup& popup();
+    // The platform-bound storage, made by the entry's start-up; null before it.
+    static IStorageManager* storageManager();
+    static void setStorageManager(std::shared_ptr<IStorageManager> storage);
 
     ~GameManager() override;
     GameManager(const GameManager&) = delete;
