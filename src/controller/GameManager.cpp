@@ -1,5 +1,7 @@
 #include "controller/GameManager.h"
 
+#include "controller/ISNSManager.h"
+#include "controller/ITrackingManager.h"
 #include "controller/LanguageManager.h"
 #include "data/AssetData.h"
 #include "data/EnemyData.h"
@@ -120,7 +122,22 @@ struct GameManager::Data
     json questEvents = json::array();
 };
 
-GameManager::GameManager() : _data(std::make_unique<Data>()) {}
+GameManager::GameManager() : _data(std::make_unique<Data>())
+{
+    // The services are set by the entry after the hub exists: read them at each call.
+    appFriends = []() -> const json* {
+        if (!snsManager) {
+            return nullptr;
+        }
+        const json& list = snsManager->appFriends();
+        return list.is_array() ? &list : nullptr;
+    };
+    hooks.trackScreen = [](const std::string& sceneName) {
+        if (trackingManager) {
+            trackingManager->trackScreen(sceneName);
+        }
+    };
+}
 
 GameManager::~GameManager() = default;
 

@@ -25,6 +25,8 @@ class IGameStage;
 
 namespace vk::controller {
 
+class ISNSManager;
+class ITrackingManager;
 class LanguageManager;
 
 class GameManager : public character::IUnitContext
@@ -39,6 +41,12 @@ public:
     static void destroyInstance();
 
     static LanguageManager& languageManager();
+
+    // The platform-bound services, written once by the application entry. The hub's friend
+    // lists read the social network's app friends, and the scene switch reports each scene to
+    // the tracker; both skip a service that is not set.
+    static inline std::shared_ptr<ISNSManager> snsManager;
+    static inline std::shared_ptr<ITrackingManager> trackingManager;
 
     ~GameManager() override;
     GameManager(const GameManager&) = delete;
