@@ -25,9 +25,13 @@ class IGameStage;
 
 namespace vk::controller {
 
+class Account;
+class EventManager;
 class ISNSManager;
 class ITrackingManager;
 class LanguageManager;
+class NetManager;
+class Popup;
 
 class GameManager : public character::IUnitContext
 {
@@ -41,6 +45,10 @@ public:
     static void destroyInstance();
 
     static LanguageManager& languageManager();
+    static NetManager& netManager();
+    static EventManager& eventManager();
+    static Account& account();
+    static Popup& popup();
 
     // The platform-bound services, written once by the application entry. The hub's friend
     // lists read the social network's app friends, and the scene switch reports each scene to

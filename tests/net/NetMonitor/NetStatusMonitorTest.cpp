@@ -3,6 +3,7 @@
 // that never answers.
 #include "net/NetMonitor/NetStatusMonitor.h"
 
+#include "controller/NetFixture.h"
 #include "net/NetMonitor/NetStatusEvent.h"
 #include "platform/services/ProbeTransport.h"
 #include "support/TestClock.h"
@@ -11,6 +12,7 @@
 
 #include <vector>
 
+using nlohmann::json;
 using testing_support::TestClock;
 using vk::net::NetMonitor::NetStatusEvent;
 using vk::net::NetMonitor::NetStatusMonitor;
@@ -104,4 +106,50 @@ TEST_F(NetStatusMonitorTest, AProbeWithoutAnAnswerCountsAsUnreachable)
     clock.run(INTERVAL * 3);
     EXPECT_EQ(transport->pending.size(), 1u) << "no probe after stop";
     EXPECT_FALSE(monitor.running());
+}
+
+namespace {
+
+// The monitor wired to the server client the way the entry wires it.
+class NetStatusMonitorQueueTest : public net_test::NetFixture
+{
+protected:
+    plat::EventDispatcher device;
+    std::shared_ptr<FakeTransport> transport = std::make_shared<FakeTransport>();
+    std::unique_ptr<NetStatusMonitor> monitor;
+
+    void SetUp() override
+    {
+        NetFixture::SetUp();
+        monitor = std::make_unique<NetStatusMonitor>(
+            vk::data::Config::RESTFUL_GATEWAY,
+            NetStatusMonitor::Options{transport, {INTERVAL, TIMEOUT}, &device});
+        monitor->addEventListener(NetStatusEvent::NETWORK_STATUS_CHANGED, [](plat::Event& e) {
+            vk::controller::NetManager::getInstance().netStatus(NetStatusEvent::statusOf(e));
+        });
+        monitor->start();
+    }
+    void TearDown() override
+    {
+        monitor.reset();
+        NetFixture::TearDown();
+    }
+};
+
+} // namespace
+
+TEST_F(NetStatusMonitorQueueTest, TheQueueGoesOnOnceALaterProbeFindsTheNetwork)
+{
+    ASSERT_EQ(transport->urls, std::vector<std::string>{"https://gateway.test/"});
+    transport->answer(0, false);
+    bool replied = false;
+    net().requestService("friends/list", json::object(), [&](const json&) { replied = true; });
+    EXPECT_TRUE(wire.posted.empty()) << "the serial queue waits while the network is down";
+
+    clock.run(INTERVAL);
+    ASSERT_EQ(transport->pending.size(), 2u);
+    transport->answer(1, true);
+    EXPECT_EQ(wire.paths(), std::vector<std::string>{"friends/list"});
+    wire.reply("friends/list", json::object());
+    EXPECT_TRUE(replied);
 }
