@@ -4,8 +4,13 @@
 #include "Tessaroc.h"
 #include "Tessaroc_Android.h"
 #include "controller/GameManager.h"
+#include "controller/NetManager.h"
+#include "data/Config.h"
 #include "data/DeploymentSettings.h"
 #include "mobile/controller/StorageManager.h"
+#include "mobile/controller/TrackingManagerMobile.h"
+#include "net/NetMonitor/NetStatusEvent.h"
+#include "net/NetMonitor/NetStatusMonitor.h"
 #include "platform/core/Application.h"
 #include "platform/core/FrameClock.h"
 #include "platform/core/UncaughtError.h"
@@ -93,6 +98,7 @@ int run(const Options& options, const vk::data::DeploymentSettings& settings)
     using vk::utils::Logger;
     plat::WindowOptions windowOptions;
     std::unique_ptr<vk::Tessaroc> game;
+    std::unique_ptr<vk::net::NetMonitor::NetStatusMonitor> reachability;
     std::shared_ptr<plat::Stage> demoStage; // shared: touches on its empty area target it
     plat::Stage* stage = nullptr;
 
@@ -112,8 +118,8 @@ int run(const Options& options, const vk::data::DeploymentSettings& settings)
         device.cacheDirectory = files.cacheDirectory();
         vk::Tessaroc::Services services;
         services.createStorage = [] {
-            vk::controller::GameManager::setStorageManager(
-                std::make_shared<vk::mobile::controller::StorageManager>());
+            vk::controller::GameManager::storageManager =
+                std::make_shared<vk::mobile::controller::StorageManager>();
         };
         if (options.android) {
             game = std::make_unique<vk::Tessaroc_Android>(device, settings, services);
@@ -165,7 +171,9 @@ int run(const Options& options, const vk::data::DeploymentSettings& settings)
     }
     // Everything on the clock belongs to the game that is about to go.
     clock.purge();
-    vk::controller::GameManager::setStorageManager(nullptr);
+    reachability.reset();
+    vk::controller::GameManager::trackingManager.reset();
+    vk::controller::GameManager::storageManager.reset();
     return application.exitRequested() ? application.exitCode() : 0;
 }
 

@@ -3,7 +3,9 @@
 #include "controller/Account.h"
 #include "controller/ErrorManager.h"
 #include "controller/EventManager.h"
+#include "controller/ISNSManager.h"
 #include "controller/IStorageManager.h"
+#include "controller/ITrackingManager.h"
 #include "controller/LanguageManager.h"
 #include "controller/NetManager.h"
 #include "controller/PanelManager.h"
@@ -37,12 +39,6 @@ std::unique_ptr<GameManager>& instanceSlot()
 {
     static std::unique_ptr<GameManager> instance;
     return instance;
-}
-
-std::shared_ptr<IStorageManager>& storageSlot()
-{
-    static std::shared_ptr<IStorageManager> storage;
-    return storage;
 }
 
 bool containsId(const json& list, const json& id)
@@ -137,6 +133,19 @@ struct GameManager::Data
 GameManager::GameManager() : _data(std::make_unique<Data>())
 {
     hooks.clearPanels = [] { PanelManager::getInstance().clearPanels(); };
+    // The services are set by the entry after the hub exists: read them at each call.
+    appFriends = []() -> const json* {
+        if (!snsManager) {
+            return nullptr;
+        }
+        const json& list = snsManager->appFriends();
+        return list.is_array() ? &list : nullptr;
+    };
+    hooks.trackScreen = [](const std::string& sceneName) {
+        if (trackingManager) {
+            trackingManager->trackScreen(sceneName);
+        }
+    };
     // The event hub and the popups serve these steps; a hub not built yet has no timers to touch.
     hooks.clearSceneTimers = [] {
         if (EventManager::exists()) {
@@ -250,16 +259,6 @@ Account& GameManager::account()
 Popup& GameManager::popup()
 {
     return Popup::getInstance();
-}
-
-IStorageManager* GameManager::storageManager()
-{
-    return storageSlot().get();
-}
-
-void GameManager::setStorageManager(std::shared_ptr<IStorageManager> storage)
-{
-    storageSlot() = std::move(storage);
 }
 
 std::string GameManager::getLang(const std::string& key) const

@@ -29,6 +29,8 @@ class Account;
 class IStorageManager;
 class ErrorManager;
 class EventManager;
+class ISNSManager;
+class ITrackingManager;
 class LanguageManager;
 class NetManager;
 class PanelManager;
@@ -54,9 +56,13 @@ public:
     static EventManager& eventManager();
     static Account& account();
     static Popup& popup();
-    // The platform-bound storage, made by the entry's start-up; null before it.
-    static IStorageManager* storageManager();
-    static void setStorageManager(std::shared_ptr<IStorageManager> storage);
+    // The platform-bound services, written once by the application entry. The hub's friend
+    // lists read the social network's app friends, and the scene switch reports each scene to
+    // the tracker; both skip a service that is not set.
+    static inline std::shared_ptr<ISNSManager> snsManager;
+    static inline std::shared_ptr<ITrackingManager> trackingManager;
+    // The device storage (accounts, settings, downloads, help status); null until made.
+    static inline std::shared_ptr<IStorageManager> storageManager;
 
     ~GameManager() override;
     GameManager(const GameManager&) = delete;

@@ -38,11 +38,11 @@ PanelManager::Hooks PanelManager::defaultHooks()
     Hooks defaults;
     defaults.showHelp = [](const json& entry) { Popup::getInstance().showHelp(entry); };
     defaults.loadHelpStatus = [] {
-        IStorageManager* storage = GameManager::storageManager();
+        IStorageManager* storage = GameManager::storageManager.get();
         return storage ? storage->loadHelpStatus() : json::object();
     };
     defaults.saveHelpStatus = [](const json& status) {
-        if (IStorageManager* storage = GameManager::storageManager()) {
+        if (IStorageManager* storage = GameManager::storageManager.get()) {
             storage->saveHelpStatus(status);
         }
     };
