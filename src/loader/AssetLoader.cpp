@@ -30,7 +30,8 @@ std::unordered_map<std::string, std::shared_ptr<AssetLoader>>& activeLoaders()
 
 AssetLoader::AssetLoader(std::string path, std::shared_ptr<plat::MovieContainer> holder, std::string clsName,
                          Callback callback)
-    : _path(std::move(path)), _holder(std::move(holder)), _clsName(std::move(clsName)), _callback(std::move(callback))
+    : _path(std::move(path)), _holder(std::move(holder)), _clsName(std::move(clsName)),
+      _callback(std::move(callback))
 {
 }
 
@@ -40,7 +41,8 @@ std::shared_ptr<AssetLoader> AssetLoader::create(const std::string& path,
                                                  std::shared_ptr<plat::MovieContainer> holder,
                                                  const std::string& clsName, Callback callback)
 {
-    std::shared_ptr<AssetLoader> request(new AssetLoader(path, std::move(holder), clsName, std::move(callback)));
+    std::shared_ptr<AssetLoader> request(
+        new AssetLoader(path, std::move(holder), clsName, std::move(callback)));
     auto& active = activeLoaders();
     auto found = active.find(path);
     if (found != active.end() && found->second->_swf) {
@@ -76,11 +78,12 @@ std::shared_ptr<AssetLoader> AssetLoader::createPart(const std::string& folder, 
                                                      const std::string& clsName, Callback callback)
 {
     if (isMovieName(movieName)) {
-        return create(data::Config::APP_DIR + folder + movieName + MOVIE_EXTENSION, std::move(holder), clsName,
-                      std::move(callback));
+        return create(data::Config::APP_DIR + folder + movieName + MOVIE_EXTENSION, std::move(holder),
+                      clsName, std::move(callback));
     }
     Logger::error(SOURCE, "createPart :: movie name refused >> %s", movieName);
-    std::shared_ptr<AssetLoader> request(new AssetLoader("", std::move(holder), clsName, std::move(callback)));
+    std::shared_ptr<AssetLoader> request(
+        new AssetLoader("", std::move(holder), clsName, std::move(callback)));
     if (request->_callback) {
         Callback done = std::move(request->_callback);
         plat::runGuarded([&] { done(*request); });

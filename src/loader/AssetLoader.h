@@ -35,7 +35,8 @@ public:
     // call, for a movie that has arrived; on a later frame otherwise, in the order the requests
     // were made. A symbol the movie lacks, or a movie that cannot be loaded, leaves displayObj
     // empty and still calls back; after a failed load the next request for the path tries again.
-    static std::shared_ptr<AssetLoader> create(const std::string& path, std::shared_ptr<plat::MovieContainer> holder,
+    static std::shared_ptr<AssetLoader> create(const std::string& path,
+                                               std::shared_ptr<plat::MovieContainer> holder,
                                                const std::string& clsName, Callback callback);
 
     // The same for the part movie movieName (an asset record's "swf" field, outside input) in

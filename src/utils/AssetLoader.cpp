@@ -15,7 +15,8 @@ constexpr const char* SOURCE = "AssetLoader";
 } // namespace
 
 AssetLoader::AssetLoader()
-    : _name("AssetLoader-" + std::to_string(++instanceCounter)), _loader(std::make_shared<plat::BulkLoader>(_name))
+    : _name("AssetLoader-" + std::to_string(++instanceCounter)),
+      _loader(std::make_shared<plat::BulkLoader>(_name))
 {
 }
 

@@ -151,7 +151,11 @@ std::vector<std::pair<std::string, char32_t>> characters(const std::string& text
     std::vector<std::pair<std::string, char32_t>> out;
     for (std::size_t i = 0; i < text.size();) {
         auto lead = static_cast<unsigned char>(text[i]);
-        std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+        std::size_t length = lead < 0x80           ? 1
+                             : (lead >> 5) == 0x6  ? 2
+                             : (lead >> 4) == 0xE  ? 3
+                             : (lead >> 3) == 0x1E ? 4
+                                                   : 0;
         if (length == 0 || i + length > text.size()) {
             ++i;
             continue;
@@ -210,7 +214,8 @@ private:
 class FilterSwap
 {
 public:
-    FilterSwap(plat::MovieNode& node, std::vector<plat::MovieFilter> filters) : _node(node), _kept(node.filters())
+    FilterSwap(plat::MovieNode& node, std::vector<plat::MovieFilter> filters)
+        : _node(node), _kept(node.filters())
     {
         _node.setFilters(std::move(filters));
     }
@@ -363,9 +368,10 @@ void DynamicAtlas::layoutChildren()
         std::to_string(_canvasHeight));
 }
 
-std::shared_ptr<plat::TextureAtlas> DynamicAtlas::fromClipContainer(plat::MovieContainer& clip, double scaleFactor,
-                                                                    unsigned margin, bool preserveColor,
-                                                                    bool checkBounds, const std::string& atlasName)
+std::shared_ptr<plat::TextureAtlas> DynamicAtlas::fromClipContainer(plat::MovieContainer& clip,
+                                                                    double scaleFactor, unsigned margin,
+                                                                    bool preserveColor, bool checkBounds,
+                                                                    const std::string& atlasName)
 {
     beginBake(margin, preserveColor);
     struct End
@@ -409,8 +415,8 @@ std::shared_ptr<plat::TextureAtlas> DynamicAtlas::fromClipContainer(plat::MovieC
                 if (movie) {
                     movie->gotoAndStop(frame);
                 }
-                drawItem(*child, transform, filters, child->name() + "_" + appendIntToString(frame - 1, 5), &color,
-                         &box);
+                drawItem(*child, transform, filters, child->name() + "_" + appendIntToString(frame - 1, 5),
+                         &color, &box);
             }
         }
     }
@@ -465,15 +471,14 @@ std::shared_ptr<plat::TextureAtlas> DynamicAtlas::fromClassVector(const std::vec
 }
 
 std::vector<std::shared_ptr<plat::Texture>> DynamicAtlas::getTexturesByClass(const plat::TextureAtlas& atlas,
-                                                                            const std::string& assetClass)
+                                                                             const std::string& assetClass)
 {
     return atlas.getTextures(assetClass);
 }
 
-std::shared_ptr<plat::BitmapFont> DynamicAtlas::bitmapFontFromString(const std::string& chars,
-                                                                     const std::string& fontFamily, double fontSize,
-                                                                     bool bold, bool italic, int charMarginX,
-                                                                     const std::string& fontCustomID)
+std::shared_ptr<plat::BitmapFont>
+DynamicAtlas::bitmapFontFromString(const std::string& chars, const std::string& fontFamily, double fontSize,
+                                   bool bold, bool italic, int charMarginX, const std::string& fontCustomID)
 {
     plat::MovieTextFormat format;
     format.font = fontFamily;
@@ -488,7 +493,8 @@ std::shared_ptr<plat::BitmapFont> DynamicAtlas::bitmapFontFromString(const std::
     return bitmapFontFromTextField(field, charMarginX, fontCustomID.empty() ? fontFamily : fontCustomID);
 }
 
-std::shared_ptr<plat::BitmapFont> DynamicAtlas::bitmapFontFromTextField(plat::MovieTextField& tf, int charMarginX,
+std::shared_ptr<plat::BitmapFont> DynamicAtlas::bitmapFontFromTextField(plat::MovieTextField& tf,
+                                                                        int charMarginX,
                                                                         const std::string& fontCustomID)
 {
     const plat::MovieTextFormat format = tf.defaultTextFormat();
@@ -523,8 +529,8 @@ std::shared_ptr<plat::BitmapFont> DynamicAtlas::bitmapFontFromTextField(plat::Mo
     }
     for (auto it = chars.rbegin(); it != chars.rend(); ++it) {
         tf.setText(it->first);
-        drawItem(tf, tf.transform(), tf.filters(), std::to_string(static_cast<std::uint32_t>(it->second)), nullptr,
-                 nullptr);
+        drawItem(tf, tf.transform(), tf.filters(), std::to_string(static_cast<std::uint32_t>(it->second)),
+                 nullptr, nullptr);
     }
     _currentLab.reset();
     layoutChildren();
@@ -541,8 +547,9 @@ std::shared_ptr<plat::BitmapFont> DynamicAtlas::bitmapFontFromTextField(plat::Mo
     std::vector<std::string> glyphs;
     for (TextureItem& item : _items) {
         glyphs.push_back("<char" + attribute("page", 0) + attribute("xoffset", 0) + attribute("yoffset", 0) +
-                         attribute("id", item.textureName()) + attribute("x", item.x()) + attribute("y", item.y()) +
-                         attribute("width", item.width()) + attribute("height", item.height()) +
+                         attribute("id", item.textureName()) + attribute("x", item.x()) +
+                         attribute("y", item.y()) + attribute("width", item.width()) +
+                         attribute("height", item.height()) +
                          attribute("xadvance", item.width() + 2 * charMarginX) + "/>");
         item.freeGraphic();
     }

@@ -3,6 +3,12 @@
 // texture atlas whose frames are named after the children. Given a name, the atlas is also
 // stored as a PNG and XML pair in the cache folder so that later runs load it instead of baking.
 // A second entry bakes a bitmap font from a text field.
+//
+// The stored description is UTF-8 text without a declaration: the line
+// <TextureAtlas imagePath="N.png">, then one line per frame in drawing order, indented by two
+// blanks, <SubTexture name x y width height frameX frameY frameWidth frameHeight [frameLabel]/>
+// with the attributes in that order and whole numbers, then </TextureAtlas>; lines end in "\n"
+// and the last has none.
 #pragma once
 
 #include "platform/movie/MovieFilter.h"
@@ -62,10 +68,11 @@ public:
                                                         bool preserveColor = true, bool checkBounds = false);
     // The atlas's textures whose names begin with the class name.
     static std::vector<std::shared_ptr<plat::Texture>> getTexturesByClass(const plat::TextureAtlas& atlas,
-                                                                         const std::string& assetClass);
+                                                                          const std::string& assetClass);
 
     // Builds a text field of chars in that font (white) and bakes it with bitmapFontFromTextField.
-    std::shared_ptr<plat::BitmapFont> bitmapFontFromString(const std::string& chars, const std::string& fontFamily,
+    std::shared_ptr<plat::BitmapFont> bitmapFontFromString(const std::string& chars,
+                                                           const std::string& fontFamily,
                                                            double fontSize = 12, bool bold = false,
                                                            bool italic = false, int charMarginX = 0,
                                                            const std::string& fontCustomID = "");

@@ -4,8 +4,8 @@
 
 namespace vk::utils {
 
-TextureItem::TextureItem(std::shared_ptr<plat::RgbaBitmap> graphic, std::string textureName, std::string frameName,
-                         int frameX, int frameY, int frameWidth, int frameHeight)
+TextureItem::TextureItem(std::shared_ptr<plat::RgbaBitmap> graphic, std::string textureName,
+                         std::string frameName, int frameX, int frameY, int frameWidth, int frameHeight)
     : _graphic(std::move(graphic)), _textureName(std::move(textureName)), _frameName(std::move(frameName)),
       _frameX(frameX), _frameY(frameY), _frameWidth(frameWidth), _frameHeight(frameHeight)
 {

@@ -17,7 +17,8 @@ namespace {
 
 std::string partMovie(const std::string& gear)
 {
-    return "<svg xmlns=\"http://www.w3.org/2000/svg\"><g id=\"" + gear + "_hair\"><rect width=\"4\" height=\"4\"/></g></svg>";
+    return "<svg xmlns=\"http://www.w3.org/2000/svg\"><g id=\"" + gear +
+           "_hair\"><rect width=\"4\" height=\"4\"/></g></svg>";
 }
 
 class PartMovieLoaderTest : public ::testing::Test
@@ -31,7 +32,8 @@ protected:
 
     void SetUp() override
     {
-        previousHandler = plat::setUncaughtErrorHandler([this](const std::string& what) { uncaught.push_back(what); });
+        previousHandler =
+            plat::setUncaughtErrorHandler([this](const std::string& what) { uncaught.push_back(what); });
     }
     void TearDown() override
     {
@@ -63,8 +65,10 @@ TEST_F(PartMovieLoaderTest, OneLoadServesEveryRequestInTheOrderMade)
         EXPECT_EQ(backHair->getChildAt(0), loader.displayObj());
         throw std::runtime_error("a caller's fault");
     });
-    auto third = AssetLoader::create(path, holder(), "907_hair", [&](AssetLoader&) { calls.push_back("third"); });
-    EXPECT_EQ(second->onceLoader(), first->onceLoader()) << "requests made while it loads join the first load";
+    auto third =
+        AssetLoader::create(path, holder(), "907_hair", [&](AssetLoader&) { calls.push_back("third"); });
+    EXPECT_EQ(second->onceLoader(), first->onceLoader())
+        << "requests made while it loads join the first load";
     EXPECT_TRUE(calls.empty());
 
     ASSERT_TRUE(clock.until([&] { return calls.size() == 3; }));
@@ -127,7 +131,8 @@ TEST_F(PartMovieLoaderTest, FailedLoadCallsEveryWaiterBackAndALaterRequestLoadsA
         const char* gear;
         const char* content; // null: no file at all
     };
-    for (const Case& c : {Case{"a missing file", "908", nullptr}, Case{"a file that is no movie", "909", "<html>"}}) {
+    for (const Case& c :
+         {Case{"a missing file", "908", nullptr}, Case{"a file that is no movie", "909", "<html>"}}) {
         const fs::path file = dir / (std::string("head_") + c.gear + ".svg");
         if (c.content) {
             dir.write(file.filename().string(), c.content);
@@ -164,15 +169,25 @@ TEST_F(PartMovieLoaderTest, PartMovieNamesFromServerDataNeverBecomePaths)
 {
     const std::string previous = vk::data::Config::APP_DIR;
     vk::data::Config::APP_DIR = std::string(TESSAROC_TEST_FIXTURES) + "/";
-    const std::vector<std::string> refused = {"",           "../loader/head_907", "loader/head_907", "head_907.svg",
-                                              "head 907",   "..",                 "head\\907",       "h\xC3\xA9" "ad",
-                                              "%2e%2e%2f",  "head_907\n",         std::string("head\0x", 6)};
+    const std::vector<std::string> refused = {"",
+                                              "../loader/head_907",
+                                              "loader/head_907",
+                                              "head_907.svg",
+                                              "head 907",
+                                              "..",
+                                              "head\\907",
+                                              "h\xC3\xA9"
+                                              "ad",
+                                              "%2e%2e%2f",
+                                              "head_907\n",
+                                              std::string("head\0x", 6)};
     for (const std::string& name : refused) {
         bool called = false;
-        auto request = AssetLoader::createPart("loader/", name, holder(), "907_hair", [&](AssetLoader& loader) {
-            called = true;
-            EXPECT_EQ(loader.displayObj(), nullptr);
-        });
+        auto request =
+            AssetLoader::createPart("loader/", name, holder(), "907_hair", [&](AssetLoader& loader) {
+                called = true;
+                EXPECT_EQ(loader.displayObj(), nullptr);
+            });
         EXPECT_TRUE(called) << "answered at once: " << name;
         EXPECT_EQ(request->onceLoader(), nullptr) << "nothing loaded for " << name;
     }

@@ -59,8 +59,8 @@ protected:
     void SetUp() override
     {
         plat::MovieLoadResult result = plat::MovieLibrary::load(
-            testing_support::TempDir::read(std::string(TESSAROC_TEST_FIXTURES) + "/atlas/bake.svg"), "bake.svg",
-            registry);
+            testing_support::TempDir::read(std::string(TESSAROC_TEST_FIXTURES) + "/atlas/bake.svg"),
+            "bake.svg", registry);
         ASSERT_TRUE(result.ok());
         ASSERT_TRUE(result.errors.empty()) << result.errors.front();
         DynamicAtlas::setFileSaver([this](const std::string& name, std::vector<std::uint8_t> bytes) {
@@ -194,10 +194,12 @@ TEST_F(DynamicAtlasTest, PacksRowsOf640PixelsOnePixelApart)
          36},
     };
     for (const Case& c : cases) {
-        std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:tm=\"urn:tessaroc:movie\"><g id=\"Rows\">";
+        std::string svg =
+            "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:tm=\"urn:tessaroc:movie\"><g id=\"Rows\">";
         for (std::size_t i = 0; i < c.items.size(); ++i) {
-            svg += "<rect tm:name=\"i" + std::to_string(i) + "\" width=\"" + std::to_string(c.items[i].width) +
-                   "\" height=\"" + std::to_string(c.items[i].height) + "\"/>";
+            svg += "<rect tm:name=\"i" + std::to_string(i) + "\" width=\"" +
+                   std::to_string(c.items[i].width) + "\" height=\"" + std::to_string(c.items[i].height) +
+                   "\"/>";
         }
         plat::ClassRegistry rows;
         ASSERT_TRUE(plat::MovieLibrary::load(svg + "</g></svg>", "rows.svg", rows).ok());
@@ -231,7 +233,9 @@ TEST_F(DynamicAtlasTest, ScalingDrawsAScaledCopyAndLeavesTheClipAsFound)
     EXPECT_EQ(plateFrame["height"], "13");
     EXPECT_EQ(plateFrame["frameY"], "4");
     plat::RgbaImage png = plat::ImageCodec::decodePng(saved.at(1).bytes);
-    auto alpha = [&](int x, int y) { return png.pixels[static_cast<std::size_t>((y * png.width + x) * 4 + 3)]; };
+    auto alpha = [&](int x, int y) {
+        return png.pixels[static_cast<std::size_t>((y * png.width + x) * 4 + 3)];
+    };
     EXPECT_EQ(alpha(5, 6), 255) << "the plate";
     EXPECT_GT(alpha(12, 6), 100) << "the shadow beyond the plate's right edge";
     EXPECT_EQ(alpha(17, 0), 0) << "the blur fades out inside the bitmap";
@@ -258,9 +262,8 @@ TEST_F(DynamicAtlasTest, ColourTransformIsKeptOnlyWhenAsked)
         const plat::TextureAtlas::Region* region = baked->getRegion("tinted_00000");
         EXPECT_NE(region, nullptr);
         const auto& pixels = baked->texture()->data()->pixels();
-        std::size_t at = static_cast<std::size_t>(((region->region.y + 1) * baked->texture()->data()->width() +
-                                                   region->region.x + 1) *
-                                                  4);
+        std::size_t at = static_cast<std::size_t>(
+            ((region->region.y + 1) * baked->texture()->data()->width() + region->region.x + 1) * 4);
         return std::vector<int>{pixels[at], pixels[at + 1], pixels[at + 2], pixels[at + 3]};
     };
     EXPECT_EQ(tinted(true), (std::vector<int>{255, 0, 255, 255}));
@@ -276,7 +279,8 @@ TEST_F(DynamicAtlasTest, TooLargeForTheLargestTextureIsAClearErrorAndWritesNothi
         double scale;
         const char* names;
     };
-    for (const Case& c : {Case{"Bake.Small", 8, "frame box_00000"}, Case{"Bake.Action", 1, "the canvas of atlas Big"}}) {
+    for (const Case& c :
+         {Case{"Bake.Small", 8, "frame box_00000"}, Case{"Bake.Action", 1, "the canvas of atlas Big"}}) {
         auto clip = symbol(c.symbol);
         try {
             atlas.fromClipContainer(*clip, c.scale, 0, true, true, "Big");
@@ -380,10 +384,11 @@ TEST_F(DynamicAtlasTest, BitmapFontBakesEveryCharacterAndABlankBackToFront)
 
 TEST_F(DynamicAtlasTest, ClassVectorNamesEachInstanceByItsClass)
 {
-    plat::MovieLoadResult result = plat::MovieLibrary::load(
-        "<svg xmlns=\"http://www.w3.org/2000/svg\"><g id=\"BakeTest.Dot\"><rect width=\"3\" height=\"3\"/></g>"
-        "<g id=\"BakeTest.DotLarge\"><rect width=\"6\" height=\"6\"/></g></svg>",
-        "dots.svg");
+    plat::MovieLoadResult result =
+        plat::MovieLibrary::load("<svg xmlns=\"http://www.w3.org/2000/svg\"><g id=\"BakeTest.Dot\"><rect "
+                                 "width=\"3\" height=\"3\"/></g>"
+                                 "<g id=\"BakeTest.DotLarge\"><rect width=\"6\" height=\"6\"/></g></svg>",
+                                 "dots.svg");
     ASSERT_TRUE(result.ok());
     auto baked = atlas.fromClassVector({"BakeTest.Dot", "BakeTest.DotLarge"});
     EXPECT_EQ(baked->getNames(), (std::vector<std::string>{"BakeTest.DotLarge_00000", "BakeTest.Dot_00000"}));
