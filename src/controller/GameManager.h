@@ -25,7 +25,11 @@ class IGameStage;
 
 namespace vk::controller {
 
+class Account;
+class EventManager;
 class LanguageManager;
+class NetManager;
+class Popup;
 
 class GameManager : public character::IUnitContext
 {
@@ -39,6 +43,10 @@ public:
     static void destroyInstance();
 
     static LanguageManager& languageManager();
+    static NetManager& netManager();
+    static EventManager& eventManager();
+    static Account& account();
+    static Popup& popup();
 
     ~GameManager() override;
     GameManager(const GameManager&) = delete;
