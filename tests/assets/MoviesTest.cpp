@@ -5,6 +5,7 @@
 // dressed figure stands on its action's origin, and docs/movies.md lists exactly the symbols.
 #include "controller/character/CharacterDisplay.h"
 #include "data/ActionData.h"
+#include "data/EnemyData.h"
 #include "platform/core/ClassRegistry.h"
 #include "platform/movie/MovieContainer.h"
 #include "platform/movie/MovieLibrary.h"
@@ -200,7 +201,7 @@ TEST_F(MoviesTest, InterfaceSymbolsHaveTheChildrenTheirScreensUse)
     }
 }
 
-TEST_F(MoviesTest, EveryPartMovieHasEveryPartAndTheStarterGearHasItsMovies)
+TEST_F(MoviesTest, EveryPartMovieHasEveryPartAndEveryWornPieceHasItsMovie)
 {
     // folder, the prefix of the item's swf name, the parts the dressing asks for
     const std::vector<std::tuple<std::string, std::string, std::vector<std::string>>> folders = {
@@ -224,50 +225,74 @@ TEST_F(MoviesTest, EveryPartMovieHasEveryPartAndTheStarterGearHasItsMovies)
     }
     EXPECT_GE(movies, 3);
 
-    // The starter character's gear, by the swf names of its item records.
+    // Every piece the starter character or an enemy wears has its movie, found as the game finds
+    // it: by the swf name of the piece's item record, in the folder of its kind.
     const auto starter = nlohmann::json::parse(read(kRoot / "server" / "data" / "starter.json"));
-    const auto items = nlohmann::json::parse(read(kRoot / "server" / "data" / "items.json"));
-    for (const auto& [field, folder] :
-         {std::pair{"head", "head"}, {"clothing", "clothing"}, {"weapon", "weapon"}}) {
-        const int id = starter.at(field).get<int>();
-        std::string swf;
-        for (const auto& item : items.at("items")) {
-            if (item.at("id").get<int>() == id) {
-                swf = item.at("swf").get<std::string>();
+    std::set<int> worn = {starter.at("head").get<int>(), starter.at("clothing").get<int>(),
+                          starter.at("weapon").get<int>()};
+    for (const auto& [id, row] : vk::data::EnemyData::DATA()) {
+        for (int gear : {row.head, row.clothing, row.weapon}) {
+            if (gear != 0) {
+                worn.insert(gear);
             }
         }
-        ASSERT_FALSE(swf.empty()) << "no item record for " << id;
-        EXPECT_TRUE(symbolsByFile.count(std::string(folder) + "/" + swf + ".svg")) << field << " " << swf;
+    }
+    std::map<int, std::string> swf;
+    const auto items = nlohmann::json::parse(read(kRoot / "server" / "data" / "items.json"));
+    for (const auto& item : items.at("items")) {
+        if (item.contains("swf") && item.at("swf").is_string()) {
+            swf[item.at("id").get<int>()] = item.at("swf").get<std::string>();
+        }
+    }
+    const std::map<int, std::string> folderOfType = {{13, "weapon"}, {14, "clothing"}, {15, "head"}};
+    for (int gear : worn) {
+        ASSERT_TRUE(swf.count(gear)) << "no item record for " << gear;
+        const std::string file = folderOfType.at(gear / 100000) + "/" + swf[gear] + ".svg";
+        EXPECT_TRUE(symbolsByFile.count(file)) << "no part movie " << file << " for gear " << gear;
     }
 }
 
-TEST_F(MoviesTest, DressedStarterFigureStandsOnTheActionOrigin)
+TEST_F(MoviesTest, EveryGearPieceKeepsTheDressedFigureStandingOnTheActionOrigin)
 {
-    const std::vector<std::pair<std::string, std::string>> dressing = [] {
-        std::vector<std::pair<std::string, std::string>> d = {{"head", "10001_hair"},
-                                                              {"back_hair", "10001_back_hair"}};
+    // Gear number of the head, clothing and weapon, dressed as the game's dressing does.
+    struct Gear
+    {
+        int head = 10001, clothing = 10001, weapon = 10001;
+    };
+    std::vector<Gear> dressings = {Gear{}};
+    for (const auto& [file, symbols] : symbolsByFile) {
+        std::smatch match;
+        if (std::regex_match(file, match, std::regex(R"((head|clothing|weapon)/[a-z]+_(\d+)\.svg)"))) {
+            Gear gear;
+            (match[1] == "head"       ? gear.head
+             : match[1] == "clothing" ? gear.clothing
+                                      : gear.weapon) = std::stoi(match[2]);
+            dressings.push_back(gear);
+        }
+    }
+    ASSERT_GT(dressings.size(), 3u);
+
+    for (const auto& gear : dressings) {
+        std::vector<std::pair<std::string, std::string>> parts = {
+            {"head", std::to_string(gear.head) + "_hair"},
+            {"back_hair", std::to_string(gear.head) + "_back_hair"}};
         for (const auto& part : kClothingParts) {
-            d.emplace_back(part, "10001_" + part);
+            parts.emplace_back(part, std::to_string(gear.clothing) + "_" + part);
         }
         for (const auto& part : kWeaponParts) {
-            d.emplace_back(part, "10001_" + part);
+            parts.emplace_back(part, std::to_string(gear.weapon) + "_" + part);
         }
-        return d;
-    }();
-    for (const auto& [file, symbols] : symbolsByFile) {
-        for (const auto& symbolName : symbols) {
-            if (symbolName.rfind("ActionBase.", 0) != 0) {
-                continue;
-            }
+        const std::string worn = std::to_string(gear.head) + "/" + std::to_string(gear.clothing) + "/" +
+                                 std::to_string(gear.weapon);
+        for (const auto& symbolName : symbolsByFile["actionbase/ActionBase.svg"]) {
             std::shared_ptr<MovieNode> symbol;
-            auto node = actionOf(symbolName.substr(11), symbol);
+            auto node = actionOf(symbolName.substr(std::string("ActionBase.").size()), symbol);
             ASSERT_NE(node, nullptr);
             auto& action = *node->asContainer();
-            for (const auto& [slot, part] : dressing) {
-                auto holder = action.getChildByName(slot);
-                ASSERT_NE(holder, nullptr) << slot;
-                holder->asContainer()->removeChildren();
-                holder->asContainer()->addChild(create(part));
+            for (const auto& [slot, part] : parts) {
+                auto holder = action.getChildByName(slot)->asContainer();
+                holder->removeChildren();
+                holder->addChild(create(part));
             }
             double lowest = -1e9;
             for (int frame = 1; frame <= action.totalFrames(); ++frame) {
@@ -277,8 +302,8 @@ TEST_F(MoviesTest, DressedStarterFigureStandsOnTheActionOrigin)
                     figure = figure.united(action.getChildByName(slot)->getBounds());
                 }
                 // No part reaches through the floor: the game stands an action on the bottom of
-                // its frames' common bounds.
-                EXPECT_LE(figure.bottom(), 3) << symbolName << " frame " << frame;
+                // its frames' common bounds, so the feet would float.
+                EXPECT_LE(figure.bottom(), 3) << symbolName << " frame " << frame << " wearing " << worn;
                 lowest = std::max(lowest, figure.bottom());
             }
             EXPECT_GE(lowest, -3) << symbolName << " never has its feet on the ground";

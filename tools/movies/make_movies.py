@@ -3,19 +3,25 @@
 in actionbase/ActionBase.svg, the interface symbols in UIMain.svg, the others empty for now) and
 the part movies of the gear under head/, clothing/ and weapon/.
 
-Usage: make_movies.py [--root repo]
+Usage: make_movies.py [--root repo]            write the movies
+       make_movies.py --doc-rows [--root repo] print the part-movie rows of docs/movies.md
 """
 import argparse
+import collections
+import json
 import os
+import re
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
 import movie as mv  # noqa: E402  (puts tools/art on the path)
+import heads  # noqa: E402
 import parts  # noqa: E402
 import rig  # noqa: E402
 import ui  # noqa: E402
+import weapons  # noqa: E402
 from svg import fmt, rect  # noqa: E402
 
 # The start-up movies by file, with what each holds.
@@ -39,7 +45,7 @@ def key_text(x, y, a):
 def bare_parts():
     """What the action movie itself draws in each slot: the wooden dummy, no weapons."""
     drawn = parts.clothing_parts(parts.BARE)
-    head, _ = parts.head_bare()
+    head, _ = heads.bare()
     drawn["head"] = head
     return drawn
 
@@ -78,7 +84,7 @@ def part_symbol(movie, symbol, drawing):
 
 
 def head_movie(number):
-    title, make = parts.HEADS[number]
+    title, make = heads.HEADS[number]
     m = mv.Movie(f"Head gear {number}: {title}.")
     front, back = make()
     part_symbol(m, f"{number}_hair", front)
@@ -96,19 +102,51 @@ def clothing_movie(number):
 
 
 def weapon_movie(number):
-    title, right, left = parts.WEAPONS[number]
+    title, right, left = weapons.WEAPONS[number]
     m = mv.Movie(f"Weapon {number}: {title}.")
     d = m.draw()
-    part_symbol(m, f"{number}_l_weapon", left(d, 0.78) if left else "")
+    part_symbol(m, f"{number}_l_weapon", left(d, parts.FAR) if left else "")
     part_symbol(m, f"{number}_r_weapon", right(d))
     m.take(d)
     return m
 
 
+def doc_rows(root):
+    """The rows of the part-movie table of docs/movies.md: symbols, file, gear, who wears it
+    (the starter character of the local server and the enemies of the enemy table)."""
+    with open(os.path.join(root, "server", "data", "starter.json"), encoding="utf-8") as f:
+        starter = json.load(f)
+    with open(os.path.join(root, "src", "data", "EnemyData.cpp"), encoding="utf-8") as f:
+        kits = re.findall(r"\{(\d{5}),\s*(\d+),\s*(\d+),\s*(\d+),\s*\{", f.read())
+    enemies = collections.Counter(int(x) for kit in kits for x in kit[1:] if x != "0")
+
+    def worn(gear):
+        who = ["the starter character"] if gear in (starter["head"], starter["clothing"], starter["weapon"]) else []
+        if enemies[gear]:
+            who.append(f"{enemies[gear]} enem{'y' if enemies[gear] == 1 else 'ies'}")
+        return ", ".join(who)
+
+    rows = []
+    for n, (name, _) in heads.HEADS.items():
+        rows.append(f"| `{n}_hair`, `{n}_back_hair` | head/head_{n}.svg | {1500000 + n} {name} | {worn(1500000 + n)} |")
+    for n, (name, _) in parts.OUTFITS.items():
+        symbols = ", ".join(f"`{n}_{part}`" for part in parts.CLOTHING_PARTS)
+        rows.append(f"| {symbols} | clothing/clothing_{n}.svg | {1400000 + n} {name} | {worn(1400000 + n)} |")
+    for n, (name, _, left) in weapons.WEAPONS.items():
+        hands = "in each hand" if left else "in the right hand"
+        rows.append(f"| `{n}_l_weapon`, `{n}_r_weapon` | weapon/wpn_{n}.svg | {1300000 + n} {name}, {hands} | "
+                    f"{worn(1300000 + n)} |")
+    return rows
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("--root", default=os.path.normpath(os.path.join(HERE, "..", "..")))
+    ap.add_argument("--doc-rows", action="store_true", help="print the part-movie rows of docs/movies.md")
     args = ap.parse_args()
+    if args.doc_rows:
+        print("\n".join(doc_rows(args.root)))
+        return
     out = os.path.join(args.root, "assets", "swf")
 
     written = []
@@ -124,11 +162,11 @@ def main():
             ui.merge_account(m)
         save(m, name + ".svg")
     save(action_movie(), "actionbase/ActionBase.svg")
-    for number in parts.HEADS:
+    for number in heads.HEADS:
         save(head_movie(number), f"head/head_{number}.svg")
     for number in parts.OUTFITS:
         save(clothing_movie(number), f"clothing/clothing_{number}.svg")
-    for number in parts.WEAPONS:
+    for number in weapons.WEAPONS:
         save(weapon_movie(number), f"weapon/wpn_{number}.svg")
     for relative, names in written:
         print(f"make_movies: assets/swf/{relative}: {len(names)} symbols")

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -22,9 +23,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The gear numbers of the worn head, clothing and weapon (the number in their part symbols'
+// names); 0 wears nothing there.
 struct Dressing
 {
-    const char* name;
+    std::string name;
     int head, clothing, weapon;
 };
 
@@ -86,7 +89,7 @@ void dress(plat::MovieContainer& action, const Dressing& dressing, plat::ClassRe
             continue;
         }
         holder->removeChildren();
-        const std::string symbol = std::to_string(id % 100000) + "_" + part;
+        const std::string symbol = std::to_string(id) + "_" + part;
         holder->addChild(registry.create<plat::MovieNode>(symbol));
     }
     if (auto back = action.getChildByName("back"); back && back->asContainer()) {
@@ -120,6 +123,8 @@ void actionSheet(const std::vector<std::string>& actions, const Dressing& dressi
     }
     plat::RgbaBitmap sheet(cellW * columns, cellH * rows);
     sheet.fill(0xFF3A281C);
+    double worstShift = 0;
+    std::string worstAction;
     for (std::size_t i = 0; i < actions.size(); ++i) {
         auto symbol = registry.create<plat::MovieNode>("ActionBase." + actions[i]);
         auto* action = symbol->asContainer()->getChildByName("action")->asContainer();
@@ -134,7 +139,7 @@ void actionSheet(const std::vector<std::string>& actions, const Dressing& dressi
             }
             if (figure.bottom() > 3) {
                 std::printf("preview_movies: %s frame %d of %s reaches %.0f below the ground\n",
-                            actions[i].c_str(), frame, dressing.name, figure.bottom());
+                            actions[i].c_str(), frame, dressing.name.c_str(), figure.bottom());
             }
             reachLeft = std::min(reachLeft, figure.x);
             reachRight = std::max(reachRight, figure.right());
@@ -152,12 +157,48 @@ void actionSheet(const std::vector<std::string>& actions, const Dressing& dressi
         // frames' common bounds, the ground strip included).
         const plat::MovieRect strip = action->getChildAt(0)->getBounds();
         const double shift = (std::min(reachLeft, strip.x) + std::max(reachRight, strip.right())) / 2;
-        if (std::abs(shift) > 12) {
-            std::printf("preview_movies: %s of %s is centred %.0f px off the body\n", actions[i].c_str(),
-                        dressing.name, shift);
+        if (std::abs(shift) > std::abs(worstShift)) {
+            worstShift = shift;
+            worstAction = actions[i];
         }
     }
+    if (std::abs(worstShift) > 12) {
+        std::printf("preview_movies: %s of %s is centred %.0f px off the body\n", worstAction.c_str(),
+                    dressing.name.c_str(), worstShift);
+    }
     writePng(sheet, out);
+}
+
+// The still, the held Standby frame and the strike frame of Attack_1 of every dressing, at
+// three quarters of full size, nine dressings to a sheet.
+void galleries(const std::vector<Dressing>& dressings, plat::ClassRegistry& registry, const fs::path& out)
+{
+    const double scale = 0.75;
+    const int cellW = 240, cellH = 230, perSheet = 9;
+    const std::vector<std::pair<std::string, int>> shots = {
+        {"StaticBone", 1}, {"Standby", 6}, {"Attack_1", 5}};
+    for (std::size_t first = 0; first < dressings.size(); first += perSheet) {
+        const std::size_t n = std::min<std::size_t>(perSheet, dressings.size() - first);
+        plat::RgbaBitmap sheet(cellW * static_cast<int>(n), cellH * static_cast<int>(shots.size()));
+        sheet.fill(0xFF3A281C);
+        for (std::size_t i = 0; i < n; ++i) {
+            for (std::size_t row = 0; row < shots.size(); ++row) {
+                auto symbol = registry.create<plat::MovieNode>("ActionBase." + shots[row].first);
+                auto* action = symbol->asContainer()->getChildByName("action")->asContainer();
+                dress(*action, dressings[first + i], registry);
+                action->gotoAndStop(shots[row].second);
+                const int x0 = static_cast<int>(i) * cellW, y0 = static_cast<int>(row) * cellH;
+                fillCell(sheet, x0 + 1, y0 + 1, cellW - 2, cellH - 2, (i + row) % 2 ? 0xFFF4E4C1 : 0xFFEAD7AE,
+                         y0 + cellH - 14);
+                plat::RgbaBitmap cell(cellW, cellH);
+                plat::MovieRenderer::draw(*symbol, cell,
+                                          plat::MovieMatrix::translation(cellW / 2.0 - 10, cellH - 14) *
+                                              plat::MovieMatrix::scaling(scale, scale));
+                sheet.drawBitmap(cell, x0, y0);
+            }
+        }
+        writePng(sheet, out / ("gallery_" + std::to_string(first / perSheet + 1) + ".png"));
+    }
 }
 
 } // namespace
@@ -197,23 +238,39 @@ int main(int argc, char** argv)
         }
     }
 
-    const std::vector<Dressing> dressings = {
-        {"starter", 1510001, 1410001, 1310001},
-        {"masked", 1510055, 1410002, 1310044},
-        {"haru", 1510072, 1410041, 1310044},
-        {"bare", 0, 0, 0},
-    };
-    // Every action at the game's scale for each dressing, and each action at full size.
-    for (const auto& dressing : dressings) {
-        actionSheet(actions, dressing, 0.5, 14, registry,
-                    out / (std::string("actions_") + dressing.name + ".png"));
+    // Every gear piece with a part movie is worn by at least one dressing, plus the bare dummy.
+    std::map<std::string, std::vector<int>> gear;
+    for (const char* folder : {"head", "clothing", "weapon"}) {
+        for (const auto& entry : fs::directory_iterator(root / "assets" / "swf" / folder)) {
+            const std::string stem = entry.path().stem().string();
+            gear[folder].push_back(std::stoi(stem.substr(stem.find('_') + 1)));
+        }
+        std::sort(gear[folder].begin(), gear[folder].end());
     }
+    std::vector<Dressing> dressings;
+    const std::size_t count = std::max({gear["head"].size(), gear["clothing"].size(), gear["weapon"].size()});
+    for (std::size_t i = 0; i < count; ++i) {
+        const int head = gear["head"][i % gear["head"].size()];
+        const int clothing = gear["clothing"][i % gear["clothing"].size()];
+        const int weapon = gear["weapon"][i % gear["weapon"].size()];
+        dressings.push_back(
+            {std::to_string(head) + "-" + std::to_string(clothing) + "-" + std::to_string(weapon), head,
+             clothing, weapon});
+    }
+    dressings.push_back({"bare", 0, 0, 0});
+
+    // Every action at the game's scale for each dressing; the first two at full size, frame by
+    // frame; and one still of every dressing side by side.
     for (const auto& dressing : dressings) {
+        actionSheet(actions, dressing, 0.5, 14, registry, out / ("actions_" + dressing.name + ".png"));
+    }
+    for (std::size_t k = 0; k < 2; ++k) {
         for (const auto& name : actions) {
-            actionSheet({name}, dressing, 1.0, 5, registry,
-                        out / "full" / (std::string(dressing.name) + "_" + name + ".png"));
+            actionSheet({name}, dressings[k], 1.0, 5, registry,
+                        out / "full" / (dressings[k].name + "_" + name + ".png"));
         }
     }
+    galleries(dressings, registry, out);
 
     for (const auto& name : interface) {
         auto symbol = registry.create<plat::MovieNode>(name);

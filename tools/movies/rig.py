@@ -244,7 +244,7 @@ def attack_throw():
                      r_ankle=(12, GROUND), l_ankle=(-24, GROUND))
     release = READY.but(x=8, y=READY.y + 4, torso=26, head=-6, r_arm=92, r_elbow=4, r_grip=0, l_arm=-30,
                         l_elbow=40, r_ankle=(34, GROUND), l_ankle=(-22, GROUND))
-    follow = release.but(x=10, y=release.y + 3, torso=32, r_arm=45, r_elbow=8, r_grip=40)
+    follow = release.but(x=10, y=release.y + 3, torso=32, r_arm=45, r_elbow=8, r_grip=18)
     keys = [(1, READY), (3, wind), (5, release, "linear"), (7, follow), (10, follow.but(torso=20)), (13, READY)]
     return tween(keys, 13)
 
@@ -285,7 +285,7 @@ def attack_smash():
 
 def attack_rising():
     """Attack_5: drops low, then springs up with a rising cut."""
-    low = READY.but(y=READY.y + 18, torso=28, head=-16, r_arm=16, r_elbow=8, r_grip=-195, l_arm=-30, l_elbow=30,
+    low = READY.but(y=READY.y + 18, torso=28, head=-16, r_arm=22, r_elbow=10, r_grip=-160, l_arm=-30, l_elbow=30,
                     r_ankle=(20, GROUND), l_ankle=(-22, GROUND))
     rise = READY.but(x=10, y=STAND_Y - 6, pelvis=-2, torso=-10, head=-6, r_arm=176, r_elbow=0, r_grip=-84, l_arm=-40,
                      l_elbow=20, l_grip=60, r_leg=(20, 30), l_ankle=(-14, GROUND), r_foot=30)
