@@ -5,7 +5,7 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "art"))
 
-from svg import Draw, el, fmt  # noqa: E402
+from svg import Draw, fmt  # noqa: E402
 
 
 def esc(value):

@@ -11,7 +11,7 @@ ahead, at 180 straight up. The torso and head lean forward with positive angles.
 forwards, knees backwards. Legs are placed by their ankles (two-bone IK) so feet stay planted.
 """
 import math
-from dataclasses import dataclass, field, replace
+from dataclasses import dataclass, replace
 
 # Slot names in drawing order, back to front. The figure faces right, so its right side is the
 # side nearer the viewer and its left limbs are drawn behind the body.

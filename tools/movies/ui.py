@@ -5,7 +5,7 @@ shapes become images (or buttons when their name begins with "btn", empty placeh
 begins with "pos"), text fields become game text fields with the font size, colour and alignment
 given here. Every drawn child has its origin at the top-left corner of its drawing, so the place
 the converter gives it is the place it was drawn at."""
-from svg import circle, fmt, g, line, path, poly, rect, text, INK, GOLD, GOLD_DARK, GOLD_LIGHT, JADE, JADE_LIGHT, \
+from svg import circle, fmt, g, line, path, poly, rect, text, INK, GOLD, GOLD_DARK, GOLD_LIGHT, JADE_LIGHT, \
     NIGHT, NIGHT_DARK, PARCH, WOOD, WOOD_DARK, WOOD_LIGHT
 
 import controls
