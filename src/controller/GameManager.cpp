@@ -1,6 +1,12 @@
 #include "controller/GameManager.h"
 
+#include "controller/Account.h"
+#include "controller/EventManager.h"
+#include "controller/ISNSManager.h"
+#include "controller/ITrackingManager.h"
 #include "controller/LanguageManager.h"
+#include "controller/NetManager.h"
+#include "controller/Popup.h"
 #include "data/AssetData.h"
 #include "data/EnemyData.h"
 #include "data/NPCData.h"
@@ -120,7 +126,36 @@ struct GameManager::Data
     json questEvents = json::array();
 };
 
-GameManager::GameManager() : _data(std::make_unique<Data>()) {}
+GameManager::GameManager() : _data(std::make_unique<Data>())
+{
+    // The services are set by the entry after the hub exists: read them at each call.
+    appFriends = []() -> const json* {
+        if (!snsManager) {
+            return nullptr;
+        }
+        const json& list = snsManager->appFriends();
+        return list.is_array() ? &list : nullptr;
+    };
+    hooks.trackScreen = [](const std::string& sceneName) {
+        if (trackingManager) {
+            trackingManager->trackScreen(sceneName);
+        }
+    };
+    // The event hub and the popups serve these steps; a hub not built yet has no timers to touch.
+    hooks.clearSceneTimers = [] {
+        if (EventManager::exists()) {
+            EventManager::getInstance().clear();
+        }
+    };
+    hooks.stopAllTimers = [] {
+        if (EventManager::exists()) {
+            EventManager::getInstance().stopAllTimers();
+        }
+    };
+    hooks.showMessage = [](const std::string& text, std::function<void()> onOk) {
+        Popup::getInstance().message(text, std::move(onOk));
+    };
+}
 
 GameManager::~GameManager() = default;
 
@@ -146,6 +181,26 @@ void GameManager::destroyInstance()
 LanguageManager& GameManager::languageManager()
 {
     return LanguageManager::getInstance();
+}
+
+NetManager& GameManager::netManager()
+{
+    return NetManager::getInstance();
+}
+
+EventManager& GameManager::eventManager()
+{
+    return EventManager::getInstance();
+}
+
+Account& GameManager::account()
+{
+    return Account::getInstance();
+}
+
+Popup& GameManager::popup()
+{
+    return Popup::getInstance();
 }
 
 std::string GameManager::getLang(const std::string& key) const

@@ -25,7 +25,13 @@ class IGameStage;
 
 namespace vk::controller {
 
+class Account;
+class EventManager;
+class ISNSManager;
+class ITrackingManager;
 class LanguageManager;
+class NetManager;
+class Popup;
 
 class GameManager : public character::IUnitContext
 {
@@ -39,6 +45,16 @@ public:
     static void destroyInstance();
 
     static LanguageManager& languageManager();
+    static NetManager& netManager();
+    static EventManager& eventManager();
+    static Account& account();
+    static Popup& popup();
+
+    // The platform-bound services, written once by the application entry. The hub's friend
+    // lists read the social network's app friends, and the scene switch reports each scene to
+    // the tracker; both skip a service that is not set.
+    static inline std::shared_ptr<ISNSManager> snsManager;
+    static inline std::shared_ptr<ITrackingManager> trackingManager;
 
     ~GameManager() override;
     GameManager(const GameManager&) = delete;
