@@ -225,11 +225,18 @@ TEST_F(MoviesTest, EveryPartMovieHasEveryPartAndEveryWornPieceHasItsMovie)
     }
     EXPECT_GE(movies, 3);
 
-    // Every piece the starter character or an enemy wears has its movie, found as the game finds
-    // it: by the swf name of the piece's item record, in the folder of its kind.
+    // Every piece the starter character, a player the server makes or an enemy wears has its
+    // movie, found as the game finds it: by the swf name of the piece's item record, in the
+    // folder of its kind.
     const auto starter = nlohmann::json::parse(read(kRoot / "server" / "data" / "starter.json"));
     std::set<int> worn = {starter.at("head").get<int>(), starter.at("clothing").get<int>(),
                           starter.at("weapon").get<int>()};
+    const auto bots = nlohmann::json::parse(read(kRoot / "server" / "data" / "bots.json"));
+    for (const auto& bot : bots.at("bots")) {
+        for (const auto& gear : bot.at("gear")) {
+            worn.insert(gear.get<int>());
+        }
+    }
     for (const auto& [id, row] : vk::data::EnemyData::DATA()) {
         for (int gear : {row.head, row.clothing, row.weapon}) {
             if (gear != 0) {

@@ -265,6 +265,41 @@ def skull_hat():
     return g(*front), ""
 
 
+def straw_hat(hair):
+    """Short hair under a wide conical straw hat."""
+    front, back = short(hair)
+    hat = g(path(f"M{CX - 44},{CY - 14} L{CX + 2},{CY - 46} L{CX + 48},{CY - 14} Q{CX + 2},{CY - 20} {CX - 44},{CY - 14} Z",
+                 fill="#e2c17a", **OUT),
+            path(f"M{CX - 20},{CY - 30} L{CX + 2},{CY - 46} L{CX + 24},{CY - 30}", fill="none", stroke="#a88442",
+                 stroke_width=1.5),
+            path(f"M{CX - 30},{CY - 22} L{CX + 2},{CY - 46} L{CX + 34},{CY - 22}", fill="none", stroke="#a88442",
+                 stroke_width=1.5))
+    return g(front, hat), back
+
+
+def bandit(hair, cloth):
+    """Short hair, a cloth over nose and mouth, a knotted scarf behind."""
+    front, _ = short(hair)
+    mask = path(f"M{CX - 12},{CY + 2} L{CX + 32},{CY - 2} L{CX + 30},{CY + 14} Q{CX + 16},{CY + 28} {CX - 8},{CY + 22} Z",
+                fill=cloth, **OUT)
+    back = g(path(p((-22, 2), (-40, 8), (-36, 16), (-20, 10)), fill=cloth, **OUT),
+             path(p((-22, 6), (-34, 22), (-26, 24), (-18, 10)), fill=shade(cloth, 0.8), **OUT))
+    return g(front, mask), back
+
+
+def helmet(plate, crest):
+    """A clan helmet: a lacquered bowl with a neck guard and a golden crest."""
+    front = [face(),
+             path(p((-33, 6), (-34, -14), (-22, -30), (0, -36), (22, -30), (32, -16), (30, -12), (-14, -14), (-20, 8)),
+                  fill=plate, **OUT),
+             path(f"M{CX - 30},{CY - 12} L{CX + 32},{CY - 14}", fill="none", stroke=INK, stroke_width=2),
+             path(p((-2, -36), (-14, -56), (-4, -40), (4, -40), (16, -58), (6, -36)), fill=crest, **OUT),
+             circle(CX + 2, CY - 34, 3, fill=RED, **THIN)]
+    back = [path(p((-26, -8), (-40, 4), (-38, 20), (-20, 14)), fill=shade(plate, 0.8), **OUT),
+            path(p((-36, 6), (-22, 4)), fill="none", stroke=INK, stroke_width=1.5)]
+    return g(*front), g(*back)
+
+
 def bare():
     from parts import BARE
     return g(circle(CX, CY, R, fill=BARE.top, **OUT),
@@ -275,6 +310,10 @@ def bare():
 # Gear number -> (name, drawing: (front, back)).
 HEADS = {
     10001: ("Student Headband", lambda: spiky("#5a3a22", "#34477a")),
+    10002: ("Scout Headband", lambda: spiky("#2a2018", "#3d7a4a")),
+    10003: ("Straw Hat", lambda: straw_hat("#4a3020")),
+    10004: ("Bandit Mask", lambda: bandit("#2a2420", "#5a5048")),
+    10005: ("Clan Helm", lambda: helmet("#a8321e", GOLD)),
     10014: ("Uchika's Hair", lambda: spiky("#1e1a24", RED)),
     10015: ("Koen's Hair", lambda: short("#c0602a")),
     10017: ("Koko's Hair", lambda: buns("#e08aa8", RED)),

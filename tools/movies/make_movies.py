@@ -113,15 +113,20 @@ def weapon_movie(number):
 
 def doc_rows(root):
     """The rows of the part-movie table of docs/movies.md: symbols, file, gear, who wears it
-    (the starter character of the local server and the enemies of the enemy table)."""
+    (the starter character and the players the local server makes, the enemies of the enemy
+    table)."""
     with open(os.path.join(root, "server", "data", "starter.json"), encoding="utf-8") as f:
         starter = json.load(f)
+    with open(os.path.join(root, "server", "data", "bots.json"), encoding="utf-8") as f:
+        bots = collections.Counter(gear for bot in json.load(f)["bots"] for gear in bot["gear"])
     with open(os.path.join(root, "src", "data", "EnemyData.cpp"), encoding="utf-8") as f:
         kits = re.findall(r"\{(\d{5}),\s*(\d+),\s*(\d+),\s*(\d+),\s*\{", f.read())
     enemies = collections.Counter(int(x) for kit in kits for x in kit[1:] if x != "0")
 
     def worn(gear):
         who = ["the starter character"] if gear in (starter["head"], starter["clothing"], starter["weapon"]) else []
+        if bots[gear]:
+            who.append(f"{bots[gear]} server player{'' if bots[gear] == 1 else 's'}")
         if enemies[gear]:
             who.append(f"{enemies[gear]} enem{'y' if enemies[gear] == 1 else 'ies'}")
         return ", ".join(who)

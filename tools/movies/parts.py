@@ -42,7 +42,7 @@ class Outfit:
     shoe: str
     guard: str | None = None  # forearm guard; None leaves the forearm bare
     glove: str | None = None  # None leaves the hand bare
-    pattern: str | None = None  # over the torso: "quilt", "scales", "fur", "ribs", "hex" or "ribbed"
+    pattern: str | None = None  # over the torso: "quilt", "scales", "fur", "ribs", "hex", "ribbed" or "plates"
     skirt: str | None = None  # below the sash: "hakama", "robe" or "coat"
     capelet: str | None = None  # a short cape over the shoulders, in this colour
     wide_sleeves: bool = False
@@ -70,6 +70,12 @@ def _pattern(o, h):
             pts = " ".join(f"{x + 4 * c},{y + 4 * s}" for c, s in ((1, 0), (0.5, 0.87), (-0.5, 0.87), (-1, 0),
                                                                    (-0.5, -0.87), (0.5, -0.87)))
             parts.append(f'<polygon points="{pts}" fill="none" stroke="{o.trim}" stroke-width="1.4"/>')
+    elif o.pattern == "plates":
+        # Laced armour plates in rows.
+        for y in range(-48, -2, 10):
+            parts.append(line(-19, y, 20, y, stroke=INK, stroke_width=1.6, stroke_opacity=0.6))
+            for x in (-10, 2, 14):
+                parts.append(circle(x, y + 5, 1.3, fill=o.trim))
     elif o.pattern == "ribbed":
         for x in (-12, -2, 8):
             parts.append(path(f"M{x},{-h + 4} Q{x + 4},{-h / 2} {x},0", fill="none", stroke=INK, stroke_width=1.4,
@@ -184,6 +190,13 @@ OUTFITS = {
                                     wraps=PARCH, shoe=WOOD)),
     10002: ("Padded Tunic", Outfit(top="#7d8a3c", trim="#d8c48a", sleeve="#8a8f96", pants="#4f4a3e", sash=WOOD,
                                    wraps=PARCH_DARK, shoe=WOOD_DARK, guard=WOOD_LIGHT, pattern="quilt")),
+    10003: ("Rough Vest", Outfit(top="#6a4a2c", trim="#b08a5a", sleeve=SKIN, pants="#5a4a38", sash="#3a2a1c",
+                                 wraps="#b08a5a", shoe="#3a2a1c", guard="#6a4a2c")),
+    10004: ("Bandit Coat", Outfit(top="#4a4a52", trim="#8c2215", sleeve="#4a4a52", pants="#2e2a28", sash="#8c2215",
+                                  wraps="#8a8070", shoe=INK, guard="#3a2a1c", skirt="coat")),
+    10005: ("Clan Armor", Outfit(top="#a8321e", trim=GOLD, sleeve="#2e2a36", pants="#2e2a36", sash=INK,
+                                 wraps="#8a8070", shoe=INK, guard="#a8321e", glove="#3a2a1c", pattern="plates",
+                                 skirt="hakama")),
     10017: ("Tessaroc Coat", Outfit(top="#8c2a1e", trim=GOLD, sleeve="#8c2a1e", pants="#2b2230", sash=INK,
                                     wraps="#c9b79a", shoe=INK, guard=SILVER_DARK, skirt="coat")),
     10027: ("Wolf Pelt", Outfit(top="#7a5232", trim="#9a9ca4", sleeve="#9a9ca4", pants="#4a3624", sash="#3a2a1c",

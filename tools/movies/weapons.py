@@ -7,22 +7,39 @@ from svg import circle, ellipse, g, line, path, rect, INK, GOLD, GOLD_LIGHT, RED
 from parts import OUT, THIN, shade
 
 
-def steel(d):
-    return d.lin([(0, "#ffffff"), (0.55, SILVER), (1, SILVER_DARK)])
+RUST = ("#e0b090", "#b0704a", "#6a3a22")
+BLUED = ("#e8f0ff", "#8aa0c0", "#3c4a66")
 
 
-def kunai(d, k=1.0):
+def steel(d, tone=None):
+    light, mid, dark = tone or ("#ffffff", SILVER, SILVER_DARK)
+    return d.lin([(0, light), (0.55, mid), (1, dark)])
+
+
+def kunai(d, k=1.0, tone=None, wrap=WOOD_DARK):
     """A kunai: ring pommel behind the fist, a leaf blade ahead."""
     return g(circle(-17, 0, 4.5, fill="none", stroke=INK, stroke_width=4.5),
              circle(-17, 0, 4.5, fill="none", stroke=SILVER_DARK, stroke_width=2),
-             rect(-13, -2.8, 19, 5.6, 2, fill=shade(WOOD_DARK, k), **THIN),
-             path("M6,0 L13,-6 L40,0 L13,6 Z", fill=steel(d), **OUT),
+             rect(-13, -2.8, 19, 5.6, 2, fill=shade(wrap, k), **THIN),
+             path("M6,0 L13,-6 L40,0 L13,6 Z", fill=steel(d, tone), **OUT),
              line(9, 0, 36, 0, stroke=SILVER_DARK, stroke_width=1.2))
 
 
-def katana(d, k=1.0, length=96):
+def tempered_kunai(d, k=1.0):
+    """A kunai of forge-blued steel with a red grip."""
+    return kunai(d, k, BLUED, RED)
+
+
+def knife(d, k=1.0):
+    """A bandit's short curved knife."""
+    return g(rect(-12, -3.2, 20, 6.4, 2.5, fill=shade("#4a3624", k), **THIN),
+             rect(7, -6, 4, 12, 1.5, fill=SILVER_DARK, **THIN),
+             path("M11,-4 L40,-8 Q50,-8 52,-2 Q40,2 11,4 Z", fill=steel(d), **OUT))
+
+
+def katana(d, k=1.0, length=96, hilt="#2b2036"):
     """A katana: wrapped hilt, round guard, a long gently curved blade."""
-    parts = [rect(-16, -3.6, 28, 7.2, 2.5, fill=shade("#2b2036", k), **THIN)]
+    parts = [rect(-16, -3.6, 28, 7.2, 2.5, fill=shade(hilt, k), **THIN)]
     for x in (-12, -6, 0, 6):
         parts.append(path(f"M{x},-3.4 L{x + 3},3.4 M{x + 3},-3.4 L{x},3.4", fill="none", stroke=GOLD_LIGHT,
                           stroke_width=1, stroke_opacity=0.7))
@@ -39,13 +56,24 @@ def nodachi(d, k=1.0):
     return katana(d, k, length=132)
 
 
-def broad_blade(d, k=1.0):
+def clan_sword(d, k=1.0):
+    """The clan's sword: a katana with a red hilt."""
+    return katana(d, k, length=86, hilt="#8c2215")
+
+
+def broad_blade(d, k=1.0, tone=None, tassel=True):
     """A straight double-edged blade with a square guard and a red tassel on the pommel."""
-    return g(path("M-22,0 C-28,4 -30,12 -26,18", fill="none", stroke=RED, stroke_width=3, stroke_linecap="round"),
+    parts = [path("M-22,0 C-28,4 -30,12 -26,18", fill="none", stroke=RED, stroke_width=3,
+                  stroke_linecap="round")] if tassel else []
+    return g(*parts,
              rect(-16, -3.5, 26, 7, 2, fill=shade(WOOD_DARK, k), **THIN),
-             rect(8, -10, 6, 20, 1.5, fill=GOLD, **THIN),
-             path("M14,-6 L78,-5 L90,0 L78,5 L14,6 Z", fill=steel(d), **OUT),
+             rect(8, -10, 6, 20, 1.5, fill=GOLD if tassel else SILVER_DARK, **THIN),
+             path("M14,-6 L78,-5 L90,0 L78,5 L14,6 Z", fill=steel(d, tone), **OUT),
              line(16, 0, 84, 0, stroke=SILVER_DARK, stroke_width=1.4))
+
+
+def rusty_blade(d, k=1.0):
+    return broad_blade(d, k, RUST, tassel=False)
 
 
 def fang_sword(d, k=1.0):
@@ -75,6 +103,10 @@ def cane(d, k=1.0):
 # Gear number -> (name, right hand, left hand or None).
 WEAPONS = {
     10001: ("Training Kunai", kunai, None),
+    10002: ("Tempered Kunai", tempered_kunai, None),
+    10003: ("Rusty Blade", rusty_blade, None),
+    10004: ("Bandit Knife", knife, None),
+    10005: ("Clan Sword", clan_sword, None),
     10013: ("Tessaroc Blade", broad_blade, None),
     10016: ("Wolf Fang Sword", fang_sword, None),
     10044: ("Twin Heaven Katana", katana, katana),
