@@ -7,10 +7,11 @@
 #include "data/ActionData.h"
 #include "data/EnemyData.h"
 #include "platform/core/ClassRegistry.h"
+#include "platform/display/Texture.h"
+#include "platform/display/TextureAtlas.h"
 #include "platform/movie/MovieContainer.h"
 #include "platform/movie/MovieLibrary.h"
-#include "platform/movie/MovieRenderer.h"
-#include "platform/movie/RgbaBitmap.h"
+#include "utils/DynamicAtlas.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -83,6 +84,25 @@ protected:
     std::shared_ptr<MovieNode> create(const std::string& symbol)
     {
         return registry.create<MovieNode>(symbol);
+    }
+
+    // Fills the slots of an action clip as the game's dressing does, from gear numbers.
+    void dress(MovieContainer& action, int head, int clothing, int weapon)
+    {
+        std::vector<std::pair<std::string, std::string>> parts = {
+            {"head", std::to_string(head) + "_hair"}, {"back_hair", std::to_string(head) + "_back_hair"}};
+        for (const auto& part : kClothingParts) {
+            parts.emplace_back(part, std::to_string(clothing) + "_" + part);
+        }
+        for (const auto& part : kWeaponParts) {
+            parts.emplace_back(part, std::to_string(weapon) + "_" + part);
+        }
+        action.getChildByName("back")->asContainer()->removeChildren();
+        for (const auto& [slot, part] : parts) {
+            auto* holder = action.getChildByName(slot)->asContainer();
+            holder->removeChildren();
+            holder->addChild(create(part));
+        }
     }
 
     // The "action" clip of a new instance of ActionBase.<name>, or null (with a failure).
@@ -280,15 +300,6 @@ TEST_F(MoviesTest, EveryGearPieceKeepsTheDressedFigureStandingOnTheActionOrigin)
     ASSERT_GT(dressings.size(), 3u);
 
     for (const auto& gear : dressings) {
-        std::vector<std::pair<std::string, std::string>> parts = {
-            {"head", std::to_string(gear.head) + "_hair"},
-            {"back_hair", std::to_string(gear.head) + "_back_hair"}};
-        for (const auto& part : kClothingParts) {
-            parts.emplace_back(part, std::to_string(gear.clothing) + "_" + part);
-        }
-        for (const auto& part : kWeaponParts) {
-            parts.emplace_back(part, std::to_string(gear.weapon) + "_" + part);
-        }
         const std::string worn = std::to_string(gear.head) + "/" + std::to_string(gear.clothing) + "/" +
                                  std::to_string(gear.weapon);
         for (const auto& symbolName : symbolsByFile["actionbase/ActionBase.svg"]) {
@@ -296,11 +307,7 @@ TEST_F(MoviesTest, EveryGearPieceKeepsTheDressedFigureStandingOnTheActionOrigin)
             auto node = actionOf(symbolName.substr(std::string("ActionBase.").size()), symbol);
             ASSERT_NE(node, nullptr);
             auto& action = *node->asContainer();
-            for (const auto& [slot, part] : parts) {
-                auto holder = action.getChildByName(slot)->asContainer();
-                holder->removeChildren();
-                holder->addChild(create(part));
-            }
+            dress(action, gear.head, gear.clothing, gear.weapon);
             double lowest = -1e9;
             for (int frame = 1; frame <= action.totalFrames(); ++frame) {
                 action.gotoAndStop(frame);
@@ -316,21 +323,31 @@ TEST_F(MoviesTest, EveryGearPieceKeepsTheDressedFigureStandingOnTheActionOrigin)
             EXPECT_GE(lowest, -3) << symbolName << " never has its feet on the ground";
         }
     }
+}
 
-    // And the dressed figure draws.
+TEST_F(MoviesTest, DressedStandbyBakesIntoFramesOfOneSize)
+{
+    // As the character action does: the dressed action movie baked at scale 0.5, every frame of
+    // its clip measured over all frames.
     std::shared_ptr<MovieNode> symbol;
     auto node = actionOf("Standby", symbol);
     ASSERT_NE(node, nullptr);
-    plat::RgbaBitmap bitmap(160, 140);
-    plat::MovieRenderer::draw(*symbol, bitmap,
-                              plat::MovieMatrix::translation(80, 130) * plat::MovieMatrix::scaling(0.5, 0.5));
-    int opaque = 0;
-    for (int y = 0; y < bitmap.height(); ++y) {
-        for (int x = 0; x < bitmap.width(); ++x) {
-            opaque += (bitmap.pixel(x, y) >> 24) == 0xFF;
-        }
+    dress(*node->asContainer(), 10001, 10001, 10001);
+    vk::utils::DynamicAtlas baker;
+    auto atlas = baker.fromClipContainer(*symbol->asContainer(), 0.5, 0, true, true);
+    ASSERT_NE(atlas, nullptr);
+
+    const auto frames = atlas->getTextures("action");
+    ASSERT_EQ(frames.size(), static_cast<std::size_t>(node->asContainer()->totalFrames()));
+    for (const auto& frame : frames) {
+        ASSERT_TRUE(frame->frame().has_value());
+        EXPECT_EQ(frame->frame()->width, frames.front()->frame()->width);
+        EXPECT_EQ(frame->frame()->height, frames.front()->frame()->height);
     }
-    EXPECT_GT(opaque, 2000) << "a figure about 110 px high should cover a good part of the picture";
+    // A figure of about 230 points at half size: it fits a 100 x 90 field cell, head and all.
+    EXPECT_GT(frames.front()->height(), 100);
+    EXPECT_LT(frames.front()->height(), 135);
+    EXPECT_LT(frames.front()->width(), 160);
 }
 
 TEST_F(MoviesTest, DocsListExactlyTheSymbolsOfTheMovies)
