@@ -166,17 +166,27 @@ std::map<std::string, int> keyTable()
     return rows;
 }
 
-// Code points of UTF-8 text; a broken sequence gives 0xFFFD.
+// Code points of UTF-8 text; a broken sequence gives BROKEN, which no font draws.
+constexpr std::uint32_t BROKEN = 0xFFFFFFFF;
 std::vector<std::uint32_t> codePoints(const std::string& text)
 {
     std::vector<std::uint32_t> points;
     for (std::size_t i = 0; i < text.size();) {
         const auto lead = static_cast<unsigned char>(text[i]);
-        const std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : 4;
+        const std::size_t length = lead < 0x80           ? 1
+                                   : (lead >> 5) == 0x6  ? 2
+                                   : (lead >> 4) == 0xE  ? 3
+                                   : (lead >> 3) == 0x1E ? 4
+                                                         : 0;
+        if (length == 0 || i + length > text.size()) {
+            points.push_back(BROKEN);
+            ++i;
+            continue;
+        }
         std::uint32_t point = length == 1 ? lead : lead & (0x7Fu >> length);
         for (std::size_t k = 1; k < length; ++k) {
-            const auto next = i + k < text.size() ? static_cast<unsigned char>(text[i + k]) : 0;
-            point = (next & 0xC0) == 0x80 ? (point << 6) | (next & 0x3F) : 0xFFFD;
+            const auto next = static_cast<unsigned char>(text[i + k]);
+            point = (next & 0xC0) == 0x80 && point != BROKEN ? (point << 6) | (next & 0x3F) : BROKEN;
         }
         points.push_back(point);
         i += length;
