@@ -1,5 +1,6 @@
 #include "controller/GameManager.h"
 
+#include "controller/BattleManager.h"
 #include "controller/LanguageManager.h"
 #include "data/AssetData.h"
 #include "data/EnemyData.h"
@@ -120,7 +121,37 @@ struct GameManager::Data
     json questEvents = json::array();
 };
 
-GameManager::GameManager() : _data(std::make_unique<Data>()) {}
+GameManager::GameManager() : _data(std::make_unique<Data>())
+{
+    teamSource = [](int side) { return BattleManager::i().getTeam(side); };
+}
+
+BattleManager& GameManager::battle()
+{
+    return BattleManager::i();
+}
+
+void GameManager::changeSoundVolume(double volume)
+{
+    if (hooks.changeSoundVolume) {
+        hooks.changeSoundVolume(volume);
+    }
+}
+
+view::IBattleScene* GameManager::battleScene() const
+{
+    return BattleManager::i().scene();
+}
+
+void GameManager::battleActionComplete()
+{
+    BattleManager::i().actionComplete();
+}
+
+void GameManager::battleEffectHit()
+{
+    BattleManager::i().effectHit();
+}
 
 GameManager::~GameManager() = default;
 

@@ -25,6 +25,7 @@ class IGameStage;
 
 namespace vk::controller {
 
+class BattleManager;
 class LanguageManager;
 
 class GameManager : public character::IUnitContext
@@ -39,6 +40,8 @@ public:
     static void destroyInstance();
 
     static LanguageManager& languageManager();
+    // The battle engine.
+    static BattleManager& battle();
 
     ~GameManager() override;
     GameManager(const GameManager&) = delete;
@@ -81,6 +84,7 @@ public:
         std::function<void()> stopAllTimers;                 // stopGame step 3
         std::function<void()> dropMainCharacter;             // stopGame step 4
         std::function<void(const std::string& text, std::function<void()> onOk)> showMessage; // stopGame 6
+        std::function<void(double volume)> changeSoundVolume; // the music volume of battle actions
     };
     Hooks hooks;
 
@@ -129,8 +133,13 @@ public:
     // The battle-unit context.
     bool isBattleScene() const override;
     std::vector<character::CharacterCore*> getTeam(int side) const override;
-    // The battle engine installs its team source when it lands.
+    // The teams of the running battle; the battle engine's by default.
     std::function<std::vector<character::CharacterCore*>(int side)> teamSource;
+    // The battle reports of the units, forwarded to the battle engine and the sound hook.
+    void changeSoundVolume(double volume) override;
+    view::IBattleScene* battleScene() const override;
+    void battleActionComplete() override;
+    void battleEffectHit() override;
 
 private:
     GameManager();
