@@ -3,6 +3,7 @@
 #pragma once
 
 #include "support/BattleHarness.h"
+#include "support/LogCapture.h"
 #include "support/TestClock.h"
 
 #include "controller/character/Enemy.h"
@@ -26,6 +27,7 @@ inline std::string serverData()
 class BattleTest : public ::testing::Test
 {
 protected:
+    testing_support::LogCapture logs;
     testing_support::TestClock clock;
     BattleHarness harness{serverData()};
 
@@ -51,6 +53,31 @@ protected:
             throw std::logic_error("makeEnemy :: no enemy row >> " + std::to_string(id));
         }
         return unit;
+    }
+
+    // A unit of a side with exactly these stats (record units: hp x 20 HP, cp x 5 CP).
+    template <class Unit = NPC>
+    std::shared_ptr<Unit> makeUnit(int id, json stats = json::object())
+    {
+        json record{{"name", "U" + std::to_string(id)}, {"level", 1}, {"hp", 10}, {"cp", 20}, {"power", 10},
+                    {"agility", 0}, {"armor", 0}, {"skill", json::array()}, {"move", 0}};
+        for (auto it = stats.begin(); it != stats.end(); ++it) {
+            record[it.key()] = it.value();
+        }
+        return std::make_shared<Unit>(id, std::make_shared<json>(record));
+    }
+
+    // A skill record of the test's own, on top of the game's records.
+    void addSkill(int id, json fields)
+    {
+        json skill{{"id", id}, {"name", "S" + std::to_string(id)}, {"type", 1}, {"cp", 0}, {"distance", 9},
+                   {"range", 0}, {"target", 1}, {"rarity", 1}, {"action", "Attack_1"}, {"hit", "5"},
+                   {"position", 1}, {"powerBase", 0}, {"powerBonus", 0}, {"effect", 0}, {"amount", 0},
+                   {"duration", 0}, {"cooldown", 0}};
+        for (auto it = fields.begin(); it != fields.end(); ++it) {
+            skill[it.key()] = it.value();
+        }
+        harness.context->records[id] = skill;
     }
 
     static FakeCharacterView& viewOf(const CharacterDisplay& unit) { return BattleHarness::viewOf(unit); }

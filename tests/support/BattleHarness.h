@@ -362,6 +362,9 @@ public:
     void updateMenu(const std::string& name, int level, int hp, int cp, double, double) override
     {
         ++menus;
+        if (onMenu) {
+            onMenu();
+        }
         lastMenu = name + " L" + std::to_string(level) + " HP " + std::to_string(hp) + " CP " + std::to_string(cp);
     }
     void selectSkillButton(int skillId) override { selectedButton = skillId; }
@@ -385,6 +388,8 @@ public:
 
     static Stage& stage() { return *Stage::current(); }
 
+    // Called at every hand-over of a turn (the menu is updated then).
+    std::function<void()> onMenu;
     std::array<std::array<bool, 5>, 9> cells{};
     int effectsOnScreen = 0;
     bool input = false;

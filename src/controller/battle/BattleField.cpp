@@ -77,7 +77,6 @@ void BattleField::init(Screen screen, PathHandler onPath, NoPathHandler onNoPath
 void BattleField::clear()
 {
     _requests.clear();
-    _processing = false;
     removeEventListeners(plat::Event::COMPLETE);
     if (_thread) {
         // A job may be running this very call; the thread object goes with the next init.
@@ -152,25 +151,25 @@ void BattleField::getPath(plat::Tile start, plat::Tile end)
 
 void BattleField::process()
 {
-    if (_processing || _requests.empty()) {
+    if (_processing) {
         return;
     }
     _processing = true;
-    const Request request = _requests.front();
-    const auto began = std::chrono::steady_clock::now();
-    const std::optional<plat::Path> path = _finder.findPath(_map, request.start, request.end);
-    if (path) {
-        const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(
-            std::chrono::steady_clock::now() - began);
-        _thread->setProcessTime(static_cast<int>(took.count()));
+    // Every request waiting is answered in this job, those that answers add included: a
+    // search on 45 tiles is short, and a loop keeps chains of answers off the stack.
+    while (!_requests.empty()) {
+        const Request request = _requests.front();
+        _requests.pop_front();
+        const auto began = std::chrono::steady_clock::now();
+        const std::optional<plat::Path> path = _finder.findPath(_map, request.start, request.end);
+        if (path && _thread) {
+            const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(
+                std::chrono::steady_clock::now() - began);
+            _thread->setProcessTime(static_cast<int>(took.count()));
+        }
+        answer(request, path);
     }
-    _requests.pop_front();
     _processing = false;
-    answer(request, path);
-    // The next request is answered in the same frame: a search on 45 tiles is short.
-    if (!_requests.empty() && _thread) {
-        _thread->run();
-    }
 }
 
 void BattleField::answer(const Request& request, const std::optional<plat::Path>& path)
