@@ -26,7 +26,7 @@ inline std::string serverData()
 
 class BattleTest : public ::testing::Test
 {
-protected:
+public:
     testing_support::LogCapture logs;
     testing_support::TestClock clock;
     BattleHarness harness{serverData()};
