@@ -412,11 +412,14 @@ void BattleManager::nextActionNow()
     }
 
     _attacker->nextTurn();
-    if (applyStartEffects(*_attacker)) {
+    const bool stunned = applyStartEffects(*_attacker);
+    _attacker->refreshHealthBar();
+    // A poison before the stun entry may kill the unit whose turn is skipped: it dies all the
+    // same instead of staying on the field at 0 HP.
+    if (stunned && _attacker->hp() > 0) {
         post([this] { nextActionNow(); });
         return;
     }
-    _attacker->refreshHealthBar();
     if (_attacker->hp() <= 0) {
         killUnit(*_attacker);
         _actionPending = true;
@@ -1206,6 +1209,7 @@ void BattleManager::applyImmediate(int effect, const json& skill, CharacterDispl
         break;
     case EffectData::REVIVE:
         if (unit.isDead && sameSide) {
+            Logger::info(SOURCE, "effectHit :: revive >> %s", unit.toString());
             unit.changeHP(unit.hpMax() / 2);
             unit.isDead = false;
             unit.isPlayingAnimation = false;

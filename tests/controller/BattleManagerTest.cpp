@@ -161,6 +161,24 @@ TEST_F(BattleTest, UnitKilledAtItsTurnStartDiesOnceAndTheBattleGoesOn)
     EXPECT_TRUE(battle().running());
 }
 
+TEST_F(BattleTest, StunnedUnitPoisonedToDeathDiesAtItsSkippedTurn)
+{
+    auto doomed = makeUnit(10705, {{"agility", 300}});
+    auto other = makeUnit(10706, {{"agility", 0}});
+    battle().joinBattle(doomed, BattleManager::TEAM_1, 0, 0);
+    battle().joinBattle(other, BattleManager::TEAM_1, 0, 4);
+    battle().joinBattle(makeUnit<Enemy>(10707, inert()), BattleManager::TEAM_2, 8, 2);
+    battle().start();
+    awaitPlayer();
+    doomed->setBattleEffect(11, 5, 9999);
+    doomed->setBattleEffect(10, 2, 0);
+    doomed->aiPass();
+    awaitPlayer();
+    EXPECT_TRUE(doomed->isDead);
+    EXPECT_EQ(viewOf(*doomed).deaths, 1);
+    EXPECT_EQ(battle().activeChar().size(), 2u);
+}
+
 TEST_F(BattleTest, LastUnitPoisonedToDeathEndsTheBattleAsADefeat)
 {
     // The main character: not queued, so it and its view outlive the battle.
