@@ -274,7 +274,7 @@ bool CharacterCore::isMoveable() const
 
 double CharacterCore::getAttributeBonus(int effectType) const
 {
-    if (_attributeBonus.empty()) {
+    if (!_attributeBonusBuilt) {
         buildAttributeBonus();
     }
     const auto it = _attributeBonus.find(effectType);
@@ -283,6 +283,7 @@ double CharacterCore::getAttributeBonus(int effectType) const
 
 void CharacterCore::buildAttributeBonus() const
 {
+    _attributeBonusBuilt = true;
     const IUnitContext& game = context();
     std::vector<std::vector<int>> teamLists;
     if (game.isBattleScene()) {
@@ -319,6 +320,7 @@ void CharacterCore::buildAttributeBonus() const
 void CharacterCore::resetAttributeBonus()
 {
     _attributeBonus.clear();
+    _attributeBonusBuilt = false;
 }
 
 int CharacterCore::changeHP(int value)
@@ -579,6 +581,7 @@ void CharacterCore::aiPass()
 void CharacterCore::dispose()
 {
     _attributeBonus.clear();
+    _attributeBonusBuilt = false;
     _cooldowns.clear();
     _effects.clear();
 }

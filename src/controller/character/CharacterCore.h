@@ -163,6 +163,8 @@ private:
 
     int _id;
     mutable std::map<int, int> _attributeBonus;
+    // Built since the last reset; a unit without any bonus keeps an empty map, built all the same.
+    mutable bool _attributeBonusBuilt = false;
     int _hp = 0;
     int _cp = 0;
     std::map<int, int> _cooldowns;
