@@ -1,6 +1,7 @@
 #include "controller/GameManager.h"
 
 #include "controller/BattleManager.h"
+#include "controller/GameBattleHost.h"
 #include "controller/LanguageManager.h"
 #include "data/AssetData.h"
 #include "data/EnemyData.h"
@@ -124,6 +125,8 @@ struct GameManager::Data
 GameManager::GameManager() : _data(std::make_unique<Data>())
 {
     teamSource = [](int side) { return BattleManager::i().getTeam(side); };
+    battleHost = std::make_shared<GameBattleHost>();
+    BattleManager::i().setHost(battleHost);
 }
 
 BattleManager& GameManager::battle()

@@ -26,6 +26,7 @@ class IGameStage;
 namespace vk::controller {
 
 class BattleManager;
+class GameBattleHost;
 class LanguageManager;
 
 class GameManager : public character::IUnitContext
@@ -135,6 +136,9 @@ public:
     std::vector<character::CharacterCore*> getTeam(int side) const override;
     // The teams of the running battle; the battle engine's by default.
     std::function<std::vector<character::CharacterCore*>(int side)> teamSource;
+    // The battle engine's host in the game; the managers of the main character, events, popups,
+    // sounds and payments fill its hooks. Installed on the engine when the hub is made.
+    std::shared_ptr<GameBattleHost> battleHost;
     // The battle reports of the units, forwarded to the battle engine and the sound hook.
     void changeSoundVolume(double volume) override;
     view::IBattleScene* battleScene() const override;

@@ -230,6 +230,104 @@ TEST_F(BattleTest, PersistentTrapKillsProperly)
     EXPECT_EQ(battle().gridToChar(2, 2), nullptr);
 }
 
+TEST_F(BattleTest, ShowOpensTheBattleSceneOrReplaysTheIntroOfTheOpenOne)
+{
+    FakeBattleScene* open = host().scene == nullptr ? nullptr : &scene();
+    host().scene = nullptr;
+    battle().show();
+    EXPECT_EQ(host().scenesOpened, (std::vector<std::string>{"BattleScene"}));
+    host().scene = open;
+    battle().show();
+    EXPECT_EQ(scene().transitions, 1);
+    EXPECT_EQ(host().scenesOpened.size(), 1u);
+}
+
+TEST_F(BattleTest, AlliesAddedWhileBattleStartIsAnnouncedArePlaced)
+{
+    makeMain();
+    auto guardian = makeUnit(10750);
+    guardian->init();
+    guardian->side = BattleManager::TEAM_1;
+    guardian->gridX = 1;
+    guardian->gridY = 2;
+    host().listeners["BattleStart"] = [&] { battle().charArr().push_back(guardian); };
+    battle().joinBattle(makeUnit<Enemy>(10751, inert()), BattleManager::TEAM_2, 8, 2);
+    battle().start();
+    EXPECT_EQ(battle().charArr().front(), guardian);
+    EXPECT_EQ(battle().charArr()[1], host().main);
+    EXPECT_EQ(scene().unitsPlaced, 3);
+    EXPECT_EQ(battle().gridToChar(1, 2), guardian.get());
+    EXPECT_EQ(battle().gridToChar(3, 1), host().main.get());
+}
+
+TEST_F(BattleTest, RandomOrbsDropAtMostTwoPer600TicksAndNeverBeyondSix)
+{
+    NumberUtil::LockGuard random(NumberUtil::sourceFor(0.999));
+    auto unit = makeUnit(10760, {{"agility", 0}});
+    battle().joinBattle(unit, BattleManager::TEAM_1, 0, 0);
+    battle().joinBattle(makeUnit<Enemy>(10761, inert()), BattleManager::TEAM_2, 8, 4);
+    battle().start();
+    std::vector<int> orbs;
+    for (int turn = 0; turn < 5; ++turn) {
+        awaitPlayer();
+        orbs.push_back(static_cast<int>(std::count_if(battle().getTrap().begin(), battle().getTrap().end(),
+                                                      [](const auto& trap) { return trap->isOrb; })));
+        unit->aiPass();
+    }
+    // Every round of 600 ticks: two more, up to six.
+    EXPECT_EQ(orbs, (std::vector<int>{2, 4, 6, 6, 6}));
+    EXPECT_EQ(scene().animatedTraps, 6);
+    for (const auto& trap : battle().getTrap()) {
+        EXPECT_EQ(trap->level(), 1);
+    }
+}
+
+TEST_F(BattleTest, TapsOnUnlitCellsAndUnmarkedUnitsAreIgnoredAndAnEmptyTapDeselects)
+{
+    addSkill(2199300, {{"distance", 1}});
+    auto unit = makeUnit(10770, {{"agility", 300}, {"skill", {2199300}}});
+    auto foe = makeUnit<Enemy>(10771, inert());
+    battle().joinBattle(unit, BattleManager::TEAM_1, 0, 0);
+    battle().joinBattle(foe, BattleManager::TEAM_2, 8, 4);
+    battle().start();
+    awaitPlayer();
+    battle().clickGrid(5, 0);
+    battle().clickGrid(8, 4);
+    EXPECT_EQ(scene().moves, 0);
+    EXPECT_TRUE(scene().usedSkills.empty());
+
+    // The foe is out of reach: nobody is marked, "b6" tells so; an empty tap deselects.
+    battle().selectSkill(2199300);
+    EXPECT_TRUE(scene().mask);
+    EXPECT_EQ(host().infos, (std::vector<std::string>{"b6"}));
+    battle().clickGrid(1, 0);
+    EXPECT_EQ(unit->selectedSkill, 0);
+    EXPECT_FALSE(scene().mask);
+    EXPECT_EQ(host().infos.size(), 2u);
+    EXPECT_EQ(scene().moves, 0);
+    EXPECT_TRUE(harness.waitingForPlayer());
+}
+
+TEST_F(BattleTest, LeapLandsBesideTheDefenderAndAPositionTwoSkillDrawsTheAttackerBesideIt)
+{
+    addSkill(2199310, {{"effect", 34}, {"position", 2}, {"powerBonus", 1}});
+    auto unit = makeUnit(10780, {{"agility", 300}, {"skill", {2199310}}});
+    auto foe = makeUnit<Enemy>(10781, json{{"hp", 100}, {"skill", json::array()}});
+    battle().joinBattle(unit, BattleManager::TEAM_1, 2, 2);
+    battle().joinBattle(foe, BattleManager::TEAM_2, 5, 2);
+    battle().start();
+    awaitPlayer();
+    battle().selectSkill(2199310);
+    battle().clickGrid(5, 2);
+    EXPECT_EQ(viewOf(*unit).pos.x, 5 * BattleManager::GRID_WIDTH - 50);
+    EXPECT_EQ(unit->gridX, 2);
+    awaitPlayer();
+    EXPECT_EQ(unit->gridX, 4);
+    EXPECT_EQ(unit->gridY, 2);
+    // The leap is no walk: the next turn starts with the whole range.
+    EXPECT_EQ(unit->moveRange(), 3);
+}
+
 // ---- result and revive
 
 struct ReviveCase
