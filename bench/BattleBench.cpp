@@ -35,22 +35,25 @@ void BM_AutoBattle3v6(benchmark::State& state)
     BattleHarness harness(serverData());
     harness.stage.timing = Timing::instant();
     std::mt19937 rng(12345);
-    vk::utils::NumberUtil::LockGuard random([&rng] { return std::uniform_real_distribution<double>(0.0, 1.0)(rng); });
+    vk::utils::NumberUtil::LockGuard random(
+        [&rng] { return std::uniform_real_distribution<double>(0.0, 1.0)(rng); });
     long frames = 0;
     long turns = 0;
     harness.scene.onMenu = [&turns] { ++turns; };
     int n = 0;
     for (auto _ : state) {
-        auto main = vk::controller::character::Player::create(std::make_shared<json>(
-            json{{"id", 100000001 + n}, {"name", "Hero"}, {"level", 20}, {"skill", {2100101, 2110101, 2100103}}}));
+        auto main = vk::controller::character::Player::create(std::make_shared<json>(json{
+            {"id", 100000001 + n}, {"name", "Hero"}, {"level", 20}, {"skill", {2100101, 2110101, 2100103}}}));
         main->init();
         harness.host->main = main;
         BattleManager& battle = BattleManager::i();
         for (int ally : {20001, 20002}) {
-            battle.joinBattle(vk::controller::character::NPC::create(ally, json{{"level", 20}}), BattleManager::TEAM_1);
+            battle.joinBattle(vk::controller::character::NPC::create(ally, json{{"level", 20}}),
+                              BattleManager::TEAM_1);
         }
         for (int foe = 10002; foe < 10008; ++foe) {
-            battle.joinBattle(vk::controller::character::Enemy::create(foe, json{{"level", 15}}), BattleManager::TEAM_2);
+            battle.joinBattle(vk::controller::character::Enemy::create(foe, json{{"level", 15}}),
+                              BattleManager::TEAM_2);
         }
         const auto outcome = harness.runAuto(100000);
         if (!outcome.ended) {
@@ -61,8 +64,8 @@ void BM_AutoBattle3v6(benchmark::State& state)
         harness.frame();
         ++n;
     }
-    state.counters["battles_per_second"] = benchmark::Counter(static_cast<double>(state.iterations()),
-                                                              benchmark::Counter::kIsRate);
+    state.counters["battles_per_second"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["frames_per_battle"] = static_cast<double>(frames) / std::max<long>(1, n);
     state.counters["turns_per_battle"] = static_cast<double>(turns) / std::max<long>(1, n);
 }

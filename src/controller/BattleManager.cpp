@@ -217,7 +217,8 @@ void BattleManager::startNow()
     field().init(
         {[this] { _scene->createField(); }, [this] { _scene->resetGridDisplay(); },
          [this](int x, int y) { _scene->activateGrid(x, y); }},
-        [this](const std::vector<plat::Tile>& path) { movePath(path); }, [this] { post([this] { noPath(); }); });
+        [this](const std::vector<plat::Tile>& path) { movePath(path); },
+        [this] { post([this] { noPath(); }); });
     winner = 0;
     _charArr.clear();
     _trapArr.clear();
@@ -771,7 +772,8 @@ void BattleManager::generateRandomOrbs()
     std::vector<TrapPtr> made;
     for (int k = 0; k < n; ++k) {
         const auto& ids = data::TrapData::ORBS;
-        const int id = ids[static_cast<std::size_t>(NumberUtil::randomInteger(0, static_cast<int>(ids.size()) - 1))];
+        const int id =
+            ids[static_cast<std::size_t>(NumberUtil::randomInteger(0, static_cast<int>(ids.size()) - 1))];
         TrapPtr orb = makeTrap(id, _enemyAverageLevel);
         if (!orb) {
             continue;
@@ -824,8 +826,9 @@ void BattleManager::clearTargets()
     for (const auto& unit : _charArr) {
         byRow.push_back(unit.get());
     }
-    std::stable_sort(byRow.begin(), byRow.end(),
-                     [](const CharacterDisplay* a, const CharacterDisplay* b) { return a->gridY < b->gridY; });
+    std::stable_sort(byRow.begin(), byRow.end(), [](const CharacterDisplay* a, const CharacterDisplay* b) {
+        return a->gridY < b->gridY;
+    });
     for (CharacterDisplay* unit : byRow) {
         if (auto* view = unit->view()) {
             view->hideTargetIcon();
@@ -1067,7 +1070,8 @@ void BattleManager::effectHitNow()
     const int duration = intOf(*skill, "duration");
     const double powerBase = realOf(*skill, "powerBase");
     const double powerBonus = realOf(*skill, "powerBonus");
-    const bool unlimited = type == EffectData::TYPE_KIDO && attacker.calcBattleEffect(EffectData::UNLIMITED_KIDO) != 0;
+    const bool unlimited =
+        type == EffectData::TYPE_KIDO && attacker.calcBattleEffect(EffectData::UNLIMITED_KIDO) != 0;
     const int range = unlimited ? 99 : intOf(*skill, "range");
     const int centreX = _defender->gridX;
     const int centreY = _defender->gridY;
@@ -1094,8 +1098,9 @@ void BattleManager::effectHitNow()
                 damage = Formula::halfUp(damage * 1.5);
                 say(unit, _host->getLang("b7"), RED);
             }
-            const int bonus = attacker.calcBattleEffect(EffectData::familyEffect(EffectData::POWER_UP_T, type)) +
-                              unit.calcBattleEffect(EffectData::familyEffect(EffectData::DAMAGE_UP_T, type));
+            const int bonus =
+                attacker.calcBattleEffect(EffectData::familyEffect(EffectData::POWER_UP_T, type)) +
+                unit.calcBattleEffect(EffectData::familyEffect(EffectData::DAMAGE_UP_T, type));
             damage = Formula::halfUp(damage * (1 + bonus / 100.0));
             const int shield = unit.calcBattleEffect(EffectData::DAMAGE_REDUCTION_PERC);
             if (shield > 0) {
@@ -1128,8 +1133,9 @@ void BattleManager::effectHitNow()
             continue;
         }
         if (EffectData::isPersistent(effect)) {
-            unit.setBattleEffect(effect, duration,
-                                 EffectData::effectAmount(effect, power, powerBase, powerBonus, realOf(*skill, "amount")));
+            unit.setBattleEffect(
+                effect, duration,
+                EffectData::effectAmount(effect, power, powerBase, powerBonus, realOf(*skill, "amount")));
             sayEffect(unit, effect);
         }
         applyImmediate(effect, *skill, attacker, unit, damage);
@@ -1139,8 +1145,8 @@ void BattleManager::effectHitNow()
     settleDeaths();
 }
 
-void BattleManager::applyImmediate(int effect, const json& skill, CharacterDisplay& attacker, CharacterDisplay& unit,
-                                   int damage)
+void BattleManager::applyImmediate(int effect, const json& skill, CharacterDisplay& attacker,
+                                   CharacterDisplay& unit, int damage)
 {
     const int amount = intOf(skill, "amount");
     const int duration = intOf(skill, "duration");
@@ -1368,7 +1374,8 @@ std::vector<CharacterDisplay*> BattleManager::getTargets(int sid) const
     }
     const CharacterDisplay& attacker = *_attacker;
     int distance = intOf(*skill, "distance");
-    if (intOf(*skill, "type") == EffectData::TYPE_KIDO && attacker.calcBattleEffect(EffectData::UNLIMITED_KIDO) != 0) {
+    if (intOf(*skill, "type") == EffectData::TYPE_KIDO &&
+        attacker.calcBattleEffect(EffectData::UNLIMITED_KIDO) != 0) {
         distance = 99;
     }
     const int rule = intOf(*skill, "target");
@@ -1377,14 +1384,16 @@ std::vector<CharacterDisplay*> BattleManager::getTargets(int sid) const
         if (unit->isDead) {
             continue;
         }
-        const int gapX = std::max(0, std::abs(attacker.gridX - unit->gridX) - ((attacker.sizeX - 1) + (unit->sizeX - 1)));
-        const int gapY = std::max(0, std::abs(attacker.gridY - unit->gridY) - ((attacker.sizeY - 1) + (unit->sizeY - 1)));
+        const int gapX =
+            std::max(0, std::abs(attacker.gridX - unit->gridX) - ((attacker.sizeX - 1) + (unit->sizeX - 1)));
+        const int gapY =
+            std::max(0, std::abs(attacker.gridY - unit->gridY) - ((attacker.sizeY - 1) + (unit->sizeY - 1)));
         if (gapX + gapY > distance) {
             continue;
         }
         const bool sameSide = unit->side == attacker.side;
-        if ((rule == EffectData::TARGET_ENEMY && !sameSide) || (rule == EffectData::TARGET_TEAM && sameSide) ||
-            rule == EffectData::TARGET_ALL) {
+        if ((rule == EffectData::TARGET_ENEMY && !sameSide) ||
+            (rule == EffectData::TARGET_TEAM && sameSide) || rule == EffectData::TARGET_ALL) {
             targets.push_back(unit);
         }
     }

@@ -33,7 +33,8 @@ public:
         std::function<void(const std::string& type)> dispatchEvent;
         std::function<void(const std::string& key, const std::vector<std::string>& args)> message;
         std::function<void(const std::string& key)> info;
-        std::function<void(const std::string& key, std::function<void()> onYes, std::function<void()> onNo)> confirm;
+        std::function<void(const std::string& key, std::function<void()> onYes, std::function<void()> onNo)>
+            confirm;
         std::function<void(const std::string& name)> playSound;
         std::function<int(int id)> countItem;
         std::function<void(int id)> useItem;

@@ -46,7 +46,8 @@ public:
     virtual void info(const std::string& /*key*/) {}
     // A yes / no question of a language key ("b4", "b5"); exactly one of the two answers runs,
     // at most once.
-    virtual void confirm(const std::string& /*key*/, std::function<void()> /*onYes*/, std::function<void()> onNo)
+    virtual void confirm(const std::string& /*key*/, std::function<void()> /*onYes*/,
+                         std::function<void()> onNo)
     {
         if (onNo) {
             onNo();

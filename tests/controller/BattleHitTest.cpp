@@ -90,30 +90,29 @@ TEST_P(DamageTest, DamageFollowsPowerArmorCriticalBonusesAndShields)
     EXPECT_EQ(viewOf(*target).hits, c.damage > 0 || !c.defenderEffects.empty() ? 1 : 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, DamageTest,
-    ::testing::Values(
-        // power x bonus + base, half up, less armor.
-        DamageCase{"Plain", 10, 1.25, 30, 5, {}, {}, 0.99, 43},
-        DamageCase{"ArmorAboveWithBaseStillOne", 5, 1, 10, 500, {}, {}, 0.99, 1},
-        DamageCase{"ArmorAboveWithoutBaseNothing", 0, 1, 10, 500, {}, {}, 0.99, 0},
-        // 20 critical against a roll of 0.1: 1.5 times, half up.
-        DamageCase{"Critical", 0, 1, 25, 0, {{20, 20}}, {}, 0.1, 38},
-        DamageCase{"CriticalMissed", 0, 1, 25, 0, {{20, 20}}, {}, 0.5, 25},
-        // Element 1: +50 % dealt and +20 % taken.
-        DamageCase{"ElementBonuses", 0, 1, 20, 0, {{21, 50}}, {{54, 20}}, 0.99, 34},
-        DamageCase{"OtherElementNoBonus", 0, 1, 20, 0, {{22, 50}}, {}, 0.99, 20},
-        // Shields multiply by their sum: 50 halves, two of 50 leave it whole.
-        DamageCase{"ShieldOf50", 0, 1, 21, 0, {}, {{44, 50}}, 0.99, 11},
-        DamageCase{"TwoShieldsOf50", 0, 1, 21, 0, {}, {{44, 50}, {44, 50}}, 0.99, 21},
-        DamageCase{"Immune", 0, 1, 21, 0, {}, {{53, 0}}, 0.99, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, DamageTest,
+                         ::testing::Values(
+                             // power x bonus + base, half up, less armor.
+                             DamageCase{"Plain", 10, 1.25, 30, 5, {}, {}, 0.99, 43},
+                             DamageCase{"ArmorAboveWithBaseStillOne", 5, 1, 10, 500, {}, {}, 0.99, 1},
+                             DamageCase{"ArmorAboveWithoutBaseNothing", 0, 1, 10, 500, {}, {}, 0.99, 0},
+                             // 20 critical against a roll of 0.1: 1.5 times, half up.
+                             DamageCase{"Critical", 0, 1, 25, 0, {{20, 20}}, {}, 0.1, 38},
+                             DamageCase{"CriticalMissed", 0, 1, 25, 0, {{20, 20}}, {}, 0.5, 25},
+                             // Element 1: +50 % dealt and +20 % taken.
+                             DamageCase{"ElementBonuses", 0, 1, 20, 0, {{21, 50}}, {{54, 20}}, 0.99, 34},
+                             DamageCase{"OtherElementNoBonus", 0, 1, 20, 0, {{22, 50}}, {}, 0.99, 20},
+                             // Shields multiply by their sum: 50 halves, two of 50 leave it whole.
+                             DamageCase{"ShieldOf50", 0, 1, 21, 0, {}, {{44, 50}}, 0.99, 11},
+                             DamageCase{"TwoShieldsOf50", 0, 1, 21, 0, {}, {{44, 50}, {44, 50}}, 0.99, 21},
+                             DamageCase{"Immune", 0, 1, 21, 0, {}, {{53, 0}}, 0.99, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(HitTest, ImmunityIsUsedUpByOneHitAndTheEffectStillLands)
 {
     NumberUtil::LockGuard random(NumberUtil::sourceFor(0.99));
-    setUpDuel({{"power", 20}}, {{"hp", 100}}, {{"powerBonus", 1}, {"hit", "5,8"}, {"effect", 11}, {"amount", 7},
-                                               {"duration", 3}});
+    setUpDuel({{"power", 20}}, {{"hp", 100}},
+              {{"powerBonus", 1}, {"hit", "5,8"}, {"effect", 11}, {"amount", 7}, {"duration", 3}});
     target->setBattleEffect(53, 5, 0);
     const int before = target->hp();
     strike();
@@ -126,7 +125,8 @@ TEST_F(HitTest, ImmunityIsUsedUpByOneHitAndTheEffectStillLands)
 TEST_F(HitTest, AreaHitsFoesNotAlliesAndTheEffectFollowsTheTargetRule)
 {
     NumberUtil::LockGuard random(NumberUtil::sourceFor(0.99));
-    addSkill(SKILL, {{"powerBonus", 1}, {"range", 2}, {"target", 3}, {"effect", 2}, {"amount", 4}, {"duration", 2}});
+    addSkill(SKILL,
+             {{"powerBonus", 1}, {"range", 2}, {"target", 3}, {"effect", 2}, {"amount", 4}, {"duration", 2}});
     hitter = makeUnit(10910, {{"power", 10}, {"agility", 300}, {"skill", {SKILL}}});
     auto ally = makeUnit(10911);
     target = makeUnit<Enemy>(10912, {{"hp", 100}});

@@ -44,9 +44,10 @@ TEST_F(BattleTest, MainCharacterAgainstEnemy10002TurnByTurn)
     std::vector<std::string> turns;
     scene().onMenu = [&] {
         const CharacterDisplay* a = battle().attacker();
-        turns.push_back(a->name() + " | main " + std::to_string(main->hp()) + "/" + std::to_string(main->cp()) +
-                        " t" + std::to_string(main->battleTick()) + " | enemy " + std::to_string(enemy->hp()) +
-                        "/" + std::to_string(enemy->cp()) + " t" + std::to_string(enemy->battleTick()));
+        turns.push_back(a->name() + " | main " + std::to_string(main->hp()) + "/" +
+                        std::to_string(main->cp()) + " t" + std::to_string(main->battleTick()) + " | enemy " +
+                        std::to_string(enemy->hp()) + "/" + std::to_string(enemy->cp()) + " t" +
+                        std::to_string(enemy->battleTick()));
     };
     const auto outcome = harness.runAuto(2000);
     ASSERT_TRUE(outcome.ended) << outcome.stall;
@@ -80,12 +81,8 @@ TEST_F(BattleTest, StartOfTurnEffectsActOnTheUnitWhoseTurnStarts)
         std::string text;
     };
     const std::vector<Case> cases = {
-        {11, 30, 0, -30, 0, " -30"},
-        {42, 12, 0, -12, 0, "-12"},
-        {30, 25, 0, -25, -3, " -25"},
-        {33, 10, 10, -1, 0, "-1"},
-        {33, 25, 10, -15, 0, "-15"},
-        {15, 20, 0, 0, 20, "CP +20"},
+        {11, 30, 0, -30, 0, " -30"},  {42, 12, 0, -12, 0, "-12"},  {30, 25, 0, -25, -3, " -25"},
+        {33, 10, 10, -1, 0, "-1"},    {33, 25, 10, -15, 0, "-15"}, {15, 20, 0, 0, 20, "CP +20"},
         {19, 20, 0, 20, 0, "HP +20"},
     };
     for (const Case& c : cases) {
@@ -383,14 +380,14 @@ TEST_P(ReviveTest, DefeatOffersTheStoneThenJadeOnce)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Branches, ReviveTest,
-    ::testing::Values(ReviveCase{"StoneWinsOverJade", 1, 50, true, {"b4"}, true, 1, 0},
-                      ReviveCase{"StoneDeclined", 1, 50, false, {"b4"}, false, 0, 0},
-                      ReviveCase{"NineJadeNoStoneIsFinal", 0, 9, std::nullopt, {}, false, 0, 0},
-                      ReviveCase{"TenJadePaid", 0, 10, true, {"b5"}, true, 0, 1},
-                      ReviveCase{"JadeDeclined", 0, 10, false, {"b5"}, false, 0, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Branches, ReviveTest,
+                         ::testing::Values(ReviveCase{"StoneWinsOverJade", 1, 50, true, {"b4"}, true, 1, 0},
+                                           ReviveCase{"StoneDeclined", 1, 50, false, {"b4"}, false, 0, 0},
+                                           ReviveCase{
+                                               "NineJadeNoStoneIsFinal", 0, 9, std::nullopt, {}, false, 0, 0},
+                                           ReviveCase{"TenJadePaid", 0, 10, true, {"b5"}, true, 0, 1},
+                                           ReviveCase{"JadeDeclined", 0, 10, false, {"b5"}, false, 0, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BattleTest, ASecondDefeatAfterARevivalIsOfferedAgain)
 {
@@ -403,7 +400,8 @@ TEST_F(BattleTest, ASecondDefeatAfterARevivalIsOfferedAgain)
         awaitPlayer();
         unit->setBattleEffect(11, 5, 9999);
         unit->aiPass();
-        ASSERT_TRUE(harness.pumpUntil([&] { return static_cast<int>(host().questions.size()) == defeat; }, 300));
+        ASSERT_TRUE(
+            harness.pumpUntil([&] { return static_cast<int>(host().questions.size()) == defeat; }, 300));
         host().answer(true);
     }
     EXPECT_EQ(host().payments, 2);

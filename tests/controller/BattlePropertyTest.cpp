@@ -44,7 +44,8 @@ TEST(BattlePropertyTest, RandomAutoBattlesAllEndCleanly)
     for (int n = 0; n < BATTLES; ++n) {
         std::mt19937 rng(static_cast<unsigned>(7919 * n + 17));
         auto uniform = [&rng](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
-        NumberUtil::LockGuard random([&rng] { return std::uniform_real_distribution<double>(0.0, 1.0)(rng); });
+        NumberUtil::LockGuard random(
+            [&rng] { return std::uniform_real_distribution<double>(0.0, 1.0)(rng); });
         SCOPED_TRACE("battle " + std::to_string(n));
 
         std::vector<std::shared_ptr<CharacterDisplay>> units;
@@ -52,7 +53,8 @@ TEST(BattlePropertyTest, RandomAutoBattlesAllEndCleanly)
         // is in reach, so a battle cannot settle into healing and waiting.
         json mainSkills = json::array({2100101});
         for (int k = uniform(1, 4); k > 0; --k) {
-            mainSkills.push_back(skills[static_cast<std::size_t>(uniform(0, static_cast<int>(skills.size()) - 1))]);
+            mainSkills.push_back(
+                skills[static_cast<std::size_t>(uniform(0, static_cast<int>(skills.size()) - 1))]);
         }
         auto main = Player::create(std::make_shared<json>(
             json{{"id", 100000001 + n}, {"name", "Hero"}, {"level", uniform(1, 40)}, {"skill", mainSkills}}));
@@ -92,7 +94,8 @@ TEST(BattlePropertyTest, RandomAutoBattlesAllEndCleanly)
             std::set<std::pair<int, int>> cells;
             for (CharacterDisplay* unit : battle.activeChar()) {
                 if (!cells.insert({unit->gridX, unit->gridY}).second) {
-                    broken = "two units on " + std::to_string(unit->gridX) + "," + std::to_string(unit->gridY);
+                    broken =
+                        "two units on " + std::to_string(unit->gridX) + "," + std::to_string(unit->gridY);
                 }
                 if (unit->hp() <= 0 && broken.empty()) {
                     broken = "alive at 0 HP: " + unit->toString() + " side " + std::to_string(unit->side) +

@@ -38,8 +38,8 @@ public:
     // A player character of the level with the skills, made the battle's main character.
     std::shared_ptr<Player> makeMain(int level = 1, std::vector<int> skills = {2100101})
     {
-        auto record = std::make_shared<json>(json{{"id", 100000001}, {"name", "Hero"}, {"level", level},
-                                                  {"skill", skills}});
+        auto record = std::make_shared<json>(
+            json{{"id", 100000001}, {"name", "Hero"}, {"level", level}, {"skill", skills}});
         auto unit = Player::create(record);
         unit->init();
         host().main = unit;
@@ -56,11 +56,17 @@ public:
     }
 
     // A unit of a side with exactly these stats (record units: hp x 20 HP, cp x 5 CP).
-    template <class Unit = NPC>
-    std::shared_ptr<Unit> makeUnit(int id, json stats = json::object())
+    template <class Unit = NPC> std::shared_ptr<Unit> makeUnit(int id, json stats = json::object())
     {
-        json record{{"name", "U" + std::to_string(id)}, {"level", 1}, {"hp", 10}, {"cp", 20}, {"power", 10},
-                    {"agility", 0}, {"armor", 0}, {"skill", json::array()}, {"move", 0}};
+        json record{{"name", "U" + std::to_string(id)},
+                    {"level", 1},
+                    {"hp", 10},
+                    {"cp", 20},
+                    {"power", 10},
+                    {"agility", 0},
+                    {"armor", 0},
+                    {"skill", json::array()},
+                    {"move", 0}};
         for (auto it = stats.begin(); it != stats.end(); ++it) {
             record[it.key()] = it.value();
         }
@@ -70,10 +76,23 @@ public:
     // A skill record of the test's own, on top of the game's records.
     void addSkill(int id, json fields)
     {
-        json skill{{"id", id}, {"name", "S" + std::to_string(id)}, {"type", 1}, {"cp", 0}, {"distance", 9},
-                   {"range", 0}, {"target", 1}, {"rarity", 1}, {"action", "Attack_1"}, {"hit", "5"},
-                   {"position", 1}, {"powerBase", 0}, {"powerBonus", 0}, {"effect", 0}, {"amount", 0},
-                   {"duration", 0}, {"cooldown", 0}};
+        json skill{{"id", id},
+                   {"name", "S" + std::to_string(id)},
+                   {"type", 1},
+                   {"cp", 0},
+                   {"distance", 9},
+                   {"range", 0},
+                   {"target", 1},
+                   {"rarity", 1},
+                   {"action", "Attack_1"},
+                   {"hit", "5"},
+                   {"position", 1},
+                   {"powerBase", 0},
+                   {"powerBonus", 0},
+                   {"effect", 0},
+                   {"amount", 0},
+                   {"duration", 0},
+                   {"cooldown", 0}};
         for (auto it = fields.begin(); it != fields.end(); ++it) {
             skill[it.key()] = it.value();
         }

@@ -25,7 +25,8 @@ TEST_F(BattleTest, TheHubForwardsTeamsAndUnitReportsToTheBattle)
 
     auto unit = makeUnit(10790, {{"agility", 300}});
     battle().joinBattle(unit, BattleManager::TEAM_1, 0, 0);
-    battle().joinBattle(makeUnit<Enemy>(10791, {{"skill", json::array()}, {"move", 0}}), BattleManager::TEAM_2, 8, 4);
+    battle().joinBattle(makeUnit<Enemy>(10791, {{"skill", json::array()}, {"move", 0}}),
+                        BattleManager::TEAM_2, 8, 4);
     battle().start();
     awaitPlayer();
     EXPECT_EQ(hub.getTeam(1), (std::vector<CharacterCore*>{unit.get()}));

@@ -60,7 +60,8 @@ public:
     {
         ++_frame;
         for (int guard = 0; guard < 100000; ++guard) {
-            auto due = std::find_if(_items.begin(), _items.end(), [this](const Item& i) { return i.frame <= _frame; });
+            auto due = std::find_if(_items.begin(), _items.end(),
+                                    [this](const Item& i) { return i.frame <= _frame; });
             if (due == _items.end()) {
                 return;
             }
@@ -133,7 +134,8 @@ struct Stage
     }
 };
 
-class FakeCharacterView : public vk::view::ICharacterView, public std::enable_shared_from_this<FakeCharacterView>
+class FakeCharacterView : public vk::view::ICharacterView,
+                          public std::enable_shared_from_this<FakeCharacterView>
 {
 public:
     void attach(int id, CharacterDisplay& attached) override
@@ -163,18 +165,22 @@ public:
             return;
         }
         flickering = true;
-        later([](FakeCharacterView& view) {
-            view.flickering = false;
-            view.fire(EVT_ACTION_COMPLETE);
-        }, stage().timing.flicker);
+        later(
+            [](FakeCharacterView& view) {
+                view.flickering = false;
+                view.fire(EVT_ACTION_COMPLETE);
+            },
+            stage().timing.flicker);
     }
     void playDead() override
     {
         ++deaths;
-        later([](FakeCharacterView& view) {
-            view.onField = false;
-            view.fire(EVT_ACTION_COMPLETE);
-        }, stage().timing.death);
+        later(
+            [](FakeCharacterView& view) {
+                view.onField = false;
+                view.fire(EVT_ACTION_COMPLETE);
+            },
+            stage().timing.death);
     }
     void useItem(int) override {}
     void faceRight() override { facing = 1; }
@@ -357,7 +363,8 @@ public:
     }
     bool isMovable(int x, int y) const override
     {
-        return x >= 0 && y >= 0 && x < 9 && y < 5 && cells[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)];
+        return x >= 0 && y >= 0 && x < 9 && y < 5 &&
+               cells[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)];
     }
     void updateMenu(const std::string& name, int level, int hp, int cp, double, double) override
     {
@@ -365,7 +372,8 @@ public:
         if (onMenu) {
             onMenu();
         }
-        lastMenu = name + " L" + std::to_string(level) + " HP " + std::to_string(hp) + " CP " + std::to_string(cp);
+        lastMenu =
+            name + " L" + std::to_string(level) + " HP " + std::to_string(hp) + " CP " + std::to_string(cp);
     }
     void selectSkillButton(int skillId) override { selectedButton = skillId; }
     void showSkillMask() override { mask = true; }
@@ -448,7 +456,10 @@ public:
 class FakeHost : public vk::controller::IBattleHost
 {
 public:
-    std::optional<std::string> stateScene() const override { return scene ? BattleManager::BATTLE_SCENE : ""; }
+    std::optional<std::string> stateScene() const override
+    {
+        return scene ? BattleManager::BATTLE_SCENE : "";
+    }
     void changeScene(const std::string& name) override { scenesOpened.push_back(name); }
     vk::view::IBattleScene* currentBattleScene() const override { return scene; }
     std::shared_ptr<CharacterDisplay> mainChar() const override { return main; }

@@ -192,7 +192,8 @@ void BattleField::answer(const Request& request, const std::optional<plat::Path>
             _onPath(*path);
         }
     } else {
-        Logger::error(SOURCE, "getPath :: no path >> %s :: %s", tileText(request.start), tileText(request.end));
+        Logger::error(SOURCE, "getPath :: no path >> %s :: %s", tileText(request.start),
+                      tileText(request.end));
         if (_onNoPath) {
             _onNoPath();
         }
@@ -207,7 +208,8 @@ int BattleField::getDistance(plat::Tile p1, plat::Tile p2)
     return std::abs(p1.x - p2.x) + std::abs(p1.y - p2.y);
 }
 
-plat::Tile BattleField::getNearestEmptyGrid(plat::Tile targetGrid, const std::vector<plat::Tile>& occupied) const
+plat::Tile BattleField::getNearestEmptyGrid(plat::Tile targetGrid,
+                                            const std::vector<plat::Tile>& occupied) const
 {
     plat::Tile best{0, 0};
     int bestDistance = -1;

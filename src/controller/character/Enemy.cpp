@@ -53,8 +53,8 @@ template <class Boss> void addBoss(plat::ClassRegistry& registry, int id)
         return;
     }
     registry.add<Enemy::Maker>(name, [] {
-        return std::make_shared<Enemy::Maker>(Enemy::Maker{
-            [](int unitId, std::shared_ptr<json> record) -> std::shared_ptr<Enemy> {
+        return std::make_shared<Enemy::Maker>(
+            Enemy::Maker{[](int unitId, std::shared_ptr<json> record) -> std::shared_ptr<Enemy> {
                 return std::make_shared<Boss>(unitId, std::move(record));
             }});
     });
@@ -219,7 +219,8 @@ std::vector<int> Enemy::usableExcept(const std::vector<Withheld>& rules)
         bool withheld = false;
         for (const Withheld& rule : rules) {
             const bool held = life >= most * rule.fraction;
-            withheld = withheld || (held && std::find(rule.groups.begin(), rule.groups.end(), group) != rule.groups.end());
+            withheld = withheld || (held && std::find(rule.groups.begin(), rule.groups.end(), group) !=
+                                                rule.groups.end());
         }
         if (!withheld && isSkillUsable(id)) {
             usable.push_back(id);

@@ -55,14 +55,17 @@ TEST_F(BattleTest, BossClassesAreBuiltForRecordsOfType2)
               nullptr);
     for (int id : {10044, 10045, 10046, 10047, 10048, 10066, 10085}) {
         EXPECT_TRUE(plat::ClassRegistry::instance().contains("korvane.vk.controller.battle.ai.Ene" +
-                                                              std::to_string(id)));
+                                                             std::to_string(id)));
     }
 }
 
 TEST_F(BattleTest, HitPointBandsPickTheRuleAndSerialRulesKeepOneSkill)
 {
-    auto unit = makeUnit<ProbeEnemy>(10960, {{"hp", 50}, {"cp", 100}, {"skill", {2100160, 2100161, 2100162}},
-                                             {"ai", {{"0-30", {{"skill", {2}}}}, {"31-100", {{"skill", {0, 1}}}}}}});
+    auto unit =
+        makeUnit<ProbeEnemy>(10960, {{"hp", 50},
+                                     {"cp", 100},
+                                     {"skill", {2100160, 2100161, 2100162}},
+                                     {"ai", {{"0-30", {{"skill", {2}}}}, {"31-100", {{"skill", {0, 1}}}}}}});
     unit->restoreStatus();
     ASSERT_EQ(unit->hpMax(), 1000);
     using Ids = std::vector<int>;
@@ -71,8 +74,10 @@ TEST_F(BattleTest, HitPointBandsPickTheRuleAndSerialRulesKeepOneSkill)
     // 30.9 % reads as 30.
     EXPECT_EQ(unit->getUsableSkills(), (Ids{2100162}));
 
-    auto serial = makeUnit<ProbeEnemy>(10961, {{"cp", 100}, {"skill", {2100160, 2100161, 2100162}},
-                                               {"ai", {{"0-100", {{"skill", {1, 2}}, {"method", "serial"}}}}}});
+    auto serial =
+        makeUnit<ProbeEnemy>(10961, {{"cp", 100},
+                                     {"skill", {2100160, 2100161, 2100162}},
+                                     {"ai", {{"0-100", {{"skill", {1, 2}}, {"method", "serial"}}}}}});
     serial->restoreStatus();
     EXPECT_EQ(serial->getUsableSkills(), (Ids{2100161}));
     serial->setSkillCooldown(2100161);
@@ -87,10 +92,12 @@ TEST_F(BattleTest, HitPointBandsPickTheRuleAndSerialRulesKeepOneSkill)
 
 TEST_F(BattleTest, TheFirstRuleHoldsOnTheFirstTurnOnly)
 {
-    auto foe = makeUnit<Enemy>(10970, {{"agility", 100}, {"cp", 100}, {"hp", 100},
-                                       {"skill", {2100160, 2100101}},
-                                       {"ai", {{"first", {{"skill", {1}}, {"method", "serial"}}},
-                                               {"0-100", {{"skill", {0}}}}}}});
+    auto foe = makeUnit<Enemy>(
+        10970, {{"agility", 100},
+                {"cp", 100},
+                {"hp", 100},
+                {"skill", {2100160, 2100101}},
+                {"ai", {{"first", {{"skill", {1}}, {"method", "serial"}}}, {"0-100", {{"skill", {0}}}}}}});
     auto hero = makeUnit(10971, {{"hp", 100}});
     battle().joinBattle(foe, BattleManager::TEAM_2, 5, 2);
     battle().joinBattle(hero, BattleManager::TEAM_1, 4, 2);

@@ -61,12 +61,18 @@ std::vector<int> candidatesOf(BattleTest& t, int id, int hp)
 TEST_F(BattleTest, GroupBossesHoldBackSkillsUntilTheirHpDrops)
 {
     const std::vector<WithheldCase> cases = {
-        {10044, 200, {2100148, 2100144}}, {10044, 100, {2100148, 2100144}}, {10044, 99, {}},
-        {10045, 100, {2100143, 2100141}}, {10045, 99, {}},
-        {10046, 100, {2100149, 2100150}}, {10046, 99, {}},
+        {10044, 200, {2100148, 2100144}},
+        {10044, 100, {2100148, 2100144}},
+        {10044, 99, {}},
+        {10045, 100, {2100143, 2100141}},
+        {10045, 99, {}},
+        {10046, 100, {2100149, 2100150}},
+        {10046, 99, {}},
         {10047, 160, {2100179, 2100163, 2100164, 2100165, 2100177}},
-        {10047, 159, {2100164, 2100165, 2100177}}, {10047, 99, {}},
-        {10048, 100, {2100165, 2100173, 2100186}}, {10048, 99, {}},
+        {10047, 159, {2100164, 2100165, 2100177}},
+        {10047, 99, {}},
+        {10048, 100, {2100165, 2100173, 2100186}},
+        {10048, 99, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.id) + " at " + std::to_string(c.hp));
@@ -163,7 +169,8 @@ public:
     void fight(int hpPercent, double roll, std::vector<int> cooling = {})
     {
         NumberUtil::LockGuard random(NumberUtil::sourceFor(roll));
-        kage = makeEnemy(10085, json{{"type", 2}, {"level", 10}, {"cp", 500}, {"agility", 100}, {"hp", 1000}});
+        kage =
+            makeEnemy(10085, json{{"type", 2}, {"level", 10}, {"cp", 500}, {"agility", 100}, {"hp", 1000}});
         battle().joinBattle(kage, BattleManager::TEAM_2, 5, 2);
         battle().joinBattle(makeUnit(10992, {{"hp", 500}}), BattleManager::TEAM_1, 4, 2);
         kage->changeHP(kage->hpMax() * hpPercent / 100 - kage->hpMax());
