@@ -1,10 +1,18 @@
-// Program entry of the desktop build: opens the window and runs the frame loop.
+// Program entry of the desktop build: opens the window, fits the 960 x 640 stage into it and runs
+// the frame loop (input, frame clock, drawing) until the window closes.
+#include "platform/core/Application.h"
 #include "platform/core/FrameClock.h"
+#include "platform/core/UncaughtError.h"
+#include "platform/display/Stage.h"
+#include "platform/render/DisplayDemo.h"
+#include "platform/render/Window.h"
 #include "utils/Logger.h"
 
 #include <SDL.h>
 
 #include <cstdlib>
+#include <exception>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -13,6 +21,8 @@ namespace {
 struct Options
 {
     long frames = -1; // -1 = until the window closes
+    std::string demo;
+    std::string screenshot; // written after the last frame of a --frames run
 };
 
 Options parseOptions(int argc, char** argv)
@@ -22,9 +32,68 @@ Options parseOptions(int argc, char** argv)
         std::string_view arg = argv[i];
         if (arg == "--frames" && i + 1 < argc) {
             options.frames = std::strtol(argv[++i], nullptr, 10);
+        } else if (arg == "--demo" && i + 1 < argc) {
+            options.demo = argv[++i];
+        } else if (arg == "--screenshot" && i + 1 < argc) {
+            options.screenshot = argv[++i];
         }
     }
     return options;
+}
+
+int run(const Options& options)
+{
+    using vk::utils::Logger;
+    auto stage = std::make_shared<plat::Stage>(960.0, 640.0); // shared: touches on its empty area target it
+    plat::Window window(*stage);
+    Logger::info("main", "renderer >> %s", window.renderer().driverName());
+
+    // Focus changes are the application's deactivate and activate notices; the frame clock
+    // stands still while the window is in the back.
+    plat::FrameClock& clock = plat::FrameClock::main();
+    plat::Application& app = plat::Application::instance();
+    window.setOnDeactivate([&clock, &app] {
+        clock.stop();
+        app.deactivate();
+    });
+    window.setOnActivate([&clock, &app] {
+        clock.start();
+        app.activate();
+    });
+
+    plat::DisplayDemo::registerGameFont(plat::DisplayDemo::assetsRoot());
+    if (options.demo == "display") {
+        plat::DisplayDemo::build(*stage);
+    } else if (!options.demo.empty()) {
+        Logger::error("main", "unknown demo >> %s", options.demo);
+        return 2;
+    }
+
+    constexpr double MAX_FRAME = 0.25; // a stall (debugger, dragged window) must not jump the clock far
+    Uint64 frequency = SDL_GetPerformanceFrequency();
+    Uint64 last = SDL_GetPerformanceCounter();
+    for (long frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
+        if (!window.processEvents() || app.exitRequested()) {
+            break;
+        }
+        Uint64 now = SDL_GetPerformanceCounter();
+        double seconds =
+            std::min(MAX_FRAME, static_cast<double>(now - last) / static_cast<double>(frequency));
+        last = now;
+        clock.advance(seconds);
+        plat::runGuarded([&window] { window.render(); });
+        if (!options.screenshot.empty() && frame + 1 == options.frames) {
+            window.screenshot(options.screenshot);
+        }
+        window.present();
+        // Without vsync (a virtual display) hold the loop near 60 frames a second.
+        Uint64 spent = SDL_GetPerformanceCounter() - now;
+        double left = 1.0 / 60.0 - static_cast<double>(spent) / static_cast<double>(frequency);
+        if (left > 0.002) {
+            SDL_Delay(static_cast<Uint32>(left * 1000.0));
+        }
+    }
+    return app.exitCode();
 }
 
 } // namespace
@@ -39,40 +108,12 @@ int main(int argc, char** argv)
         Logger::error("main", "SDL_Init failed >> %s", SDL_GetError());
         return 1;
     }
-    SDL_Window* window = SDL_CreateWindow("Tessaroc", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 960, 640,
-                                          SDL_WINDOW_RESIZABLE);
-    if (!window) {
-        Logger::error("main", "SDL_CreateWindow failed >> %s", SDL_GetError());
-        SDL_Quit();
-        return 1;
+    int code = 1;
+    try {
+        code = run(options);
+    } catch (const std::exception& e) {
+        Logger::error("main", "start failed >> %s", e.what());
     }
-    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0);
-
-    plat::FrameClock& clock = plat::FrameClock::main();
-    Uint64 last = SDL_GetTicks64();
-    bool running = true;
-    for (long frame = 0; running && (options.frames < 0 || frame < options.frames); ++frame) {
-        SDL_Event event;
-        while (SDL_PollEvent(&event)) {
-            if (event.type == SDL_QUIT) {
-                running = false;
-            }
-        }
-        Uint64 now = SDL_GetTicks64();
-        clock.advance(static_cast<double>(now - last) / 1000.0);
-        last = now;
-        if (renderer) {
-            SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-            SDL_RenderClear(renderer);
-            SDL_RenderPresent(renderer);
-        }
-        SDL_Delay(16);
-    }
-
-    if (renderer) {
-        SDL_DestroyRenderer(renderer);
-    }
-    SDL_DestroyWindow(window);
     SDL_Quit();
-    return 0;
+    return code;
 }

@@ -1,7 +1,12 @@
 // The battle's reach into the running game, through the hub and the hooks of later managers.
 #include "controller/GameBattleHost.h"
 
+#include "controller/Account.h"
+#include "controller/EventManager.h"
 #include "controller/GameManager.h"
+#include "controller/LanguageManager.h"
+#include "controller/NetManager.h"
+#include "controller/Popup.h"
 #include "view/IBattleScene.h"
 #include "view/IGameStage.h"
 
@@ -44,6 +49,8 @@ void GameBattleHost::dispatchEvent(const std::string& type)
 {
     if (hooks.dispatchEvent) {
         hooks.dispatchEvent(type);
+    } else {
+        EventManager::getInstance().dispatchEventWith(type);
     }
 }
 
@@ -51,6 +58,8 @@ void GameBattleHost::message(const std::string& key, const std::vector<std::stri
 {
     if (hooks.message) {
         hooks.message(key, args);
+    } else {
+        Popup::getInstance().message(GameManager::languageManager().getWith(key, args));
     }
 }
 
@@ -58,6 +67,8 @@ void GameBattleHost::info(const std::string& key)
 {
     if (hooks.info) {
         hooks.info(key);
+    } else {
+        Popup::getInstance().info(getLang(key));
     }
 }
 
@@ -66,7 +77,7 @@ void GameBattleHost::confirm(const std::string& key, std::function<void()> onYes
     if (hooks.confirm) {
         hooks.confirm(key, std::move(onYes), std::move(onNo));
     } else {
-        IBattleHost::confirm(key, std::move(onYes), std::move(onNo));
+        Popup::getInstance().confirm(getLang(key), std::move(onYes), std::move(onNo));
     }
 }
 
@@ -91,13 +102,15 @@ void GameBattleHost::useItem(int id)
 
 int GameBattleHost::jade() const
 {
-    return hooks.jade ? hooks.jade() : 0;
+    return hooks.jade ? hooks.jade() : Account::getInstance().jade();
 }
 
 void GameBattleHost::payRevive()
 {
     if (hooks.payRevive) {
         hooks.payRevive();
+    } else {
+        GameManager::netManager().payRevive();
     }
 }
 

@@ -1,6 +1,8 @@
 // The battle's host in the running game: the scene switch, the open battle screen and the texts
-// come from the hub. The main character, the event hub, the popups, the sounds and the revive
-// means belong to managers built elsewhere; each is a hook here, harmless while unset.
+// come from the hub, "BattleStart" and "BattleEnd" go to the event hub, questions and messages to
+// the popups, jade and the paid revive to the account and the server client. The main
+// character, the sounds and the item store are hooks for their managers, harmless while unset;
+// every other member takes a hook in place of its default too (tests, tools).
 #pragma once
 
 #include "controller/IBattleHost.h"
@@ -26,7 +28,8 @@ public:
     int jade() const override;
     void payRevive() override;
 
-    // What the managers of the main character, events, popups, sounds and payments install.
+    // Set by the managers of the main character, sounds and items; any other set hook replaces
+    // the member's default.
     struct Hooks
     {
         std::function<std::shared_ptr<character::CharacterDisplay>()> mainChar;

@@ -2,7 +2,11 @@
 
 #include "controller/BattleManager.h"
 #include "controller/GameBattleHost.h"
+#include "controller/Account.h"
+#include "controller/EventManager.h"
 #include "controller/LanguageManager.h"
+#include "controller/NetManager.h"
+#include "controller/Popup.h"
 #include "data/AssetData.h"
 #include "data/EnemyData.h"
 #include "data/NPCData.h"
@@ -124,6 +128,20 @@ struct GameManager::Data
 
 GameManager::GameManager() : _data(std::make_unique<Data>())
 {
+    // The event hub and the popups serve these steps; a hub not built yet has no timers to touch.
+    hooks.clearSceneTimers = [] {
+        if (EventManager::exists()) {
+            EventManager::getInstance().clear();
+        }
+    };
+    hooks.stopAllTimers = [] {
+        if (EventManager::exists()) {
+            EventManager::getInstance().stopAllTimers();
+        }
+    };
+    hooks.showMessage = [](const std::string& text, std::function<void()> onOk) {
+        Popup::getInstance().message(text, std::move(onOk));
+    };
     teamSource = [](int side) { return BattleManager::i().getTeam(side); };
     battleHost = std::make_shared<GameBattleHost>();
     BattleManager::i().setHost(battleHost);
@@ -180,6 +198,26 @@ void GameManager::destroyInstance()
 LanguageManager& GameManager::languageManager()
 {
     return LanguageManager::getInstance();
+}
+
+NetManager& GameManager::netManager()
+{
+    return NetManager::getInstance();
+}
+
+EventManager& GameManager::eventManager()
+{
+    return EventManager::getInstance();
+}
+
+Account& GameManager::account()
+{
+    return Account::getInstance();
+}
+
+Popup& GameManager::popup()
+{
+    return Popup::getInstance();
 }
 
 std::string GameManager::getLang(const std::string& key) const

@@ -25,9 +25,13 @@ class IGameStage;
 
 namespace vk::controller {
 
+class Account;
 class BattleManager;
+class EventManager;
 class GameBattleHost;
 class LanguageManager;
+class NetManager;
+class Popup;
 
 class GameManager : public character::IUnitContext
 {
@@ -43,6 +47,10 @@ public:
     static LanguageManager& languageManager();
     // The battle engine.
     static BattleManager& battle();
+    static NetManager& netManager();
+    static EventManager& eventManager();
+    static Account& account();
+    static Popup& popup();
 
     ~GameManager() override;
     GameManager(const GameManager&) = delete;
@@ -121,7 +129,7 @@ public:
     const data::TrapRow* getTrapData(int id) const;
     data::AttributeRecord& getAttributeData(int n) const;
     // The next battle unit id of a prefix: prefix x 10000 + a counter shared by all prefixes.
-    int createIdCounter(int prefix);
+    int createIdCounter(int prefix) override;
 
     // Filling, used by the static data download.
     void putAssetRecord(int typePrefix, int id, nlohmann::json record);

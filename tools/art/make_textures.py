@@ -21,6 +21,7 @@ import backgrounds  # noqa: E402
 import controls  # noqa: E402
 import icons  # noqa: E402
 import logo  # noqa: E402
+import ads  # noqa: E402
 from svg import svg_document  # noqa: E402
 
 # Atlas name, the image path its XML names, and its sprites. The five common atlases name the
@@ -94,6 +95,7 @@ def main():
     field = backgrounds.inputtextbg()
     make_single(args.bake, args.work, svg_document(field.width, field.height, field.inner()),
                 os.path.join(textures, "landing", "inputtextbg.png"), "inputtextbg")
+    make_single(args.bake, args.work, ads.banner(), os.path.join(textures, "ads", "banner.png"), "banner")
 
 
 if __name__ == "__main__":

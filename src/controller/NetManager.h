@@ -1,0 +1,203 @@
+// The game's server facade: every server call is one of its methods, and all of them travel
+// through two senders: a serial queue that keeps one request in flight and waits while the
+// network is down, and a parallel sender for the data and refresh calls. A transport failure
+// asks the player once ("net1") and resends every failed request with its same requestId; a
+// missing reply, a server error or a maintenance notice stops the game.
+#pragma once
+
+#include "controller/ICharacterNet.h"
+#include "platform/core/EventDispatcher.h"
+#include "platform/core/OwnerToken.h"
+
+#include <nlohmann/json.hpp>
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vk::controller {
+
+class INetContext;
+class INetStorage;
+
+class NetManager : public plat::EventDispatcher, public ICharacterNet
+{
+public:
+    using Reply = std::function<void(const nlohmann::json& reply)>;
+
+    // Raised each time netStatus is set, also to the same value.
+    static constexpr const char* CHANGE = "change";
+    // Raised when the four static data sets are in place.
+    static constexpr const char* COMPLETE = "complete";
+    // The parallel sender's message for a missing reply.
+    static constexpr const char* NULL_REPLY_TEXT = "Network Error :: response is null";
+    // The static data sets, in the order they are handled.
+    static constexpr std::array<const char*, 4> DATA_SETS = {"skills", "items", "guardians", "quests"};
+
+    static NetManager& getInstance();
+    static bool exists();
+    // Test hook: forgets the instance; replies still on their way are dropped.
+    static void destroyInstance();
+    ~NetManager() override;
+
+    // The character, quest runner, social network, analytics and restart the replies reach.
+    void setContext(std::shared_ptr<INetContext> context) { _context = std::move(context); }
+    // The account, asset and static-data storage.
+    void setStorage(std::shared_ptr<INetStorage> storage) { _storage = std::move(storage); }
+
+    // ---- queue, flag and body maker ----
+    bool netStatus() const { return _netStatus; }
+    void netStatus(bool value);
+    // True once a login token is held.
+    bool isConnected() const { return _token.has_value(); }
+    // A new body whose only field is authToken (null before the first login).
+    nlohmann::json createObject() const;
+    // A serial call whose body is createObject() plus every key of extra.
+    void requestService(const std::string& path, const nlohmann::json& extra, Reply reply);
+    // A diagnostic serial call whose reply is only logged.
+    void debugPath(const std::string& path);
+
+    // ---- login and account link ----
+    // "account/create": stores the new guest account, then creates its character named pname.
+    void createAccount(const std::string& pname);
+    // "character/create": the main character, its friends and free chests, then the data sets.
+    void createCharacter(const std::string& name);
+    // "account/login/<id>" with the stored account; status 1001 returns to the login scene.
+    void login();
+    // The same login, taking only the token; the whole reply goes to callback.
+    void silentLogin(Reply callback);
+    // "account/facebook/login"; without a token "land3" is shown and nothing is sent.
+    void loginWithFacebook(const std::optional<std::string>& accessToken);
+    // "account/facebook/check": the merge offer when the social user has an account, else a link.
+    // loginResponse is a silent-login reply or null.
+    void facebookCheck(const std::string& accessToken, const nlohmann::json& loginResponse = nullptr);
+    // "account/facebook/connect": links the social user and stores the account it belongs to.
+    void facebookConnect(const std::string& accessToken);
+    // "account/create" with an e-mail and password.
+    void emailConnect(const std::string& email, const std::string& password);
+
+    // ---- static data ----
+    // Puts the four data sets in place, from the cache or the server; "complete" follows once.
+    void getGameData();
+
+    // ---- character, inventory and stamina ----
+    void rename(const std::string& cname, std::function<void()> callback = {});
+    void upgradeInvSize();
+    // A list goes to "character/items", a single record to "character/item".
+    void sellItem(const nlohmann::json& item);
+    void updateEquipSet(int setId, const nlohmann::json& setData) override;
+    void equipSet(int setId) override;
+    void embed(const nlohmann::json& gear, const nlohmann::json& tama, int slot) override;
+    void extract(const nlohmann::json& gear, std::function<void(const nlohmann::json& tama)> callback = {});
+    void combine(int upgradeId, const nlohmann::json& remove);
+    void craftGear(const nlohmann::json& gear, int upgradeId, const nlohmann::json& remove);
+    void trainSkill(int sid, const nlohmann::json& remove) override;
+    void recoverStamina(const nlohmann::json& item = nullptr);
+    // "character/refresh" on the parallel sender; its reply stores the stamina data.
+    void syncStamina() override;
+    void useJade(int action, const nlohmann::json& params);
+    // "character/draw/<boxId>"; the whole reply goes to callback.
+    void draw(const std::string& boxId, Reply callback, const nlohmann::json& remove = nullptr);
+    void payRevive();
+    void saveCharacterSP();
+    // Forms and logs the body of an item use; no request is sent.
+    void useItem(const nlohmann::json& item, const nlohmann::json& extra) override;
+
+    // ---- quests and guardians ----
+    void startQuest(int qid, std::function<void()> callback);
+    void completeQuest(int complete, std::function<void(const nlohmann::json& quest)> cb = {});
+    // "quests/expiry" on the parallel sender.
+    void getTimerQuests();
+    void guardianFusion(const nlohmann::json& g, const nlohmann::json& remove, Reply callback);
+    void guardianEvolve(const nlohmann::json& g, const nlohmann::json& remove, int gid);
+
+    // ---- friend list and tasks ----
+    // "friends/list" on the parallel sender; its list becomes friendList of the hub.
+    void getFriendList();
+    // "character/tasks/update"; its list goes to the main character.
+    void refreshTask() override;
+
+    // State of the senders, for the start-up screens and tests.
+    std::size_t queued() const { return _serviceQueue.size(); }
+    bool serialInFlight() const { return _curService != nullptr; }
+    int parallelInFlight() const { return _serviceRunning; }
+    // Failed requests waiting for the player's OK on "net1".
+    std::size_t awaitingRetry() const { return _failed.size(); }
+
+private:
+    NetManager();
+
+    struct Entry
+    {
+        std::string sname;
+        Reply callback;
+        nlohmann::json data;
+        bool parallel = false;
+    };
+    using EntryPtr = std::shared_ptr<Entry>;
+
+    // The serial and parallel senders.
+    void service(const std::string& path, Reply callback, nlohmann::json body);
+    void serviceAsync(const std::string& path, Reply callback, nlohmann::json body);
+    EntryPtr makeEntry(const std::string& path, Reply callback, nlohmann::json body, bool parallel);
+    void runQueue();
+    void send(const EntryPtr& entry);
+    void serialReply(const EntryPtr& entry, const nlohmann::json& reply);
+    void parallelReply(const EntryPtr& entry, const nlohmann::json& reply);
+    void failed(const EntryPtr& entry, const std::string& text);
+    void resendFailed();
+    // Stops the game on a null, error or maintenance reply; false when the reply is usable.
+    bool fatalReply(const nlohmann::json& reply, const char* nullText);
+    void runCallback(const EntryPtr& entry, const nlohmann::json& reply);
+    // A message whose OK must not be lost: when another popup's answer clears it, it comes back.
+    void prompt(const std::string& text, std::function<void()> onOk);
+    void stop(std::optional<std::string> msg = std::nullopt);
+    std::string newRequestId();
+
+    // ---- login steps ----
+    void storeAccount(const nlohmann::json& reply, int facebook, bool persist);
+    bool demandsUpdate(const nlohmann::json& reply);
+    void setupLoginResponse(const nlohmann::json& reply);
+    void loginSuccess(const nlohmann::json& reply);
+    void takeCharacter(const nlohmann::json& reply);
+    void refuseLogin();
+    nlohmann::json loginBody() const;
+    void openExternal(const std::string& url);
+
+    // ---- static data steps ----
+    void fetchDataSet(std::size_t index);
+    void dataSetArrived(std::size_t index, const nlohmann::json& reply);
+    void applyDataSet(std::size_t index, const nlohmann::json& list);
+    void showDataLines();
+
+    std::shared_ptr<INetContext> _context;
+    std::shared_ptr<INetStorage> _storage;
+
+    bool _netStatus = true;
+    std::optional<std::string> _token;
+    EntryPtr _curService;
+    int _serviceRunning = 0;
+    std::deque<EntryPtr> _serviceQueue;
+    std::optional<plat::ListenerId> _waitingForNet;
+
+    std::vector<EntryPtr> _failed;
+    bool _retryAsked = false;
+
+    std::string _requestPrefix;
+    std::uint64_t _requestCount = 0;
+
+    std::array<std::string, 4> _dataLines;
+    std::array<bool, 4> _dataPending{};
+    std::array<int, 4> _dataTries{};
+    int _dataPendingCount = 0;
+
+    // Expires with this object, so a reply that arrives after it is gone is dropped.
+    plat::Owner _lifetime;
+};
+
+} // namespace vk::controller

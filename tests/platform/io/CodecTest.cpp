@@ -1,0 +1,129 @@
+// Image, zlib and texture-container codecs: round trips, the formats' details that matter
+// (straight alpha, top row first) and clear errors for damaged or hostile input.
+#include "platform/io/AtfTexture.h"
+#include "platform/io/ImageCodec.h"
+#include "platform/io/Zlib.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+using namespace plat;
+
+namespace {
+
+RgbaImage gradient(int w, int h)
+{
+    RgbaImage image{w, h, {}};
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            image.pixels.insert(image.pixels.end(),
+                                {static_cast<std::uint8_t>(x * 40), static_cast<std::uint8_t>(y * 40), 77,
+                                 static_cast<std::uint8_t>(x == 0 ? 0 : 128)});
+        }
+    }
+    return image;
+}
+
+std::vector<std::uint8_t> readFile(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+} // namespace
+
+TEST(ImageCodecTest, PngRoundTripKeepsStraightAlphaAndRowOrder)
+{
+    RgbaImage image = gradient(5, 3);
+    std::vector<std::uint8_t> png = ImageCodec::encodePng(image);
+    EXPECT_TRUE(ImageCodec::isPng(png));
+    RgbaImage back = ImageCodec::decode(png);
+    EXPECT_EQ(back.width, 5);
+    EXPECT_EQ(back.height, 3);
+    EXPECT_EQ(back.pixels, image.pixels); // colour under alpha 0 and 128 kept as it was
+}
+
+TEST(ImageCodecTest, DecodesJpeg)
+{
+    std::vector<std::uint8_t> jpeg = readFile(TESSAROC_TEST_FIXTURES "/images/red-blue.jpg");
+    ASSERT_TRUE(ImageCodec::isJpeg(jpeg));
+    RgbaImage image = ImageCodec::decode(jpeg);
+    ASSERT_EQ(image.width, 16);
+    ASSERT_EQ(image.height, 8);
+    // Left half red, right half blue (JPEG is lossy: a tolerance).
+    EXPECT_GT(image.pixels[0], 200);
+    EXPECT_LT(image.pixels[2], 60);
+    EXPECT_EQ(image.pixels[3], 255);
+    std::size_t right = (15) * 4;
+    EXPECT_LT(image.pixels[right], 60);
+    EXPECT_GT(image.pixels[right + 2], 200);
+}
+
+TEST(ImageCodecTest, RejectsWhatIsNoPicture)
+{
+    std::vector<std::uint8_t> png = ImageCodec::encodePng(gradient(4, 4));
+    std::vector<std::uint8_t> truncated(png.begin(), png.begin() + 40);
+    std::vector<std::uint8_t> text = {'h', 'e', 'l', 'l', 'o'};
+    std::vector<std::uint8_t> badJpeg = {0xFF, 0xD8, 0xFF, 0x00, 0x01};
+    EXPECT_THROW(ImageCodec::decode(truncated), ImageCodecError);
+    EXPECT_THROW(ImageCodec::decode(text), ImageCodecError);
+    EXPECT_THROW(ImageCodec::decode(badJpeg), ImageCodecError);
+    EXPECT_THROW(ImageCodec::encodePng(RgbaImage{4, 4, std::vector<std::uint8_t>(10)}), ImageCodecError);
+}
+
+TEST(ZlibTest, RoundTripAndDamage)
+{
+    std::vector<std::uint8_t> data(100000);
+    for (std::size_t i = 0; i < data.size(); ++i) {
+        data[i] = static_cast<std::uint8_t>(i * 7 % 251);
+    }
+    std::vector<std::uint8_t> packed = Zlib::compress(data);
+    EXPECT_LT(packed.size(), data.size());
+    EXPECT_EQ(Zlib::uncompress(packed), data);
+    EXPECT_TRUE(Zlib::uncompress(Zlib::compress({})).empty());
+
+    std::vector<std::uint8_t> truncated(packed.begin(), packed.begin() + packed.size() / 2);
+    EXPECT_THROW(Zlib::uncompress(truncated), ZlibError);
+    std::vector<std::uint8_t> garbage = {1, 2, 3, 4, 5};
+    EXPECT_THROW(Zlib::uncompress(garbage), ZlibError);
+    EXPECT_THROW(Zlib::uncompress(packed, 1000), ZlibError); // beyond the caller's cap
+}
+
+TEST(AtfTextureTest, RoundTripAndBrokenContainers)
+{
+    RgbaImage image = gradient(6, 4);
+    std::vector<std::uint8_t> atf = AtfTexture::encode(image);
+    ASSERT_TRUE(AtfTexture::isAtf(atf));
+    RgbaImage back = AtfTexture::decode(atf);
+    EXPECT_EQ(back.width, 6);
+    EXPECT_EQ(back.height, 4);
+    EXPECT_EQ(back.pixels, image.pixels);
+
+    auto withHeader = [&](std::uint32_t w, std::uint32_t h, std::uint8_t format) {
+        std::vector<std::uint8_t> bytes = atf;
+        for (int i = 0; i < 4; ++i) {
+            bytes[4 + i] = static_cast<std::uint8_t>(w >> (8 * i));
+            bytes[8 + i] = static_cast<std::uint8_t>(h >> (8 * i));
+        }
+        bytes[12] = format;
+        return bytes;
+    };
+    EXPECT_THROW(AtfTexture::decode(withHeader(7, 4, 0)), AtfError);         // pixel count mismatch
+    EXPECT_THROW(AtfTexture::decode(withHeader(60000, 60000, 0)), AtfError); // absurd size
+    EXPECT_THROW(AtfTexture::decode(withHeader(6, 4, 9)), AtfError);         // unknown format
+    std::vector<std::uint8_t> cut(atf.begin(), atf.begin() + 20);
+    EXPECT_THROW(AtfTexture::decode(cut), AtfError);
+    EXPECT_THROW(AtfTexture::decode(std::vector<std::uint8_t>{'T', 'A', 'T'}), AtfError);
+}
+
+TEST(AtfTextureTest, PackagedToolOutputDecodes)
+{
+    // Written by tools/make_atf.py from a PNG: the two must agree pixel for pixel.
+    RgbaImage fromAtf = AtfTexture::decode(readFile(TESSAROC_TEST_FIXTURES "/images/sample.atf"));
+    RgbaImage fromPng = ImageCodec::decode(readFile(TESSAROC_TEST_FIXTURES "/images/sample.png"));
+    EXPECT_EQ(fromAtf.width, fromPng.width);
+    EXPECT_EQ(fromAtf.height, fromPng.height);
+    EXPECT_EQ(fromAtf.pixels, fromPng.pixels);
+}
