@@ -1,9 +1,9 @@
 #include "controller/GameManager.h"
 
-#include "controller/BattleManager.h"
-#include "controller/GameBattleHost.h"
 #include "controller/Account.h"
+#include "controller/BattleManager.h"
 #include "controller/EventManager.h"
+#include "controller/GameBattleHost.h"
 #include "controller/LanguageManager.h"
 #include "controller/NetManager.h"
 #include "controller/Popup.h"

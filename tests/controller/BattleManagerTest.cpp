@@ -325,6 +325,36 @@ TEST_F(BattleTest, LeapLandsBesideTheDefenderAndAPositionTwoSkillDrawsTheAttacke
     EXPECT_EQ(unit->moveRange(), 3);
 }
 
+TEST_F(BattleTest, PlayerTurnsFromAScriptWinTheBattle)
+{
+    NumberUtil::LockGuard random(NumberUtil::sourceFor(0.999));
+    makeMain(1, {2100101});
+    auto foe = makeUnit<Enemy>(10790, json{{"hp", 1}, {"skill", json::array()}, {"move", 0}});
+    battle().joinBattle(foe, BattleManager::TEAM_2, 5, 1);
+    battle().start();
+    std::string why;
+    // A walk to (4, 1), the rest of the turn given up by a throw; then a second throw.
+    ASSERT_TRUE(harness.play({{0, 4, 1}, {2100101, 5, 1}, {2100101, 5, 1}}, 300, &why)) << why;
+    ASSERT_TRUE(harness.pumpUntil([this] { return !battle().running(); }, 100));
+    EXPECT_EQ(battle().winner, 1);
+    EXPECT_EQ(host().main->gridX, 4);
+    EXPECT_EQ(foe->hpMax(), 20);
+    EXPECT_EQ(scene().usedSkills, (std::vector<int>{2100101, 2100101}));
+}
+
+TEST_F(BattleTest, AMoveThatNeverEndsIsAStallNamingTheLastHandOver)
+{
+    // The screen never reports the end of a walk.
+    harness.stage.timing.move = 1 << 30;
+    makeMain(1, {2100101});
+    battle().joinBattle(makeEnemy(10002), BattleManager::TEAM_2, 8, 4);
+    const auto outcome = harness.runAuto(500);
+    EXPECT_FALSE(outcome.ended);
+    EXPECT_NE(outcome.stall.find("last hand-over >> [CharacterCore] :: id >> 100000001 (Hero, side 1)"),
+              std::string::npos)
+        << outcome.stall;
+}
+
 // ---- result and revive
 
 struct ReviveCase
