@@ -3,7 +3,10 @@
 // runs the frame loop (input, frame clock, drawing) until the window closes or the game exits.
 #include "Tessaroc.h"
 #include "Tessaroc_Android.h"
+#include "controller/GameManager.h"
+#include "controller/IStorageManager.h"
 #include "data/DeploymentSettings.h"
+#include "mobile/controller/GameMobile.h"
 #include "platform/core/Application.h"
 #include "platform/core/FrameClock.h"
 #include "platform/core/UncaughtError.h"
@@ -108,10 +111,17 @@ int run(const Options& options, const vk::data::DeploymentSettings& settings)
         device.applicationDirectory = files.applicationDirectory();
         device.storageDirectory = files.storageDirectory();
         device.cacheDirectory = files.cacheDirectory();
+        vk::Tessaroc::Services services;
+        services.createStorage = [] {
+            vk::controller::GameManager::i()->storageManager = vk::controller::IStorageManager::create();
+        };
+        services.initStartupLoader = [](vk::mobile::view::GameStage& root) {
+            vk::mobile::controller::GameMobile::i().init(root);
+        };
         if (options.android) {
-            game = std::make_unique<vk::Tessaroc_Android>(device, settings);
+            game = std::make_unique<vk::Tessaroc_Android>(device, settings, services);
         } else {
-            game = std::make_unique<vk::Tessaroc>(device, settings);
+            game = std::make_unique<vk::Tessaroc>(device, settings, services);
         }
         stage = &game->stage();
     }
@@ -158,6 +168,7 @@ int run(const Options& options, const vk::data::DeploymentSettings& settings)
     }
     // Everything on the clock belongs to the game that is about to go.
     clock.purge();
+    vk::mobile::controller::GameMobile::destroyInstance();
     return application.exitRequested() ? application.exitCode() : 0;
 }
 
