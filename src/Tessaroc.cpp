@@ -186,6 +186,7 @@ void Tessaroc::initGameManager()
             _startupError = e.what();
         }
     }
+    GameManager::i()->connectNet();
 }
 
 void Tessaroc::exitApp()

@@ -3,15 +3,17 @@
 #include "controller/Account.h"
 #include "controller/ErrorManager.h"
 #include "controller/EventManager.h"
+#include "controller/GameNetContext.h"
 #include "controller/IStorageManager.h"
 #include "controller/LanguageManager.h"
 #include "controller/NetManager.h"
+#include "controller/NetStorageAdapter.h"
 #include "controller/PanelManager.h"
 #include "controller/Popup.h"
 #include "controller/TutorialManager.h"
 #include "controller/character/CharacterMain.h"
-#include "data/Config.h"
 #include "data/AssetData.h"
+#include "data/Config.h"
 #include "data/EnemyData.h"
 #include "data/NPCData.h"
 #include "data/SceneData.h"
@@ -153,9 +155,25 @@ GameManager::GameManager() : _data(std::make_unique<Data>())
             EventManager::getInstance().checkNewDate();
         }
     };
+    hooks.dropMainCharacter = [this] { mainChar.reset(); };
 }
 
-GameManager::~GameManager() = default;
+GameManager::~GameManager()
+{
+    // The server client outlives the hub in tests; it must not keep seams into a dead hub.
+    if (_netSeams && NetManager::exists()) {
+        NetManager::getInstance().setContext(nullptr);
+        NetManager::getInstance().setStorage(nullptr);
+    }
+}
+
+void GameManager::connectNet()
+{
+    NetManager& net = netManager();
+    net.setContext(std::make_shared<GameNetContext>(*this));
+    net.setStorage(storageManager ? std::make_shared<NetStorageAdapter>(*storageManager) : nullptr);
+    _netSeams = true;
+}
 
 GameManager& GameManager::createInstance()
 {
@@ -603,7 +621,8 @@ void GameManager::loginAccount()
 void GameManager::setMainChar(const json& record)
 {
     mainChar.reset();
-    mainChar = std::make_shared<character::CharacterMain>(record.value("id", 0), std::make_shared<json>(record));
+    mainChar =
+        std::make_shared<character::CharacterMain>(record.value("id", 0), std::make_shared<json>(record));
     account().setGold(record.value("gold", 0));
     eventManager().startStaminaTimer();
 }
@@ -734,8 +753,8 @@ bool GameManager::sendFriendRequest()
     EventManager& hub = eventManager();
     if (social && !friends) {
         if (!_friendUpdateListener) {
-            _friendUpdateListener =
-                hub.addEventListener(EventManager::FRIEND_UPDATE, [this](plat::Event&) { sendFriendRequest(); });
+            _friendUpdateListener = hub.addEventListener(EventManager::FRIEND_UPDATE,
+                                                         [this](plat::Event&) { sendFriendRequest(); });
         }
         return true;
     }

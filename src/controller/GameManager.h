@@ -82,6 +82,9 @@ public:
 
     // The device storage; made by the entry at start (null until then and in tests without one).
     std::unique_ptr<IStorageManager> storageManager;
+    // Gives the server client the hub's character and social hooks and the storage above (none
+    // when unset) behind its seams. The entry calls it once the storage exists.
+    void connectNet();
 
     // Starts a login: clears the event hub's listeners, waits for the server client's
     // "complete", reads the settings and the stored account and chooses the login path. Runs
@@ -153,7 +156,8 @@ public:
         // Restarts the unfinished quest with the chosen allies (the quest runner).
         std::function<void(int questId, const nlohmann::json& friends)> restartQuest;
         // Looks a friend up on the server for the resumed quest.
-        std::function<void(int friendId, std::function<void(const nlohmann::json& friendRecord)>)> friendSearch;
+        std::function<void(int friendId, std::function<void(const nlohmann::json& friendRecord)>)>
+            friendSearch;
     };
     Hooks hooks;
 
@@ -215,6 +219,7 @@ private:
     int _idCounter = 0;
     bool _stopped = false;
     int _loginStream = 0;
+    bool _netSeams = false;
     std::uint64_t _completeListener = 0;
     std::uint64_t _sceneReadyListener = 0;
     std::uint64_t _panelClosedListener = 0;
