@@ -113,7 +113,7 @@ int run(const Options& options, const vk::data::DeploymentSettings& settings)
         device.cacheDirectory = files.cacheDirectory();
         vk::Tessaroc::Services services;
         services.createStorage = [] {
-            vk::controller::GameManager::i()->storageManager = vk::controller::IStorageManager::create();
+            vk::controller::GameManager::i()->storageManager = vk::mobile::controller::GameMobile::createStorage();
         };
         services.initStartupLoader = [](vk::mobile::view::GameStage& root) {
             vk::mobile::controller::GameMobile::i().init(root);

@@ -7,6 +7,7 @@
 #include "controller/Popup.h"
 #include "data/Config.h"
 #include "data/SceneData.h"
+#include "mobile/controller/StorageManager.h"
 #include "mobile/utils/CommonAssets.h"
 #include "mobile/view/GameStage.h"
 #include "mobile/view/PlaceholderView.h"
@@ -96,6 +97,18 @@ void GameMobile::registerViews()
         }
         Logger::info(SOURCE, "registerViews :: not built yet, a placeholder stands in >> %s", viewName);
     }
+}
+
+std::unique_ptr<vk::controller::IStorageManager> GameMobile::createStorage()
+{
+    if (Config::GAME_TYPE == Config::GAME_WEB) {
+        return vk::controller::IStorageManager::create();
+    }
+    StorageManager::Options options;
+    options.hooks.reloadCommonAssets = [](vk::controller::IStorageManager::Callback done) {
+        GameMobile::i().loadAssets(std::move(done));
+    };
+    return std::make_unique<StorageManager>(std::move(options));
 }
 
 void GameMobile::init(view::GameStage& gameStage)

@@ -29,6 +29,10 @@ namespace vk::mobile::view {
 class GameStage;
 }
 
+namespace vk::controller {
+class IStorageManager;
+}
+
 namespace vk::mobile::controller {
 
 class GameMobile
@@ -117,6 +121,9 @@ public:
     // The movie paths in load order, under the application folder (language "cn" takes the
     // "Village_cn" movie).
     static std::vector<std::string> moviePaths();
+    // The storage of this build, its asset update reloading the common set through this loader.
+    // Throws vk::controller::StorageError.
+    static std::unique_ptr<vk::controller::IStorageManager> createStorage();
     // Registers the view classes not registered yet; those not built yet get a stand-in.
     static void registerViews();
 
