@@ -6,8 +6,8 @@
 #include "controller/GameManager.h"
 #include "controller/LanguageManager.h"
 #include "controller/NetManager.h"
-#include "controller/character/CharacterMain.h"
 #include "controller/Popup.h"
+#include "controller/character/CharacterMain.h"
 #include "data/Config.h"
 #include "mobile/controller/GameMobile.h"
 #include "mobile/controller/StorageManager.h"
@@ -105,7 +105,8 @@ protected:
         hub->storageManager = std::make_unique<vk::mobile::controller::StorageManager>(std::move(options));
         hub->connectNet();
         vk::net::RestfulManager::getInstance().init(server.url());
-        NetManager::getInstance().addEventListener(NetManager::COMPLETE, [this](plat::Event&) { ++completes; });
+        NetManager::getInstance().addEventListener(NetManager::COMPLETE,
+                                                   [this](plat::Event&) { ++completes; });
         headless = std::make_unique<testing_support::HeadlessStage>();
         GameMobile::i().init(headless->buildGameStage());
         hub->startLoading();
@@ -162,6 +163,12 @@ protected:
         ASSERT_TRUE(pump([&] { return onMainScene() || hub->stopped(); })) << log.text();
         ASSERT_FALSE(hub->stopped()) << log.text();
     }
+    // Lets the popup finish coming in, then taps its button.
+    testing::AssertionResult answer(const std::string& button)
+    {
+        clock.frames(60);
+        return headless->answerPopup(button);
+    }
     testing_support::LocalServer::Player storedPlayer()
     {
         auto account = hub->storageManager->getAccount();
@@ -210,7 +217,6 @@ TEST_F(StartupEndToEndTest, GuestFirstStartThenStoredAccountFromTheCache)
 
 TEST_F(StartupEndToEndTest, MaintenanceStopsTheGameWithItsText)
 {
-    server.server().switches().add(server::TestSwitches::parse("maintenance:account/create:1"));
     server::Switch down = server::TestSwitches::parse("maintenance:account/create:1");
     down.text = "Back at noon";
     server.server().switches().clear();
@@ -218,9 +224,9 @@ TEST_F(StartupEndToEndTest, MaintenanceStopsTheGameWithItsText)
     NetManager::getInstance().createAccount("Aiko");
     ASSERT_TRUE(pump([&] { return hub->stopped(); })) << log.text();
     EXPECT_NE(scene(), "MainScene");
-    EXPECT_TRUE(headless->find("PopupLayer/**/OK"));
-    EXPECT_TRUE(log.contains("Back at noon") || headless->text("PopupLayer/**/text").find("Back at noon") != std::string::npos);
-    ASSERT_TRUE(headless->answerPopup("OK"));
+    clock.frames(60);
+    EXPECT_NE(headless->text("PopupLayer/**/txt").find("Back at noon"), std::string::npos);
+    ASSERT_TRUE(answer("OK"));
     EXPECT_TRUE(exited);
 }
 
@@ -238,12 +244,17 @@ TEST_F(StartupEndToEndTest, ADroppedReplyIsResentOnceAfterTheNetworkPrompt)
     server.server().switches().add(server::TestSwitches::parse("drop:character/inventory:1"));
     NetManager::getInstance().upgradeInvSize();
     ASSERT_TRUE(pump([&] { return headless->find("PopupLayer/**/OK") != nullptr; })) << log.text();
-    ASSERT_TRUE(headless->answerPopup("OK"));
+    const std::string prompt = vk::controller::LanguageManager::getInstance().get("net1");
+    clock.frames(60);
+    EXPECT_EQ(headless->text("PopupLayer/**/txt"), prompt);
+    EXPECT_EQ(NetManager::getInstance().awaitingRetry(), 1u) << "held for the resend";
+    ASSERT_TRUE(answer("OK"));
     ASSERT_TRUE(pump([&] {
         return !NetManager::getInstance().serialInFlight() && NetManager::getInstance().queued() == 0 &&
                NetManager::getInstance().awaitingRetry() == 0;
     }));
     EXPECT_FALSE(hub->stopped());
+    // A resend under a new requestId would have been applied a second time.
     EXPECT_EQ(server.jade(player), jadeBefore - 10) << "applied once";
     const std::string token = NetManager::getInstance().createObject()["authToken"];
     EXPECT_NO_SECRET_IN_LOG(log, player.secret, token);
