@@ -4,7 +4,9 @@
 #include "controller/ErrorManager.h"
 #include "controller/EventManager.h"
 #include "controller/GameNetContext.h"
+#include "controller/ISNSManager.h"
 #include "controller/IStorageManager.h"
+#include "controller/ITrackingManager.h"
 #include "controller/LanguageManager.h"
 #include "controller/NetManager.h"
 #include "controller/NetStorageAdapter.h"
@@ -136,6 +138,19 @@ struct GameManager::Data
 GameManager::GameManager() : _data(std::make_unique<Data>())
 {
     hooks.clearPanels = [] { PanelManager::getInstance().clearPanels(); };
+    // The services are set by the entry after the hub exists: read them at each call.
+    appFriends = []() -> const json* {
+        if (!snsManager) {
+            return nullptr;
+        }
+        const json& list = snsManager->appFriends();
+        return list.is_array() ? &list : nullptr;
+    };
+    hooks.trackScreen = [](const std::string& sceneName) {
+        if (trackingManager) {
+            trackingManager->trackScreen(sceneName);
+        }
+    };
     // The event hub and the popups serve these steps; a hub not built yet has no timers to touch.
     hooks.clearSceneTimers = [] {
         if (EventManager::exists()) {
@@ -156,6 +171,28 @@ GameManager::GameManager() : _data(std::make_unique<Data>())
         }
     };
     hooks.dropMainCharacter = [this] { mainChar.reset(); };
+    // The login road's social steps go to the social network service while one is set; without
+    // one the network counts as not signed in.
+    hooks.socialEnabled = [] { return snsManager && snsManager->isEnabled(); };
+    hooks.socialLogout = [] {
+        if (snsManager) {
+            snsManager->logout();
+        }
+    };
+    hooks.getAccessToken = [](std::function<void(std::optional<std::string>)> done) {
+        if (!snsManager) {
+            done(std::nullopt);
+            return;
+        }
+        snsManager->getAccessToken([done](const std::optional<std::string>& token) { done(token); });
+    };
+    hooks.requestsSentToday = []() -> int {
+        if (!snsManager) {
+            return 0;
+        }
+        const json& sent = snsManager->requestSent();
+        return sent.is_array() || sent.is_object() ? static_cast<int>(sent.size()) : 0;
+    };
 }
 
 GameManager::~GameManager()

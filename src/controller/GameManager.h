@@ -33,6 +33,8 @@ class Account;
 class IStorageManager;
 class ErrorManager;
 class EventManager;
+class ISNSManager;
+class ITrackingManager;
 class LanguageManager;
 class NetManager;
 class PanelManager;
@@ -58,6 +60,12 @@ public:
     static EventManager& eventManager();
     static Account& account();
     static Popup& popup();
+
+    // The platform-bound services, written once by the application entry. The hub's friend
+    // lists read the social network's app friends, and the scene switch reports each scene to
+    // the tracker; both skip a service that is not set.
+    static inline std::shared_ptr<ISNSManager> snsManager;
+    static inline std::shared_ptr<ITrackingManager> trackingManager;
 
     ~GameManager() override;
     GameManager(const GameManager&) = delete;
