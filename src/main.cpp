@@ -5,8 +5,14 @@
 #include "Tessaroc_Android.h"
 #include "controller/GameManager.h"
 #include "controller/IStorageManager.h"
+#include "controller/NetManager.h"
+#include "data/Config.h"
 #include "data/DeploymentSettings.h"
 #include "mobile/controller/GameMobile.h"
+#include "mobile/controller/StorageManager.h"
+#include "mobile/controller/TrackingManagerMobile.h"
+#include "net/NetMonitor/NetStatusEvent.h"
+#include "net/NetMonitor/NetStatusMonitor.h"
 #include "platform/core/Application.h"
 #include "platform/core/FrameClock.h"
 #include "platform/core/UncaughtError.h"
@@ -94,6 +100,7 @@ int run(const Options& options, const vk::data::DeploymentSettings& settings)
     using vk::utils::Logger;
     plat::WindowOptions windowOptions;
     std::unique_ptr<vk::Tessaroc> game;
+    std::unique_ptr<vk::net::NetMonitor::NetStatusMonitor> reachability;
     std::shared_ptr<plat::Stage> demoStage; // shared: touches on its empty area target it
     plat::Stage* stage = nullptr;
 
@@ -113,7 +120,7 @@ int run(const Options& options, const vk::data::DeploymentSettings& settings)
         device.cacheDirectory = files.cacheDirectory();
         vk::Tessaroc::Services services;
         services.createStorage = [] {
-            vk::controller::GameManager::i()->storageManager = vk::mobile::controller::GameMobile::createStorage();
+            vk::controller::GameManager::storageManager = vk::mobile::controller::GameMobile::createStorage();
         };
         services.initStartupLoader = [](vk::mobile::view::GameStage& root) {
             vk::mobile::controller::GameMobile::i().init(root);
@@ -169,6 +176,9 @@ int run(const Options& options, const vk::data::DeploymentSettings& settings)
     // Everything on the clock belongs to the game that is about to go.
     clock.purge();
     vk::mobile::controller::GameMobile::destroyInstance();
+    reachability.reset();
+    vk::controller::GameManager::trackingManager.reset();
+    vk::controller::GameManager::storageManager.reset();
     return application.exitRequested() ? application.exitCode() : 0;
 }
 

@@ -13,6 +13,7 @@
 #include "platform/display/BitmapFont.h"
 #include "platform/display/Stage.h"
 #include "support/GeneratedAssets.h"
+#include "support/HeadlessStage.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 #include "support/TestClock.h"
@@ -200,6 +201,22 @@ TEST_F(TessarocTest, ExitAppAsksTheApplicationToEnd)
     ASSERT_TRUE(GameManager::i()->exitApp);
     EXPECT_FALSE(plat::Application::instance().exitRequested());
     GameManager::i()->exitApp();
+    EXPECT_TRUE(plat::Application::instance().exitRequested());
+}
+
+TEST_F(TessarocTest, TheFatalStopShowsItsMessageOverEverythingAndItsOkExits)
+{
+    Tessaroc entry(device(), DeploymentSettings::defaults());
+    entry.start();
+    HeadlessStage headless(std::static_pointer_cast<plat::Stage>(entry.stage().shared_from_this()));
+    ASSERT_NE(entry.gameStage()->loadingOverlay(), nullptr);
+
+    GameManager::i()->stopGame("The server is down.");
+    EXPECT_EQ(entry.gameStage()->loadingOverlay(), nullptr) << "the overlay closes at once";
+    clock.run(0.5);
+    EXPECT_EQ(headless.text("PopupLayer/**/txt"), "The server is down.");
+    EXPECT_FALSE(plat::Application::instance().exitRequested());
+    ASSERT_TRUE(headless.answerPopup("OK"));
     EXPECT_TRUE(plat::Application::instance().exitRequested());
 }
 

@@ -208,7 +208,7 @@ void GameManager::connectNet()
 {
     NetManager& net = netManager();
     net.setContext(std::make_shared<GameNetContext>(*this));
-    net.setStorage(storageManager ? std::make_shared<NetStorageAdapter>(*storageManager) : nullptr);
+    net.setStorage(storageManager ? std::make_shared<NetStorageAdapter>(storageManager) : nullptr);
     _netSeams = true;
 }
 

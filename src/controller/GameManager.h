@@ -60,12 +60,13 @@ public:
     static EventManager& eventManager();
     static Account& account();
     static Popup& popup();
-
     // The platform-bound services, written once by the application entry. The hub's friend
     // lists read the social network's app friends, and the scene switch reports each scene to
     // the tracker; both skip a service that is not set.
     static inline std::shared_ptr<ISNSManager> snsManager;
     static inline std::shared_ptr<ITrackingManager> trackingManager;
+    // The device storage (accounts, settings, downloads, help status); null until made.
+    static inline std::shared_ptr<IStorageManager> storageManager;
 
     ~GameManager() override;
     GameManager(const GameManager&) = delete;
@@ -88,8 +89,6 @@ public:
     // The language table loads, then the start-up loader's common assets.
     void startLoading();
 
-    // The device storage; made by the entry at start (null until then and in tests without one).
-    std::unique_ptr<IStorageManager> storageManager;
     // Gives the server client the hub's character and social hooks and the storage above (none
     // when unset) behind its seams. The entry calls it once the storage exists.
     void connectNet();

@@ -9,22 +9,22 @@ namespace vk::controller {
 
 void NetStorageAdapter::setAssetData(const nlohmann::json& assetUpdate)
 {
-    _storage.setAssetData(AssetUpdate::fromJson(assetUpdate));
+    _storage->setAssetData(AssetUpdate::fromJson(assetUpdate));
 }
 
 void NetStorageAdapter::setAccount(int id, const std::string& secret, int facebook)
 {
-    _storage.setAccount(id, secret, facebook);
+    _storage->setAccount(id, secret, facebook);
 }
 
 void NetStorageAdapter::insertAccount(int id, const std::string& secret, int facebook)
 {
-    _storage.insertAccount(id, secret, facebook);
+    _storage->insertAccount(id, secret, facebook);
 }
 
 std::optional<INetStorage::Account> NetStorageAdapter::getAccount()
 {
-    std::optional<StoredAccount> stored = _storage.getAccount();
+    std::optional<StoredAccount> stored = _storage->getAccount();
     if (!stored) {
         return std::nullopt;
     }
@@ -33,22 +33,22 @@ std::optional<INetStorage::Account> NetStorageAdapter::getAccount()
 
 std::string NetStorageAdapter::getAssetVersion()
 {
-    return _storage.getAssetVersion();
+    return _storage->getAssetVersion();
 }
 
 std::optional<std::string> NetStorageAdapter::getSystemData(const std::string& key)
 {
-    return _storage.getSystemData(key);
+    return _storage->getSystemData(key);
 }
 
 void NetStorageAdapter::saveSystemData(const std::string& key, const std::string& text)
 {
-    _storage.saveSystemData(key, text);
+    _storage->saveSystemData(key, text);
 }
 
 void NetStorageAdapter::deleteSystemData()
 {
-    _storage.deleteSystemData();
+    _storage->deleteSystemData();
 }
 
 } // namespace vk::controller

@@ -4,6 +4,8 @@
 
 #include "controller/INetStorage.h"
 
+#include <memory>
+
 namespace vk::controller {
 
 class IStorageManager;
@@ -11,8 +13,7 @@ class IStorageManager;
 class NetStorageAdapter : public INetStorage
 {
 public:
-    // storage must outlive the adapter (both belong to the hub).
-    explicit NetStorageAdapter(IStorageManager& storage) : _storage(storage) {}
+    explicit NetStorageAdapter(std::shared_ptr<IStorageManager> storage) : _storage(std::move(storage)) {}
 
     void setAssetData(const nlohmann::json& assetUpdate) override;
     void setAccount(int id, const std::string& secret, int facebook) override;
@@ -24,7 +25,7 @@ public:
     void deleteSystemData() override;
 
 private:
-    IStorageManager& _storage;
+    std::shared_ptr<IStorageManager> _storage;
 };
 
 } // namespace vk::controller

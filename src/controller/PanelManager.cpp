@@ -1,6 +1,7 @@
 #include "controller/PanelManager.h"
 
 #include "controller/GameManager.h"
+#include "controller/IStorageManager.h"
 #include "controller/Popup.h"
 #include "controller/TutorialManager.h"
 #include "controller/character/Player.h"
@@ -36,6 +37,15 @@ PanelManager::Hooks PanelManager::defaultHooks()
 {
     Hooks defaults;
     defaults.showHelp = [](const json& entry) { Popup::getInstance().showHelp(entry); };
+    defaults.loadHelpStatus = [] {
+        IStorageManager* storage = GameManager::storageManager.get();
+        return storage ? storage->loadHelpStatus() : json::object();
+    };
+    defaults.saveHelpStatus = [](const json& status) {
+        if (IStorageManager* storage = GameManager::storageManager.get()) {
+            storage->saveHelpStatus(status);
+        }
+    };
     return defaults;
 }
 

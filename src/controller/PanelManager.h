@@ -63,8 +63,9 @@ public:
     // visit has been recorded.
     void setupHelp(const std::string& uiName, plat::Sprite* ui);
 
-    // The services help pages need that are built elsewhere; unset ones are skipped (the help
-    // status then reads as empty). The popup's help viewer is wired from the start.
+    // The services help pages need; they start wired to the popup's help viewer, the hub's
+    // storage and nobody for the signed-in character. Unset ones are skipped (the help status
+    // then reads as empty).
     struct Hooks
     {
         std::function<void(const nlohmann::json& entry)> showHelp;     // the popup's help viewer

@@ -73,6 +73,11 @@ protected:
             done(std::string("tok"));
         };
     }
+    void TearDown() override
+    {
+        NetFixture::TearDown();
+        GameManager::storageManager.reset();
+    }
     void signIn(json record)
     {
         record["id"] = 5;

@@ -124,6 +124,7 @@ protected:
         vk::controller::Account::destroyInstance();
         vk::controller::Popup::destroyInstance();
         GameManager::destroyInstance();
+        GameManager::storageManager.reset();
         vk::controller::LanguageManager::getInstance().reset();
         hub = nullptr;
     }

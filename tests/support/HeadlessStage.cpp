@@ -81,10 +81,15 @@ bool shown(const plat::DisplayObject& object)
 
 HeadlessStage::HeadlessStage() : _stage(std::make_shared<plat::Stage>(960, 640)), _touches(*_stage) {}
 
+HeadlessStage::HeadlessStage(std::shared_ptr<plat::Stage> stage)
+    : _stage(std::move(stage)), _touches(*_stage), _root(_stage->getChildAt(0)), _ownsRoot(false)
+{
+}
+
 HeadlessStage::~HeadlessStage()
 {
     _touches.cancelAll();
-    if (_root) {
+    if (_root && _ownsRoot) {
         _root->removeFromParent(true);
     }
 }
@@ -98,6 +103,7 @@ vk::mobile::view::GameStage& HeadlessStage::buildGameStage()
 
 void HeadlessStage::setRoot(std::shared_ptr<plat::DisplayObject> root)
 {
+    _ownsRoot = true;
     if (_root) {
         _root->removeFromParent(true);
     }

@@ -27,6 +27,8 @@ class HeadlessStage
 {
 public:
     HeadlessStage();
+    // Drives a stage that something else built (the game's entry); its first child is the root.
+    explicit HeadlessStage(std::shared_ptr<plat::Stage> stage);
     ~HeadlessStage();
     HeadlessStage(const HeadlessStage&) = delete;
     HeadlessStage& operator=(const HeadlessStage&) = delete;
@@ -70,6 +72,7 @@ private:
     plat::NullRenderer _renderer;
     plat::TouchProcessor _touches;
     std::shared_ptr<plat::DisplayObject> _root;
+    bool _ownsRoot = true;
 };
 
 } // namespace testing_support

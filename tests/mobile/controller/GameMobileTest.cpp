@@ -147,6 +147,7 @@ protected:
         GameMobile::destroyInstance();
         GameManager::languageManager().reset();
         GameManager::destroyInstance();
+        GameManager::storageManager.reset();
     }
 
     // Caches every common file: textures as atf rows, atlases as xml rows. The sound paths get
