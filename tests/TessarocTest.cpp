@@ -3,6 +3,7 @@
 
 #include "controller/ErrorManager.h"
 #include "controller/GameManager.h"
+#include "controller/IStorageManager.h"
 #include "controller/LanguageManager.h"
 #include "controller/Popup.h"
 #include "data/Config.h"
@@ -234,3 +235,38 @@ TEST_F(TessarocTest, AMissingDescriptorStopsTheStartNamingTheFile)
 }
 
 } // namespace
+
+TEST(TessarocStorageTest, StorageThatCannotOpenStopsTheStartWithAMessage)
+{
+    TestClock clock;
+    TempDir dir;
+    LogCapture log;
+    GeneratedAssets::write(dir.path());
+    plat::Application::instance().reset();
+    GameManager::destroyInstance();
+    Tessaroc::Services services;
+    bool loading = false;
+    services.hubCreated = [&](GameManager& hub) {
+        hub.hooks.loadLanguage = [&](std::function<void()>) { loading = true; };
+    };
+    services.createStorage = [] {
+        throw vk::controller::StorageError("StorageManager :: ts.db cannot be opened");
+    };
+    Tessaroc::Device d;
+    d.applicationDirectory = dir.path();
+    d.storageDirectory = dir / "storage";
+    DeploymentSettings settings = DeploymentSettings::defaults();
+    settings.useServer("http://127.0.0.1:9100");
+    {
+        Tessaroc entry(d, settings, services);
+        entry.start();
+        EXPECT_FALSE(loading) << "nothing loads without storage";
+        EXPECT_TRUE(log.contains("storage failed >> StorageManager :: ts.db cannot be opened"));
+        EXPECT_EQ(vk::controller::Popup::getInstance().openModalCount(), 1u)
+            << "the message waits for its OK";
+        EXPECT_FALSE(plat::Application::instance().exitRequested());
+    }
+    plat::Application::instance().reset();
+    plat::BitmapFont::unregisterFont(Config::FONT_NAME);
+    vk::utils::Logger::reset();
+}
