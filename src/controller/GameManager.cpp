@@ -2,7 +2,9 @@
 
 #include "controller/Account.h"
 #include "controller/ErrorManager.h"
+#include "controller/BattleManager.h"
 #include "controller/EventManager.h"
+#include "controller/GameBattleHost.h"
 #include "controller/ISNSManager.h"
 #include "controller/IStorageManager.h"
 #include "controller/ITrackingManager.h"
@@ -165,6 +167,36 @@ GameManager::GameManager() : _data(std::make_unique<Data>())
             EventManager::getInstance().checkNewDate();
         }
     };
+    teamSource = [](int side) { return BattleManager::i().getTeam(side); };
+    battleHost = std::make_shared<GameBattleHost>();
+    BattleManager::i().setHost(battleHost);
+}
+
+BattleManager& GameManager::battle()
+{
+    return BattleManager::i();
+}
+
+void GameManager::changeSoundVolume(double volume)
+{
+    if (hooks.changeSoundVolume) {
+        hooks.changeSoundVolume(volume);
+    }
+}
+
+view::IBattleScene* GameManager::battleScene() const
+{
+    return BattleManager::i().scene();
+}
+
+void GameManager::battleActionComplete()
+{
+    BattleManager::i().actionComplete();
+}
+
+void GameManager::battleEffectHit()
+{
+    BattleManager::i().effectHit();
 }
 
 GameManager::~GameManager() = default;

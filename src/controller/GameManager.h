@@ -28,7 +28,9 @@ namespace vk::controller {
 class Account;
 class IStorageManager;
 class ErrorManager;
+class BattleManager;
 class EventManager;
+class GameBattleHost;
 class ISNSManager;
 class ITrackingManager;
 class LanguageManager;
@@ -52,6 +54,8 @@ public:
     static PanelManager& panelManager();
     static TutorialManager& tutorial();
     static ErrorManager& errorManager();
+    // The battle engine.
+    static BattleManager& battle();
     static NetManager& netManager();
     static EventManager& eventManager();
     static Account& account();
@@ -121,6 +125,7 @@ public:
         std::function<void()> resumeSound;  // appActivated
         std::function<void()> checkNewDate; // appActivated, after the sound
         std::function<void()> pauseSound;   // appDeactivated
+        std::function<void(double volume)> changeSoundVolume; // the music volume of battle actions
     };
     Hooks hooks;
 
@@ -169,8 +174,16 @@ public:
     // The battle-unit context.
     bool isBattleScene() const override;
     std::vector<character::CharacterCore*> getTeam(int side) const override;
-    // The battle engine installs its team source when it lands.
+    // The teams of the running battle; the battle engine's by default.
     std::function<std::vector<character::CharacterCore*>(int side)> teamSource;
+    // The battle engine's host in the game; the managers of the main character, events, popups,
+    // sounds and payments fill its hooks. Installed on the engine when the hub is made.
+    std::shared_ptr<GameBattleHost> battleHost;
+    // The battle reports of the units, forwarded to the battle engine and the sound hook.
+    void changeSoundVolume(double volume) override;
+    view::IBattleScene* battleScene() const override;
+    void battleActionComplete() override;
+    void battleEffectHit() override;
 
 private:
     GameManager();
