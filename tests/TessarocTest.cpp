@@ -51,6 +51,15 @@ protected:
         vk::utils::Logger::reset();
     }
 
+    // Services whose language load is a test double that never finishes: nothing of the file
+    // loader outlives the test.
+    static Tessaroc::Services offline()
+    {
+        Tessaroc::Services services;
+        services.hubCreated = [](GameManager& hub) { hub.hooks.loadLanguage = [](std::function<void()>) {}; };
+        return services;
+    }
+
     Tessaroc::Device device(const std::string& maker = "Linux", double width = 960, double height = 640) const
     {
         Tessaroc::Device d;
@@ -120,7 +129,7 @@ TEST_F(TessarocTest, StartRunsItsStepsInOrderUpToTheStartUpLoading)
 
 TEST_F(TessarocTest, WithoutAStartUpLoaderTheEntryHandsTheRootStageToTheHub)
 {
-    Tessaroc entry(device(), DeploymentSettings::defaults());
+    Tessaroc entry(device(), DeploymentSettings::defaults(), offline());
     entry.start();
     ASSERT_NE(GameManager::i(), nullptr);
     EXPECT_EQ(GameManager::i()->gameStage, entry.gameStage());
@@ -153,10 +162,10 @@ TEST_F(TessarocTest, ViewportAndPlatformWordFollowTheDevice)
         std::unique_ptr<Tessaroc> entry;
         if (c.android) {
             entry = std::make_unique<vk::Tessaroc_Android>(device(c.maker, c.screenWidth, c.screenHeight),
-                                                           DeploymentSettings::defaults());
+                                                           DeploymentSettings::defaults(), offline());
         } else {
             entry = std::make_unique<Tessaroc>(device(c.maker, c.screenWidth, c.screenHeight),
-                                               DeploymentSettings::defaults());
+                                               DeploymentSettings::defaults(), offline());
         }
         entry->start();
         EXPECT_EQ(entry->viewport(), c.viewport);
@@ -197,7 +206,7 @@ TEST_F(TessarocTest, FocusStopsAndRestartsTheClockAroundTheHubsNotices)
 
 TEST_F(TessarocTest, ExitAppAsksTheApplicationToEnd)
 {
-    Tessaroc entry(device(), DeploymentSettings::defaults());
+    Tessaroc entry(device(), DeploymentSettings::defaults(), offline());
     entry.start();
     ASSERT_TRUE(GameManager::i()->exitApp);
     EXPECT_FALSE(plat::Application::instance().exitRequested());
@@ -207,7 +216,7 @@ TEST_F(TessarocTest, ExitAppAsksTheApplicationToEnd)
 
 TEST_F(TessarocTest, TheFatalStopShowsItsMessageOverEverythingAndItsOkExits)
 {
-    Tessaroc entry(device(), DeploymentSettings::defaults());
+    Tessaroc entry(device(), DeploymentSettings::defaults(), offline());
     entry.start();
     HeadlessStage headless(std::static_pointer_cast<plat::Stage>(entry.stage().shared_from_this()));
     ASSERT_NE(entry.gameStage()->loadingOverlay(), nullptr);
@@ -227,7 +236,7 @@ TEST_F(TessarocTest, AMissingDescriptorStopsTheStartNamingTheFile)
     Tessaroc::Device d = device();
     d.applicationDirectory = empty.path();
     try {
-        Tessaroc entry(d, DeploymentSettings::defaults());
+        Tessaroc entry(d, DeploymentSettings::defaults(), offline());
         FAIL() << "started without a descriptor";
     } catch (const std::runtime_error& e) {
         EXPECT_NE(std::string(e.what()).find("application.xml"), std::string::npos) << e.what();
