@@ -1,4 +1,5 @@
 #include "platform/display/BitmapFont.h"
+#include "platform/display/XmlText.h"
 
 #include <pugixml.hpp>
 
@@ -8,24 +9,9 @@
 
 namespace plat {
 
-namespace {
-
-pugi::xml_document parseText(const std::string& xmlText, const char* where)
-{
-    pugi::xml_document doc;
-    pugi::xml_parse_result result = doc.load_string(xmlText.c_str());
-    if (!result) {
-        throw FontFormatError(std::string(where) + " :: malformed XML >> " + result.description() +
-                              " at offset " + std::to_string(result.offset));
-    }
-    return doc;
-}
-
-} // namespace
-
 BitmapFont::BitmapFont(std::shared_ptr<Texture> page, const std::string& xmlText) : _page(std::move(page))
 {
-    pugi::xml_document doc = parseText(xmlText, "BitmapFont");
+    pugi::xml_document doc = parseXmlText<FontFormatError>(xmlText, "BitmapFont");
     parse(doc.document_element());
 }
 
@@ -46,7 +32,7 @@ std::shared_ptr<BitmapFont> BitmapFont::fromFiles(const std::string& xmlPath, co
 
 std::string BitmapFont::pageFileOf(const std::string& xmlText)
 {
-    pugi::xml_document doc = parseText(xmlText, "BitmapFont::pageFileOf");
+    pugi::xml_document doc = parseXmlText<FontFormatError>(xmlText, "BitmapFont::pageFileOf");
     pugi::xml_node root = doc.document_element();
     if (std::string(root.name()) != "font") {
         throw FontFormatError(std::string("BitmapFont::pageFileOf :: not a font >> ") + root.name());

@@ -1,23 +1,9 @@
 #include "platform/display/TextureAtlas.h"
+#include "platform/display/XmlText.h"
 
 #include <pugixml.hpp>
 
 namespace plat {
-
-namespace {
-
-pugi::xml_document parseText(const std::string& xmlText, const char* where)
-{
-    pugi::xml_document doc;
-    pugi::xml_parse_result result = doc.load_string(xmlText.c_str());
-    if (!result) {
-        throw AtlasFormatError(std::string(where) + " :: malformed XML >> " + result.description() +
-                               " at offset " + std::to_string(result.offset));
-    }
-    return doc;
-}
-
-} // namespace
 
 TextureAtlas::TextureAtlas(std::shared_ptr<Texture> texture) : _texture(std::move(texture))
 {
@@ -29,7 +15,7 @@ TextureAtlas::TextureAtlas(std::shared_ptr<Texture> texture) : _texture(std::mov
 TextureAtlas::TextureAtlas(std::shared_ptr<Texture> texture, const std::string& xmlText)
     : TextureAtlas(std::move(texture))
 {
-    pugi::xml_document doc = parseText(xmlText, "TextureAtlas");
+    pugi::xml_document doc = parseXmlText<AtlasFormatError>(xmlText, "TextureAtlas");
     parse(doc.document_element());
 }
 
@@ -41,7 +27,7 @@ TextureAtlas::TextureAtlas(std::shared_ptr<Texture> texture, const pugi::xml_nod
 
 std::string TextureAtlas::imagePathOf(const std::string& xmlText)
 {
-    pugi::xml_document doc = parseText(xmlText, "TextureAtlas::imagePathOf");
+    pugi::xml_document doc = parseXmlText<AtlasFormatError>(xmlText, "TextureAtlas::imagePathOf");
     pugi::xml_node root = doc.document_element();
     if (std::string(root.name()) != "TextureAtlas") {
         throw AtlasFormatError(std::string("TextureAtlas::imagePathOf :: not an atlas >> ") + root.name());

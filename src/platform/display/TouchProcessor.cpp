@@ -93,18 +93,27 @@ void TouchProcessor::began(int id, double x, double y)
     }
 }
 
-void TouchProcessor::moved(int id, double x, double y)
+Touch* TouchProcessor::moveTouch(int id, double x, double y, TouchPhase phase)
 {
     Touch* touch = find(id, true);
     if (!touch) {
-        return;
+        return nullptr;
     }
     touch->previousGlobalX = touch->globalX;
     touch->previousGlobalY = touch->globalY;
     touch->globalX = x;
     touch->globalY = y;
-    touch->phase = TouchPhase::Moved;
+    touch->phase = phase;
     touch->timestamp = now();
+    return touch;
+}
+
+void TouchProcessor::moved(int id, double x, double y)
+{
+    Touch* touch = moveTouch(id, x, y, TouchPhase::Moved);
+    if (!touch) {
+        return;
+    }
     Touch copy = *touch;
     dispatchTo({copy.target.lock()}, copy);
     if (Touch* stored = find(id, true)) {
@@ -114,16 +123,10 @@ void TouchProcessor::moved(int id, double x, double y)
 
 void TouchProcessor::ended(int id, double x, double y)
 {
-    Touch* touch = find(id, true);
+    Touch* touch = moveTouch(id, x, y, TouchPhase::Ended);
     if (!touch) {
         return;
     }
-    touch->previousGlobalX = touch->globalX;
-    touch->previousGlobalY = touch->globalY;
-    touch->globalX = x;
-    touch->globalY = y;
-    touch->phase = TouchPhase::Ended;
-    touch->timestamp = now();
     Touch copy = *touch;
     dispatchTo({copy.target.lock()}, copy);
     std::erase_if(_touches, [id](const Touch& t) { return t.id == id && t.phase != TouchPhase::Hover; });

@@ -39,6 +39,9 @@ public:
     std::shared_ptr<DisplayObject> hoverTarget() const;
 
 private:
+    // Moves a known touch to x, y in the given phase; null when no such touch is down.
+    Touch* moveTouch(int id, double x, double y, TouchPhase phase);
+
     Stage& _stage;
     std::vector<Touch> _touches;
     double _lastTapTime = -1.0;
