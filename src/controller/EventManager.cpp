@@ -1,6 +1,7 @@
 #include "controller/EventManager.h"
 
 #include "controller/GameManager.h"
+#include "controller/LanguageManager.h"
 #include "controller/NetManager.h"
 #include "controller/Popup.h"
 #include "data/SceneData.h"
@@ -195,7 +196,7 @@ void EventManager::checkNewDate()
     Popup::getInstance().message(hub->getLang("s11"), [this] {
         _rememberedDay = 0;
         if (GameManager* game = GameManager::i(); game && game->gameStage) {
-            game->gameStage->showLoading(game->getLang("loading2"));
+            game->gameStage->showLoading(GameManager::languageManager().get("loading2", ""));
         }
         if (hooks.restartLogin) {
             hooks.restartLogin();

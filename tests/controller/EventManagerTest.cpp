@@ -148,7 +148,7 @@ TEST_F(EventManagerTest, NewUtcDayRestartsOnlyInTheVillage)
     hub_().checkNewDate();
     ASSERT_EQ(view->texts(), (std::vector<std::string>{"A new day."}));
     view->pressOk();
-    EXPECT_EQ(stage.loading.back(), "Loading {0}");
+    EXPECT_EQ(stage.loading.back(), "Loading ") << "the loading text gets its (empty) argument";
     EXPECT_EQ(context->calls, (std::vector<std::string>{"restartLogin"}));
 
     hub_().checkNewDate(); // forgotten by the restart: remembers the 15th again
