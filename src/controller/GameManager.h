@@ -23,10 +23,21 @@ namespace vk::view {
 class IGameStage;
 }
 
+namespace vk::controller::character {
+class CharacterMain;
+}
+
+namespace plat {
+class AssetSet;
+class Sound;
+} // namespace plat
+
 namespace vk::controller {
 
 class Account;
+class ArenaManager;
 class EventManager;
+class IStorageManager;
 class LanguageManager;
 class NetManager;
 class Popup;
@@ -47,6 +58,9 @@ public:
     static EventManager& eventManager();
     static Account& account();
     static Popup& popup();
+    static ArenaManager& arenaManager();
+    // The storage of this build, set once by the application entry.
+    static inline std::shared_ptr<IStorageManager> storageManager;
 
     ~GameManager() override;
     GameManager(const GameManager&) = delete;
@@ -107,6 +121,45 @@ public:
     // App friends and login friends that are not in-game friends, then the in-game friends;
     // an app friend wins over the same login friend. Reads the lists only.
     nlohmann::json allFriendData() const;
+
+    // The signed-in character; null before the login and after the fatal stop.
+    std::shared_ptr<character::CharacterMain> mainChar;
+
+    // ---- rewards, stamina and bonus windows ----
+    // Credits an asset id, a reward record or a list of both to the main character and shows
+    // them: a single pal-point id as the "s18" message, everything else in the reward popup.
+    // Bare ids in a list are replaced in the list itself by their records {id}.
+    void addReward(nlohmann::json& rewards);
+    void addReward(const nlohmann::json& rewards);
+    // Offers to refill the stamina with a stamina pill, or else for 10 jade; callback runs after
+    // an accepted refill.
+    void restoreStamina(std::function<void()> callback = {});
+    // {discount?, bonus?, text?} of the bonus windows open now for a treasure box or shop row.
+    nlohmann::json getPaymentBonus(const nlohmann::json& pid) const;
+
+    // ---- music, sound effects and settings ----
+    // Makes sound the background music and plays it from its start (while the music setting
+    // is on); none stops the music.
+    void playSound(std::shared_ptr<plat::Sound> sound);
+    // Stops the music and forgets it.
+    void stopSound();
+    // Remembers where the music is and stops it; it stays the current music.
+    void pauseSound();
+    // Plays the current music from where it was paused, unless it plays or the music is off.
+    void resumeSound();
+    bool isPlayingSound() const;
+    // The volume (0 to 1) of the music that plays; the battle lowers it during actions.
+    void changeSoundVolume(double volume) override;
+    // Plays the sound name of the asset set loop times in a row while sound effects are on; a
+    // name the set does not hold is skipped.
+    void playSoundEffect(const plat::AssetSet& assets, const std::string& name, int loop = 1);
+    // The value 0 or 1 of "SettingBGM" or "SettingSound".
+    int getSetting(const std::string& key) const;
+    // Stores a setting (anything but 0 and 1 counts as 1), applies it and saves the settings.
+    void changeSetting(const std::string& key, int value);
+    // The settings step of the login: the stored settings, or the defaults (both on) stored
+    // when there are none.
+    void loadSettings();
 
     // ---- static data maps and lookups ----
     static int getAssetType(int id) { return id / 100000; }
