@@ -676,6 +676,11 @@ bool GameManager::isPlayingSound() const
     return _data->musicChannel && _data->musicChannel->playing();
 }
 
+const std::shared_ptr<plat::SoundChannel>& GameManager::musicChannel() const
+{
+    return _data->musicChannel;
+}
+
 void GameManager::changeSoundVolume(double volume)
 {
     if (_data->musicChannel) {
@@ -683,14 +688,15 @@ void GameManager::changeSoundVolume(double volume)
     }
 }
 
-void GameManager::playSoundEffect(const plat::AssetSet& assets, const std::string& name, int loop)
+std::shared_ptr<plat::SoundChannel> GameManager::playSoundEffect(const plat::AssetSet& assets,
+                                                                 const std::string& name, int loop)
 {
     if (getSetting(data::Config::SETTING_SOUND) != 1) {
-        return;
+        return nullptr;
     }
     const std::shared_ptr<const plat::SoundFile> file = assets.getSound(name);
     if (!file) {
-        return;
+        return nullptr;
     }
     auto& effects = _data->effects;
     std::erase_if(effects, [](const auto& entry) { return entry.second.file.expired(); });
@@ -698,11 +704,11 @@ void GameManager::playSoundEffect(const plat::AssetSet& assets, const std::strin
     if (it == effects.end()) {
         auto sound = plat::Sound::fromBytes(file->bytes, file->url.empty() ? name : file->url);
         if (!sound) {
-            return; // not a sound: skipped like a missing one (the decoder logged why)
+            return nullptr; // not a sound: skipped like a missing one (the decoder logged why)
         }
         it = effects.emplace(file.get(), Data::DecodedEffect{file, std::move(sound)}).first;
     }
-    it->second.sound->play(0, std::max(loop, 1));
+    return it->second.sound->play(0, std::max(loop, 1));
 }
 
 int GameManager::getSetting(const std::string& key) const

@@ -30,6 +30,7 @@ class CharacterMain;
 namespace plat {
 class AssetSet;
 class Sound;
+class SoundChannel;
 } // namespace plat
 
 namespace vk::controller {
@@ -148,11 +149,14 @@ public:
     // Plays the current music from where it was paused, unless it plays or the music is off.
     void resumeSound();
     bool isPlayingSound() const;
+    // The channel the music plays on, or null while none plays.
+    const std::shared_ptr<plat::SoundChannel>& musicChannel() const;
     // The volume (0 to 1) of the music that plays; the battle lowers it during actions.
     void changeSoundVolume(double volume) override;
     // Plays the sound name of the asset set loop times in a row while sound effects are on; a
-    // name the set does not hold is skipped.
-    void playSoundEffect(const plat::AssetSet& assets, const std::string& name, int loop = 1);
+    // name the set does not hold is skipped. The channel it plays on, or null when skipped.
+    std::shared_ptr<plat::SoundChannel> playSoundEffect(const plat::AssetSet& assets, const std::string& name,
+                                                        int loop = 1);
     // The value 0 or 1 of "SettingBGM" or "SettingSound".
     int getSetting(const std::string& key) const;
     // Stores a setting (anything but 0 and 1 counts as 1), applies it and saves the settings.

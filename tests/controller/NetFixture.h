@@ -50,6 +50,7 @@ struct FakePopupView : vk::view::IPopupView
     std::vector<std::pair<json, json>> merges;
     std::vector<Choice> mergeChoices;
     std::vector<json> rewards; // every list the reward popup showed
+    std::vector<unsigned> jadePrices; // the price of every jade question
     std::optional<std::string> lock; // the lock message's text while shown
     std::vector<std::string> lockTexts;
     bool connectingShown = false;
@@ -65,8 +66,9 @@ struct FakePopupView : vk::view::IPopupView
     }
     void closeLockMessage() override { lock.reset(); }
     void showConfirm(const std::string& msg, Choice cb) override { confirms.push_back({msg, std::move(cb)}); }
-    void showJadeConfirm(const std::string& msg, unsigned, Choice cb) override
+    void showJadeConfirm(const std::string& msg, unsigned jade, Choice cb) override
     {
+        jadePrices.push_back(jade);
         confirms.push_back({msg, std::move(cb)});
     }
     void showInfo(const std::string&) override {}
