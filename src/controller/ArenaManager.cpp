@@ -200,7 +200,8 @@ void ArenaManager::queueTeams(CharacterMain& main)
             ally->setArenaRecord(Json::field(Json::field(reply, "extra"), "arenaRecord"));
             _battle->joinBattle(ally, 2);
         } else {
-            Logger::error(SOURCE, "startBattle :: the opponent's ally did not load, fighting without it >> %s",
+            Logger::error(SOURCE,
+                          "startBattle :: the opponent's ally did not load, fighting without it >> %s",
                           enemyAlly);
         }
         _battle->show();

@@ -12,8 +12,8 @@
 #include "data/Config.h"
 #include "data/EnemyData.h"
 #include "data/NPCData.h"
-#include "data/SceneData.h"
 #include "data/PaymentData.h"
+#include "data/SceneData.h"
 #include "data/TrapData.h"
 #include "platform/audio/Sound.h"
 #include "platform/audio/SoundChannel.h"
@@ -617,7 +617,8 @@ json GameManager::getPaymentBonus(const json& pid) const
     for (const json& entry : entries) {
         const auto start = static_cast<std::int64_t>(Json::numberField(entry, "start"));
         const auto end = static_cast<std::int64_t>(Json::numberField(entry, "end"));
-        if (!utils::TimeUtil::checkTimeRange(start, end) || !Json::looseEquals(Json::field(entry, "id"), pid)) {
+        if (!utils::TimeUtil::checkTimeRange(start, end) ||
+            !Json::looseEquals(Json::field(entry, "id"), pid)) {
             continue;
         }
         if (const int discount = Json::intField(entry, "discount"); discount > 0) {

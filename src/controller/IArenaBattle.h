@@ -25,7 +25,8 @@ public:
     virtual ~IArenaBattle() = default;
 
     // Queues a unit for the next battle on a side (1 the player's, 2 the opponent's) and cell.
-    virtual void joinBattle(const UnitPtr& unit, int team, int gridX = RANDOM_CELL, int gridY = RANDOM_CELL) = 0;
+    virtual void joinBattle(const UnitPtr& unit, int team, int gridX = RANDOM_CELL,
+                            int gridY = RANDOM_CELL) = 0;
     // Opens the battle screen with the queued units.
     virtual void show() = 0;
     // The outcome of the battle that ended last.

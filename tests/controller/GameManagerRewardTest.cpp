@@ -25,7 +25,10 @@ public:
     void dispatchStatusUpdate() override {}
     void setStaSyncTime(std::int64_t) override {}
     void startStaminaTimer() override {}
-    std::string getLang(const std::string& key, const std::vector<std::string>&) const override { return key; }
+    std::string getLang(const std::string& key, const std::vector<std::string>&) const override
+    {
+        return key;
+    }
     void message(const std::string&) override {}
     void info(const std::string&) override {}
     void stopGame(const std::optional<std::string>& msg) override { stops.push_back(msg.value_or("")); }
@@ -63,7 +66,8 @@ protected:
         for (int i = 0; i < pills; ++i) {
             inv.push_back({{"id", AssetData::STAMINA_PILL}, {"u", "p" + std::to_string(i)}});
         }
-        json record = {{"id", 100001005}, {"pal", 0}, {"inv", inv}, {"cur_stamina", stamina}, {"max_stamina", 20}};
+        json record = {
+            {"id", 100001005}, {"pal", 0}, {"inv", inv}, {"cur_stamina", stamina}, {"max_stamina", 20}};
         hub->mainChar = std::make_shared<CharacterMain>(100001005, std::make_shared<json>(std::move(record)));
         return *hub->mainChar;
     }
@@ -201,7 +205,12 @@ TEST_F(GameManagerRewardTest, PaymentBonusTakesTheOpenWindowsOfTheIdInOrder)
     EXPECT_EQ(hub->getPaymentBonus("pBox"), json::object()) << "no bonus list";
     hub->paymentBonus() = json::array({
         {{"id", "pBox"}, {"start", t - 10}, {"end", t + 10}, {"discount", 5}, {"text", "first"}},
-        {{"id", "pBox"}, {"start", t - 10}, {"end", t + 10}, {"discount", 0}, {"bonus", 2}, {"text", "second"}},
+        {{"id", "pBox"},
+         {"start", t - 10},
+         {"end", t + 10},
+         {"discount", 0},
+         {"bonus", 2},
+         {"text", "second"}},
         {{"id", "pBox"}, {"start", t - 20}, {"end", t}, {"discount", 9}, {"text", "ended"}},
         {{"id", "pBox"}, {"start", t + 1}, {"end", t + 20}, {"bonus", 8}, {"text", "not yet"}},
         {{"id", "other"}, {"start", t - 10}, {"end", t + 10}, {"discount", 30}, {"text", "other"}},

@@ -49,9 +49,9 @@ struct FakePopupView : vk::view::IPopupView
     std::vector<Question> confirms;
     std::vector<std::pair<json, json>> merges;
     std::vector<Choice> mergeChoices;
-    std::vector<json> rewards; // every list the reward popup showed
+    std::vector<json> rewards;        // every list the reward popup showed
     std::vector<unsigned> jadePrices; // the price of every jade question
-    std::optional<std::string> lock; // the lock message's text while shown
+    std::optional<std::string> lock;  // the lock message's text while shown
     std::vector<std::string> lockTexts;
     bool connectingShown = false;
 

@@ -65,13 +65,17 @@ TEST_F(NetManagerSocialTest, EachCallPostsItsPathAndBody)
         {[] { net().claimTask(5); }, "character/tasks/claim/5", json::object()},
         {[] { net().getArenaChallenge(2, {}); }, "arena/challenge", {{"challenge", 2}}},
         {[] { net().getArenaTop({}); }, "arena/top", json::object()},
-        {[] { net().recruitArenaHelper(100001003, 9, {}); }, "arena/helper", {{"fid", 100001003}, {"pal", 9}}},
+        {[] { net().recruitArenaHelper(100001003, 9, {}); },
+         "arena/helper",
+         {{"fid", 100001003}, {"pal", 9}}},
         {[] { net().getArenaReward(1); }, "arena/reward", {{"win", 1}}},
         {[] { net().getArenaList({}); }, "arena/claim/list", json::object()},
         {[] { net().arenaClaim(json::array({MATERIAL}), 1900102, {}); },
          "arena/claim/1900102",
          {{"remove", json::array({MATERIAL})}}},
-        {[] { net().arenaClaim(json::array(), 1900102, {}); }, "arena/claim/1900102", {{"remove", json::array()}}},
+        {[] { net().arenaClaim(json::array(), 1900102, {}); },
+         "arena/claim/1900102",
+         {{"remove", json::array()}}},
         {[] { net().getEventData({}); }, "event/get", json::object()},
         {[] { net().putJadeIntoPool(6, {}); }, "event/put/6", json::object()},
         {[] { net().getMarketList({}); }, "items/market", json::object()},
@@ -122,8 +126,8 @@ TEST_F(NetManagerSocialTest, IdsThatCannotNameAPathSendNothing)
 TEST_F(NetManagerSocialTest, FriendRepliesReachTheSocialListsAndTheCallers)
 {
     std::vector<std::size_t> updates; // the size of the list each "FriendUpdate" found
-    EventManager::getInstance().addEventListener(EventManager::FRIEND_UPDATE,
-                                                 [&](plat::Event&) { updates.push_back(context->appFriends.size()); });
+    EventManager::getInstance().addEventListener(
+        EventManager::FRIEND_UPDATE, [&](plat::Event&) { updates.push_back(context->appFriends.size()); });
     net().getFriends();
     EXPECT_EQ(own(0)["friends"], json::array()) << "no social friends yet: an empty list";
     wire.reply("character/friends", {{"friends", json::array({{{"id", 100001003}, {"uid", "fb1"}}})}});
@@ -226,8 +230,8 @@ TEST_F(NetManagerSocialTest, ArenaEventAndMarketRepliesGoToTheirCallersWhole)
         opponent = c;
         extra = e;
     });
-    wire.reply("arena/challenge",
-               {{"character", {{"id", 100001007}, {"level", 14}}}, {"extra", {{"arenaRecord", {{"badge", 220}}}}}});
+    wire.reply("arena/challenge", {{"character", {{"id", 100001007}, {"level", 14}}},
+                                   {"extra", {{"arenaRecord", {{"badge", 220}}}}}});
     EXPECT_EQ(opponent["id"], 100001007);
     EXPECT_EQ(extra["arenaRecord"]["badge"], 220);
 
@@ -242,7 +246,9 @@ TEST_F(NetManagerSocialTest, ArenaEventAndMarketRepliesGoToTheirCallersWhole)
         {[](auto cb) { net().recruitArenaHelper(100001003, 7, cb); },
          "arena/helper",
          {{"result", 0}, {"palRequired", 9}}},
-        {[](auto cb) { net().getArenaReward(0, cb); }, "arena/reward", {{"rewards", json::array()}, {"badge", -5}}},
+        {[](auto cb) { net().getArenaReward(0, cb); },
+         "arena/reward",
+         {{"rewards", json::array()}, {"badge", -5}}},
         {[](auto cb) { net().getArenaList(cb); }, "arena/claim/list", {{"list", json::array()}}},
         {[](auto cb) { net().arenaClaim(json::array(), 1900102, cb); },
          "arena/claim/1900102",
@@ -250,7 +256,9 @@ TEST_F(NetManagerSocialTest, ArenaEventAndMarketRepliesGoToTheirCallersWhole)
         {[](auto cb) { net().getEventData(cb); }, "event/get", {{"supported", json::array({2})}}},
         {[](auto cb) { net().putJadeIntoPool(6, cb); }, "event/put/6", {{"teamId", 6}, {"jade", 20}}},
         {[](auto cb) { net().getMarketList(cb); }, "items/market", {{"items", json::array()}}},
-        {[](auto cb) { net().buyItem(1800006, cb); }, "character/item/1800006", {{"status", -1}, {"gold", 20}}},
+        {[](auto cb) { net().buyItem(1800006, cb); },
+         "character/item/1800006",
+         {{"status", -1}, {"gold", 20}}},
         {[](auto cb) { net().buyItem(1800006, cb); }, "character/item/1800006", {{"status", 7}}},
     };
     Account::getInstance().setGold(20);
