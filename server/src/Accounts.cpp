@@ -7,6 +7,7 @@
 #include "Database.h"
 #include "Friends.h"
 #include "JsonRead.h"
+#include "Mailbox.h"
 #include "Router.h"
 #include "Secrets.h"
 #include "ServerContext.h"
@@ -109,7 +110,7 @@ json Accounts::loginReply(std::int64_t accountId, const std::optional<std::strin
         account["secret"] = *secret;
     }
     json reply = {{"authToken", _context.sessions.open(accountId, call.now)},
-                  {"mail", 0},
+                  {"mail", _context.mail.unreadCount(accountId)},
                   {"payment", loginExtra(_context.data, "payment", emptyList)},
                   {"help", loginExtra(_context.data, "help", emptyMap)},
                   {"ui", loginExtra(_context.data, "ui", noSwitches)},

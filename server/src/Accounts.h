@@ -27,12 +27,13 @@ public:
     Accounts(ServerContext& context, Friends& friends) : _context(context), _friends(friends) {}
 
     void addRoutes(Router& router);
+    // Makes a new account with the next free id and the starter jade; only the secret's hash is kept.
+    std::int64_t createAccount(const std::string& secret, std::int64_t now);
 
 private:
     ServerContext& _context;
     Friends& _friends;
 
-    std::int64_t createAccount(const std::string& secret, std::int64_t now);
     // Gives the account a new secret; returns it.
     std::string rotateSecret(std::int64_t accountId);
     std::int64_t jadeOf(std::int64_t accountId);

@@ -212,6 +212,23 @@ json Character::addItem(std::int64_t id)
     return item;
 }
 
+json Character::credit(std::int64_t id)
+{
+    switch (DataSets::typeOf(id)) {
+    case 11:
+        addGold(id - 1100000);
+        return {{"id", id}};
+    case 12:
+        addJade(id - 1200000);
+        return {{"id", id}};
+    case 22:
+        addPal(id - 2200000);
+        return {{"id", id}};
+    default:
+        return DataSets::isInventoryType(DataSets::typeOf(id)) ? addItem(id) : json();
+    }
+}
+
 void Character::insertItem(json item)
 {
     arrayField(_record, "inv").push_back(std::move(item));
@@ -342,6 +359,15 @@ void Character::raiseTask(int type, std::int64_t value)
     }
 }
 
+void Character::advanceTask(int type, std::int64_t count)
+{
+    for (auto& task : arrayField(_record, "tasks")) {
+        if (JsonRead::intAt(task, "t") == type && count > 0) {
+            task["v"] = JsonRead::intAt(task, "v") + count;
+        }
+    }
+}
+
 void Character::refreshBases()
 {
     std::int64_t step = (level() - 1) / 2;
@@ -396,6 +422,18 @@ json Character::friendRecord(std::int64_t lastActive, const std::optional<std::s
         friendRecord["uid"] = *uid;
     }
     return friendRecord;
+}
+
+json Character::publicRecord() const
+{
+    json record = _record;
+    std::int64_t step = (level() - 1) / 2;
+    record["id"] = _id;
+    record["hp"] = 10 + step;
+    record["cp"] = 20 + step;
+    record["power"] = 1 + step;
+    record["agility"] = 1 + step;
+    return record;
 }
 
 ItemRef Character::refOf(const json& value, const std::string& what)

@@ -62,6 +62,10 @@ public:
     nlohmann::json takeItem(const ItemRef& ref);
     // Adds a copy of the asset with a new key; returns the stored item.
     nlohmann::json addItem(std::int64_t id);
+    // Credits a reward id: gold, jade and pal-point ids add their amount, owned kinds a new copy.
+    // Returns the reward record ({id} for amounts, the stored copy for things), or null for an id of
+    // no kind that can be given.
+    nlohmann::json credit(std::int64_t id);
     // Puts an item record back into the bag as it is (its key must be new to the bag).
     void insertItem(nlohmann::json item);
     std::string newU();
@@ -84,12 +88,17 @@ public:
 
     // Task progress: the value of task type t rises to at least value.
     void raiseTask(int type, std::int64_t value);
+    // Task progress that counts events: the value of task type t grows by count.
+    void advanceTask(int type, std::int64_t count);
 
     // The character record for its owner, with stamina, free chests, tries and base stats brought
     // up to now.
     nlohmann::json ownRecord(std::int64_t now);
     // The character as other players see it (friend lists, allies).
     nlohmann::json friendRecord(std::int64_t lastActive, const std::optional<std::string>& uid) const;
+    // The whole character record as another player's profile or arena opponent, base stats from the
+    // level.
+    nlohmann::json publicRecord() const;
 
     static std::string keyOf(std::int64_t id, const std::string& u) { return std::to_string(id) + "-" + u; }
     // Reads {id, u} from a client record; throws CallError naming what when it is malformed.

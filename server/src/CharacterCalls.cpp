@@ -223,7 +223,11 @@ json CharacterCalls::sell(Call& call, const json& items)
                 c.forgetGuardian(ref.u);
             }
             const json* record = _context.data.asset(ref.id);
-            earned += record ? std::max<std::int64_t>(JsonRead::intAt(*record, "gold") / 10, 0) : 0;
+            // A tenth of the gold price, and one gold for each jade of the jade price.
+            if (record) {
+                earned += std::max<std::int64_t>(JsonRead::intAt(*record, "gold") / 10, 0) +
+                          std::max<std::int64_t>(JsonRead::intAt(*record, "jade"), 0);
+            }
         }
         c.addGold(earned);
         return json{{"gold", earned}};

@@ -147,32 +147,53 @@ Character CharacterStore::create(std::int64_t accountId, const std::string& name
 
 void CharacterStore::save(const Character& character, std::int64_t now)
 {
+    write(character, now);
+}
+
+void CharacterStore::saveOther(const Character& character)
+{
+    write(character, std::nullopt);
+}
+
+void CharacterStore::write(const Character& character, std::optional<std::int64_t> activeAt)
+{
     std::optional<std::string> openQuest;
     if (!character.openQuest().is_null()) {
         openQuest = character.openQuest().dump();
     }
-    _db.prepare(
-           "UPDATE characters SET record = :record, arena = :arena, stamina_at = :stamina, next_u = :next, "
-           "open_quest = :quest, updated_at = :now WHERE account_id = :account")
-        .bind(":record", character.record().dump())
+    auto update = _db.prepare(
+        "UPDATE characters SET record = :record, arena = :arena, stamina_at = :stamina, next_u = :next, "
+        "open_quest = :quest, updated_at = IFNULL(:now, updated_at) WHERE account_id = :account");
+    update.bind(":record", character.record().dump())
         .bind(":arena", character.arena().dump())
         .bind(":stamina", character.staminaAt())
         .bind(":next", character.nextU())
         .bind(":quest", openQuest)
-        .bind(":now", now)
-        .bind(":account", character.id())
-        .run();
+        .bind(":account", character.id());
+    if (activeAt) {
+        update.bind(":now", *activeAt);
+    } else {
+        update.bindNull(":now");
+    }
+    update.run();
     _db.prepare("UPDATE accounts SET jade = :jade WHERE id = :account")
         .bind(":jade", character.jade())
         .bind(":account", character.id())
         .run();
 }
 
+bool CharacterStore::isBot(std::int64_t accountId)
+{
+    auto stmt = _db.prepare("SELECT 1 FROM bots WHERE account_id = :account");
+    stmt.bind(":account", accountId);
+    return stmt.step();
+}
+
 std::vector<CharacterStore::Active> CharacterStore::recentOthers(std::int64_t accountId, int limit)
 {
-    auto stmt = _db.prepare(
-        std::string(SELECT_CHARACTER) +
-        "WHERE c.account_id != :account ORDER BY c.updated_at DESC, c.account_id DESC LIMIT :limit");
+    auto stmt = _db.prepare(std::string(SELECT_CHARACTER) +
+                            "WHERE c.account_id != :account AND c.account_id NOT IN (SELECT account_id FROM "
+                            "bots) ORDER BY c.updated_at DESC, c.account_id DESC LIMIT :limit");
     stmt.bind(":account", accountId).bind(":limit", limit);
     std::vector<Active> result;
     while (stmt.step()) {

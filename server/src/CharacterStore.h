@@ -25,8 +25,14 @@ public:
     Character create(std::int64_t accountId, const std::string& name, std::int64_t now);
     // Writes the character, the account's jade and the time of this activity.
     void save(const Character& character, std::int64_t now);
+    // Writes another player's character that the caller's call changed (a defender's counters, a
+    // helper's recruit count), leaving that player's last activity as it was.
+    void saveOther(const Character& character);
 
-    // Other players' characters, most recently active first.
+    // True when the account is one of the server's bot players.
+    bool isBot(std::int64_t accountId);
+
+    // Other players' characters (bots left out), most recently active first.
     struct Active
     {
         Character character;
@@ -39,6 +45,8 @@ public:
 private:
     Database& _db;
     const DataSets& _data;
+
+    void write(const Character& character, std::optional<std::int64_t> activeAt);
 };
 
 } // namespace server

@@ -144,8 +144,16 @@ DataSets DataSets::load(const std::filesystem::path& folder)
     data._treasure = readFile(folder / "treasure.json");
     data._schedule = readFile(folder / "schedule.json");
     data._login = readFile(folder / "login.json");
+    data._arena = readFile(folder / "arena.json");
+    data._bots = readFile(folder / "bots.json");
+    data._market = readFile(folder / "market.json");
+    data._event = readFile(folder / "event.json");
+    data._tasks = readFile(folder / "tasks.json")["tasks"];
     data.checkFlows();
     data.checkServerTables();
+    data.checkArena();
+    data.checkBots();
+    data.checkShopTables();
     return data;
 }
 
@@ -287,6 +295,145 @@ void DataSets::checkServerTables() const
             if (!quest(JsonRead::intAt(entry, "questId"))) {
                 throw std::runtime_error(std::string("DataSets :: schedule names an unknown quest in >> ") +
                                          list);
+            }
+        }
+    }
+}
+
+void DataSets::checkArena() const
+{
+    if (JsonRead::intAt(_arena, "minLevel") < 1 || JsonRead::intAt(_arena, "basePal") < 1 ||
+        JsonRead::numberAt(_arena, "increment") < 1.0) {
+        throw std::runtime_error("DataSets :: arena.json needs minLevel, basePal and increment");
+    }
+    if (!_arena.contains("leagues") || !_arena["leagues"].is_object() || _arena["leagues"].empty()) {
+        throw std::runtime_error("DataSets :: arena.json holds no leagues");
+    }
+    std::int64_t lastBadge = -1;
+    for (int league = 0; league < static_cast<int>(_arena["leagues"].size()); ++league) {
+        std::string key = std::to_string(league);
+        if (!_arena["leagues"].contains(key)) {
+            throw std::runtime_error("DataSets :: arena leagues are not numbered from 0 >> " + key);
+        }
+        const json& row = _arena["leagues"][key];
+        std::int64_t minBadge = JsonRead::intAt(row, "minBadge", -1);
+        if (JsonRead::intAt(row, "stamina") <= 0 || JsonRead::intAt(row, "badgeWin") <= 0 ||
+            JsonRead::intAt(row, "badgeLoss") < 0 || JsonRead::intAt(row, "gold") < 0 ||
+            minBadge <= lastBadge || (league == 0 && minBadge != 0) ||
+            JsonRead::arrayAt(row, "treasure").empty()) {
+            throw std::runtime_error("DataSets :: arena league needs stamina, badges, gold and rewards >> " +
+                                     key);
+        }
+        lastBadge = minBadge;
+        for (const auto& id : JsonRead::arrayAt(row, "treasure")) {
+            requireInventoryId(JsonRead::toInt(id), "arena league " + key);
+        }
+    }
+    std::set<std::int64_t> claimed;
+    for (const auto& claim : JsonRead::arrayAt(_arena, "claims")) {
+        std::int64_t itemId = JsonRead::intAt(claim, "itemId");
+        requireInventoryId(itemId, "arena claim");
+        auto materials = JsonRead::intList(JsonRead::textAt(claim, "material"));
+        if (materials.empty() || !claimed.insert(itemId).second) {
+            throw std::runtime_error("DataSets :: arena claim without materials or listed twice >> " +
+                                     std::to_string(itemId));
+        }
+        for (auto id : materials) {
+            requireInventoryId(id, "materials of arena claim " + std::to_string(itemId));
+        }
+    }
+}
+
+void DataSets::checkBots() const
+{
+    std::set<std::string> names;
+    for (const auto& bot : JsonRead::arrayAt(_bots, "bots")) {
+        std::string name = JsonRead::textAt(bot, "name");
+        std::string where = "bot " + name;
+        int level = static_cast<int>(JsonRead::intAt(bot, "level"));
+        if (name.empty() || !names.insert(name).second || level < 1 || level > 100) {
+            throw std::runtime_error("DataSets :: a bot needs a name of its own and a level >> " + name);
+        }
+        const json& gear = JsonRead::arrayAt(bot, "gear");
+        if (gear.size() != 3) {
+            throw std::runtime_error("DataSets :: " + where + " needs weapon, clothing and head");
+        }
+        for (int slot = 0; slot < 3; ++slot) {
+            std::int64_t id = JsonRead::toInt(gear[static_cast<std::size_t>(slot)]);
+            requireInventoryId(id, where);
+            if (typeOf(id) != 13 + slot) {
+                throw std::runtime_error("DataSets :: " + where + " wears gear in the wrong slot >> " +
+                                         std::to_string(id));
+            }
+        }
+        const json& skills = JsonRead::arrayAt(bot, "skill");
+        if (skills.empty() || skills.size() > 7) {
+            throw std::runtime_error("DataSets :: " + where + " needs 1 to 7 skills");
+        }
+        for (const auto& id : skills) {
+            if (!asset(JsonRead::toInt(id)) || typeOf(JsonRead::toInt(id)) != 21) {
+                throw std::runtime_error("DataSets :: " + where + " names an unknown skill >> " + id.dump());
+            }
+        }
+        const json& guardians = JsonRead::arrayAt(bot, "guardian");
+        if (guardians.size() > 3) {
+            throw std::runtime_error("DataSets :: " + where + " has more than three guardians");
+        }
+        for (const auto& id : guardians) {
+            if (!asset(JsonRead::toInt(id)) || typeOf(JsonRead::toInt(id)) != 20) {
+                throw std::runtime_error("DataSets :: " + where + " names an unknown guardian >> " +
+                                         id.dump());
+            }
+        }
+        for (const char* counter : {"badge", "attackWon", "attackLost", "defendWon", "defendLost"}) {
+            if (JsonRead::intAt(bot, counter, -1) < 0) {
+                throw std::runtime_error("DataSets :: " + where + " lacks the arena counter >> " + counter);
+            }
+        }
+    }
+}
+
+void DataSets::checkShopTables() const
+{
+    std::set<std::int64_t> offered;
+    for (const auto& offer : JsonRead::arrayAt(_market, "items")) {
+        std::int64_t id = JsonRead::intAt(offer, "itemId");
+        requireInventoryId(id, "market");
+        std::int64_t currency = JsonRead::intAt(offer, "currencyType");
+        if ((currency != 11 && currency != 12) || JsonRead::intAt(offer, "currency") <= 0 ||
+            JsonRead::intAt(offer, "stock") <= 0 || !offered.insert(id).second) {
+            throw std::runtime_error("DataSets :: market offer needs a price in gold or jade, a stock and "
+                                     "an item of its own >> " +
+                                     std::to_string(id));
+        }
+    }
+    if (JsonRead::intAt(_event, "end") <= JsonRead::intAt(_event, "start") ||
+        JsonRead::textAt(_event, "iconfile").empty() || JsonRead::arrayAt(_event, "contentList").empty()) {
+        throw std::runtime_error("DataSets :: event.json needs a window, an atlas and pages");
+    }
+    std::set<std::int64_t> teams;
+    for (const auto& page : JsonRead::arrayAt(_event, "contentList")) {
+        for (const auto& team : JsonRead::arrayAt(page, "buttonList")) {
+            std::int64_t id = JsonRead::intAt(team, "id");
+            if (id <= 0 || !teams.insert(id).second || JsonRead::intAt(team, "jade") <= 0 ||
+                !team.contains("enable") || !team["enable"].is_boolean()) {
+                throw std::runtime_error("DataSets :: event team needs an id of its own, a jade price and "
+                                         "enable >> " +
+                                         team.dump());
+            }
+        }
+    }
+    if (!_tasks.is_array() || _tasks.size() != 5) {
+        throw std::runtime_error("DataSets :: tasks.json needs five task kinds");
+    }
+    for (const auto& steps : _tasks) {
+        if (!steps.is_array() || steps.size() != 5) {
+            throw std::runtime_error("DataSets :: a task kind needs five steps");
+        }
+        for (const auto& step : steps) {
+            if (JsonRead::intAt(step, "amount") <= 0 || typeOf(JsonRead::intAt(step, "reward")) != 12) {
+                throw std::runtime_error("DataSets :: a task step needs an amount and a jade reward >> " +
+                                         step.dump());
             }
         }
     }

@@ -1,6 +1,7 @@
 // The game's static data as the server holds it: the four data sets the game downloads
 // ("skills", "items", "guardians", "quests") and the server-only tables beside them (quest flows
-// and rewards, the starter character, treasure boxes and chests, timer windows, login extras).
+// and rewards, the starter character, treasure boxes and chests, timer windows, login extras, the
+// arena, the bot players, the market, the football-cup event and the tasks).
 // Loaded once from a folder and checked whole; read-only afterwards.
 #pragma once
 
@@ -39,6 +40,12 @@ public:
     const nlohmann::json& treasure() const { return _treasure; }
     const nlohmann::json& schedule() const { return _schedule; }
     const nlohmann::json& login() const { return _login; }
+    const nlohmann::json& arena() const { return _arena; }
+    const nlohmann::json& bots() const { return _bots; }
+    const nlohmann::json& market() const { return _market; }
+    const nlohmann::json& event() const { return _event; }
+    // The task table: five lists (kinds 1 to 5) of five steps {amount, reward}.
+    const nlohmann::json& tasks() const { return _tasks; }
 
     // Asset type code of an id: floor(id / 100000).
     static int typeOf(std::int64_t id) { return static_cast<int>(id / 100000); }
@@ -56,9 +63,17 @@ private:
     nlohmann::json _treasure;
     nlohmann::json _schedule;
     nlohmann::json _login;
+    nlohmann::json _arena;
+    nlohmann::json _bots;
+    nlohmann::json _market;
+    nlohmann::json _event;
+    nlohmann::json _tasks;
 
     void checkFlows() const;
     void checkServerTables() const;
+    void checkArena() const;
+    void checkBots() const;
+    void checkShopTables() const;
     void requireInventoryId(std::int64_t id, const std::string& where) const;
 };
 

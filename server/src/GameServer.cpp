@@ -1,15 +1,22 @@
 #include "GameServer.h"
 
 #include "Accounts.h"
+#include "ArenaCalls.h"
 #include "AssetServer.h"
+#include "BotPlayers.h"
 #include "CharacterCalls.h"
 #include "CharacterStore.h"
 #include "DataSets.h"
 #include "Database.h"
 #include "Envelope.h"
+#include "EventCalls.h"
 #include "Friends.h"
+#include "GiftRequests.h"
 #include "GuardianCalls.h"
 #include "IdempotencyStore.h"
+#include "MailCalls.h"
+#include "Mailbox.h"
+#include "MarketCalls.h"
 #include "QuestCalls.h"
 #include "RandomSource.h"
 #include "Router.h"
@@ -18,6 +25,7 @@
 #include "ServerContext.h"
 #include "Sessions.h"
 #include "SocialProvider.h"
+#include "TaskCalls.h"
 #include "TestSwitches.h"
 #include "TreasureCalls.h"
 
@@ -76,9 +84,10 @@ GameServer::GameServer(ServerOptions options)
     _random = std::make_unique<RandomSource>(_options.randomSeed);
     _sessions = std::make_unique<Sessions>(*_db, *_secrets);
     _characters = std::make_unique<CharacterStore>(*_db, *_data);
+    _mail = std::make_unique<Mailbox>(*_db);
     _replies = std::make_unique<IdempotencyStore>(*_db);
-    _context = std::make_unique<ServerContext>(
-        ServerContext{*_db, *_data, *_secrets, *_sessions, *_characters, *_social, *_assets, *_random});
+    _context = std::make_unique<ServerContext>(ServerContext{
+        *_db, *_data, *_secrets, *_sessions, *_characters, *_mail, *_social, *_assets, *_random});
     _router = std::make_unique<Router>(*_db, *_sessions, *_replies, _options.clock);
     if (_options.log) {
         _router->setLog(
@@ -90,12 +99,25 @@ GameServer::GameServer(ServerOptions options)
     _questCalls = std::make_unique<QuestCalls>(*_context, *_friends);
     _treasureCalls = std::make_unique<TreasureCalls>(*_context);
     _guardianCalls = std::make_unique<GuardianCalls>(*_context);
+    _mailCalls = std::make_unique<MailCalls>(*_context, *_friends);
+    _giftRequests = std::make_unique<GiftRequests>(*_context);
+    _taskCalls = std::make_unique<TaskCalls>(*_context);
+    _arenaCalls = std::make_unique<ArenaCalls>(*_context);
+    _eventCalls = std::make_unique<EventCalls>(*_context);
+    _marketCalls = std::make_unique<MarketCalls>(*_context);
+    BotPlayers(*_context, *_accounts).seed(_options.clock());
     _accounts->addRoutes(*_router);
     _characterCalls->addRoutes(*_router);
     _questCalls->addRoutes(*_router);
     _treasureCalls->addRoutes(*_router);
     _guardianCalls->addRoutes(*_router);
     _friends->addRoutes(*_router);
+    _mailCalls->addRoutes(*_router);
+    _giftRequests->addRoutes(*_router);
+    _taskCalls->addRoutes(*_router);
+    _arenaCalls->addRoutes(*_router);
+    _eventCalls->addRoutes(*_router);
+    _marketCalls->addRoutes(*_router);
     for (const char* set : DataSets::SET_NAMES) {
         _router->add(
             {set, Router::Arg::None, Router::Access::Player, Router::Effect::Read, [this, set](Call& call) {

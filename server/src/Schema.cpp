@@ -47,6 +47,42 @@ CREATE TABLE IF NOT EXISTS replies (
     PRIMARY KEY (account_id, request_id)
 );
 CREATE INDEX IF NOT EXISTS replies_by_age ON replies(created_at);
+CREATE TABLE IF NOT EXISTS bots (
+    account_id INTEGER PRIMARY KEY REFERENCES accounts(id),
+    bot_key TEXT NOT NULL UNIQUE
+);
+CREATE TABLE IF NOT EXISTS mails (
+    id TEXT PRIMARY KEY,
+    account_id INTEGER NOT NULL REFERENCES accounts(id),
+    type TEXT NOT NULL,
+    title TEXT NOT NULL,
+    message TEXT NOT NULL,
+    sender INTEGER NOT NULL,
+    attachment TEXT NOT NULL,
+    read INTEGER NOT NULL,
+    sent_at INTEGER NOT NULL
+);
+CREATE INDEX IF NOT EXISTS mails_by_account ON mails(account_id);
+CREATE TABLE IF NOT EXISTS arena_fights (
+    account_id INTEGER PRIMARY KEY REFERENCES accounts(id),
+    opponent_id INTEGER NOT NULL REFERENCES accounts(id),
+    league INTEGER NOT NULL,
+    started_at INTEGER NOT NULL
+);
+CREATE TABLE IF NOT EXISTS event_backings (
+    account_id INTEGER NOT NULL REFERENCES accounts(id),
+    team_id INTEGER NOT NULL,
+    jade INTEGER NOT NULL,
+    created_at INTEGER NOT NULL,
+    PRIMARY KEY (account_id, team_id)
+);
+CREATE TABLE IF NOT EXISTS market_purchases (
+    account_id INTEGER NOT NULL REFERENCES accounts(id),
+    item_id INTEGER NOT NULL,
+    day INTEGER NOT NULL,
+    bought INTEGER NOT NULL,
+    PRIMARY KEY (account_id, item_id, day)
+);
 )SQL");
 }
 

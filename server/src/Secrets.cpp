@@ -64,6 +64,14 @@ std::string Secrets::randomToken()
     return toHex(bytes.data(), bytes.size());
 }
 
+std::string Secrets::randomId()
+{
+    initSodium();
+    std::array<unsigned char, 16> bytes{};
+    randombytes_buf(bytes.data(), bytes.size());
+    return toHex(bytes.data(), bytes.size());
+}
+
 std::string Secrets::hash(const std::string& credential) const
 {
     std::array<unsigned char, 32> out{};

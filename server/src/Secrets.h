@@ -15,6 +15,8 @@ public:
 
     // A new random credential: 64 characters of [0-9a-f] (256 bits).
     static std::string randomToken();
+    // A new random name that must not be guessable (mail ids): 32 characters of [0-9a-f] (128 bits).
+    static std::string randomId();
     // The keyed hash under which a credential is stored.
     std::string hash(const std::string& credential) const;
 

@@ -7,6 +7,7 @@ class AssetServer;
 class CharacterStore;
 class DataSets;
 class Database;
+class Mailbox;
 class RandomSource;
 class Secrets;
 class Sessions;
@@ -19,6 +20,7 @@ struct ServerContext
     const Secrets& secrets;
     Sessions& sessions;
     CharacterStore& characters;
+    Mailbox& mail;
     const SocialProvider& social;
     const AssetServer& assets;
     RandomSource& random;

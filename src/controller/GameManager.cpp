@@ -3,7 +3,9 @@
 #include "controller/Account.h"
 #include "controller/ArenaManager.h"
 #include "controller/EventManager.h"
+#include "controller/ISNSManager.h"
 #include "controller/IStorageManager.h"
+#include "controller/ITrackingManager.h"
 #include "controller/LanguageManager.h"
 #include "controller/NetManager.h"
 #include "controller/Popup.h"
@@ -153,6 +155,19 @@ struct GameManager::Data
 
 GameManager::GameManager() : _data(std::make_unique<Data>())
 {
+    // The services are set by the entry after the hub exists: read them at each call.
+    appFriends = []() -> const json* {
+        if (!snsManager) {
+            return nullptr;
+        }
+        const json& list = snsManager->appFriends();
+        return list.is_array() ? &list : nullptr;
+    };
+    hooks.trackScreen = [](const std::string& sceneName) {
+        if (trackingManager) {
+            trackingManager->trackScreen(sceneName);
+        }
+    };
     // The event hub and the popups serve these steps; a hub not built yet has no timers to touch.
     hooks.clearSceneTimers = [] {
         if (EventManager::exists()) {

@@ -38,7 +38,9 @@ namespace vk::controller {
 class Account;
 class ArenaManager;
 class EventManager;
+class ISNSManager;
 class IStorageManager;
+class ITrackingManager;
 class LanguageManager;
 class NetManager;
 class Popup;
@@ -62,6 +64,12 @@ public:
     static ArenaManager& arenaManager();
     // The storage of this build, set once by the application entry.
     static inline std::shared_ptr<IStorageManager> storageManager;
+
+    // The platform-bound services, written once by the application entry. The hub's friend
+    // lists read the social network's app friends, and the scene switch reports each scene to
+    // the tracker; both skip a service that is not set.
+    static inline std::shared_ptr<ISNSManager> snsManager;
+    static inline std::shared_ptr<ITrackingManager> trackingManager;
 
     ~GameManager() override;
     GameManager(const GameManager&) = delete;

@@ -1,6 +1,8 @@
 #include "controller/GameManager.h"
 #include "controller/DataParser.h"
+#include "controller/ITrackingManager.h"
 #include "data/AssetData.h"
+#include "mobile/controller/SNSManager.h"
 #include "support/LogCapture.h"
 #include "view/IGameStage.h"
 
@@ -69,7 +71,12 @@ protected:
         hub = &GameManager::createInstance();
         hub->gameStage = &stage;
     }
-    void TearDown() override { GameManager::destroyInstance(); }
+    void TearDown() override
+    {
+        GameManager::destroyInstance();
+        GameManager::snsManager.reset();
+        GameManager::trackingManager.reset();
+    }
 };
 
 TEST_F(GameManagerTest, CreatedOnce)
@@ -150,6 +157,33 @@ TEST_F(GameManagerTest, FriendListsAreMergedWithoutChangingTheirSources)
     hub->friendData() = friends({4, 6});
     EXPECT_EQ(ids(hub->allFriendData()), json({4, 6}));
     EXPECT_EQ(ids(hub->mergedFrdList()), json({4}));
+}
+
+TEST_F(GameManagerTest, ServicesFeedTheFriendListsAndTheSceneTracker)
+{
+    struct Tracker : vk::controller::ITrackingManager
+    {
+        std::vector<std::string> screens;
+        void setUserId(const std::string&) override {}
+        void trackScreen(const std::string& name) override { screens.push_back(name); }
+        void trackAction(const std::string&, const std::optional<std::string>&, double) override {}
+    };
+    auto tracker = std::make_shared<Tracker>();
+    auto sns = std::make_shared<vk::mobile::controller::SNSManager>("Macintosh", nullptr, nullptr);
+
+    hub->friendList() = friends({2, 3});
+    hub->changeScene("MainScene");
+    EXPECT_EQ(ids(hub->mergedFrdList()), json({2, 3})) << "no services set yet: nothing is read";
+
+    // The entry sets the services after the hub exists.
+    GameManager::snsManager = sns;
+    GameManager::trackingManager = tracker;
+    sns->setAppFriends(friends({1, 2}));
+    hub->changeScene("LandingScene");
+    EXPECT_EQ(ids(hub->mergedFrdList()), json({1, 2, 3}));
+    EXPECT_EQ(tracker->screens, std::vector<std::string>{"LandingScene"});
+    sns->setAppFriends(json());
+    EXPECT_EQ(ids(hub->mergedFrdList()), json({2, 3})) << "a missing list counts as no app friends";
 }
 
 TEST_F(GameManagerTest, AssetLookupsByIdTypeAndField)
