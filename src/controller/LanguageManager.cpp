@@ -7,13 +7,12 @@
 #include "data/EnemyData.h"
 #include "data/PaymentData.h"
 #include "data/TaskData.h"
-#include "platform/core/FrameClock.h"
+#include "utils/AssetLoader.h"
 #include "utils/Logger.h"
 
 #include <charconv>
-#include <fstream>
+#include <memory>
 #include <optional>
-#include <sstream>
 
 namespace vk::controller {
 
@@ -75,18 +74,23 @@ std::filesystem::path LanguageManager::languageFile()
 void LanguageManager::init(std::function<void()> onComplete)
 {
     Logger::info(SOURCE, "init :: %s", onComplete ? "[function]" : "null");
-    std::filesystem::path file = languageFile();
-    std::ifstream in(file, std::ios::binary);
-    if (in) {
-        std::stringstream text;
-        text << in.rdbuf();
-        parse(text.str());
-    } else {
-        Logger::error(SOURCE, "init :: cannot read the language file >> %s", file.string());
-    }
-    if (onComplete) {
-        plat::FrameClock::main().delayCall(std::move(onComplete), 0);
-    }
+    auto loader = std::make_shared<utils::AssetLoader>();
+    loader->enableLog(false);
+    const std::string file = languageFile().string();
+    loader->enqueue(file, plat::BulkLoader::Kind::Text);
+    // No error callback: a missing file completes the load with nothing to read. The callback
+    // holds the loader until it has run.
+    loader->load([this, loader, file, onComplete = std::move(onComplete)] {
+        if (std::optional<std::string> text = loader->loader().getText(file)) {
+            parse(*text);
+        } else {
+            Logger::error(SOURCE, "init :: cannot read the language file >> %s", file);
+        }
+        if (onComplete) {
+            onComplete();
+        }
+        loader->dispose();
+    });
 }
 
 void LanguageManager::parse(std::string_view fileText)

@@ -18,9 +18,9 @@ class LanguageManager
 public:
     static LanguageManager& getInstance();
 
-    // Reads "assets/lang/" + language + ".txt" under the application directory, parses it and
-    // then calls onComplete (on the next frame). An unreadable file leaves the store empty; the
-    // callback still runs.
+    // Reads "assets/lang/" + language + ".txt" under the application directory through a file
+    // loader, parses it and then calls onComplete, on a later frame. An unreadable file leaves the
+    // store empty; the callback still runs.
     void init(std::function<void()> onComplete = nullptr);
     // The file init reads.
     static std::filesystem::path languageFile();

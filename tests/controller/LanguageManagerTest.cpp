@@ -1,11 +1,14 @@
 #include "controller/LanguageManager.h"
 #include "data/ArenaData.h"
 #include "data/AssetData.h"
+#include "data/Config.h"
 #include "data/EffectData.h"
 #include "data/EnemyData.h"
 #include "data/PaymentData.h"
 #include "data/TaskData.h"
 #include "support/LogCapture.h"
+#include "support/TempDir.h"
+#include "support/TestClock.h"
 #include "utils/Logger.h"
 
 #include <gtest/gtest.h>
@@ -103,4 +106,33 @@ TEST_F(LanguageManagerTest, PrefixWordsAloneArePlainTextsAndNumbersStayFixed)
         << "a language line never changes a price";
     EXPECT_TRUE(log.contains("treasure data error >> "));
     EXPECT_EQ(data::AssetData::getAttributeData(0).name, "attribute0");
+}
+
+TEST_F(LanguageManagerTest, InitReadsTheFileThroughTheLoaderOnALaterFrame)
+{
+    testing_support::TestClock clock;
+    testing_support::TempDir dir;
+    testing_support::LogCapture log;
+    const std::string previous = data::Config::STATIC_SERVER;
+    data::Config::STATIC_SERVER = dir.path().string() + "/";
+    const auto file = dir.write("assets/lang/" + data::Config::LANGUAGE + ".txt", "hello|Hello\n");
+
+    int called = 0;
+    lang.init([&] {
+        ++called;
+        EXPECT_EQ(lang.get("hello"), "Hello") << "parsed before the callback";
+    });
+    EXPECT_EQ(called, 0);
+    ASSERT_TRUE(clock.until([&] { return called == 1; }));
+
+    // A missing file is logged and completes with nothing to read.
+    std::filesystem::remove(file);
+    lang.reset();
+    lang.init([&] { ++called; });
+    ASSERT_TRUE(clock.until([&] { return called == 2; }));
+    EXPECT_TRUE(log.contains("init :: cannot read the language file >> ")) << log.text();
+    EXPECT_EQ(lang.get("hello"), "hello");
+    clock.frames(3);
+    EXPECT_EQ(called, 2);
+    data::Config::STATIC_SERVER = previous;
 }

@@ -51,6 +51,9 @@ protected:
     // Runs this object's listeners of the event's type only. Returns false when a listener
     // destroyed this object, which must then not be touched again.
     bool invokeListeners(Event& event);
+    // Expires when this object is destroyed: code that dispatches in the middle of its own work
+    // checks it before touching its members again.
+    std::weak_ptr<int> aliveToken() const { return _alive; }
 
 private:
     struct Entry

@@ -238,6 +238,7 @@ void BulkLoader::advanceTime(double)
     if (!_started) {
         return;
     }
+    const std::weak_ptr<int> alive = aliveToken();
     const std::uint64_t generation = _generation;
     std::size_t begun = 0;
     for (std::size_t i = 0; i < _items.size() && begun < MAX_CONNECTIONS; ++i) {
@@ -249,8 +250,8 @@ void BulkLoader::advanceTime(double)
         }
         ++begun;
         begin(i);
-        if (generation != _generation) {
-            return; // an error listener dropped the queue
+        if (alive.expired() || generation != _generation) {
+            return; // an error listener destroyed the loader or dropped the queue
         }
     }
     report();
@@ -363,12 +364,13 @@ void BulkLoader::fail(std::size_t index, const std::string& message)
 
 void BulkLoader::report()
 {
+    const std::weak_ptr<int> alive = aliveToken();
     const std::uint64_t generation = _generation;
     const double now = progress();
     if (now != _reportedProgress) {
         _reportedProgress = now;
         dispatchEventWith(PROGRESS, false, now);
-        if (generation != _generation) {
+        if (alive.expired() || generation != _generation) {
             return;
         }
     }

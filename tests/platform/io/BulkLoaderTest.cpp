@@ -169,6 +169,22 @@ TEST_F(BulkLoaderTest, DroppingTheQueueOnTheFirstErrorEndsTheLoad)
     EXPECT_EQ(completions, 0);
 }
 
+TEST_F(BulkLoaderTest, AListenerMayDestroyTheLoaderOnItsFirstError)
+{
+    auto owned = std::make_unique<BulkLoader>("AssetLoader-2", &client);
+    owned->add("assets/none.txt");
+    owned->add("assets/also-none.txt");
+    int heard = 0;
+    owned->addEventListener(BulkLoader::ERROR, [&](Event&) {
+        ++heard;
+        owned.reset();
+    });
+    owned->start();
+    clock.frames(3); // under the sanitizers a touch of the freed loader fails here
+    EXPECT_EQ(heard, 1);
+    EXPECT_FALSE(owned);
+}
+
 TEST_F(BulkLoaderTest, ContentThatDoesNotParseIsAnItemError)
 {
     loader.add("assets/broken.xml");
