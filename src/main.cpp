@@ -1,15 +1,29 @@
-// Program entry of the desktop build: opens the window, fits the 960 x 640 stage into it and runs
-// the frame loop (input, frame clock, drawing) until the window closes.
+// Program entry of the desktop build: reads the start options and the deployment settings, opens
+// the window, starts the game through its entry (or shows the display engine's demo scene) and
+// runs the frame loop (input, frame clock, drawing) until the window closes or the game exits.
+#include "Tessaroc.h"
+#include "Tessaroc_Android.h"
+#include "controller/GameManager.h"
+#include "controller/NetManager.h"
+#include "data/Config.h"
+#include "data/DeploymentSettings.h"
+#include "mobile/controller/StorageManager.h"
+#include "mobile/controller/TrackingManagerMobile.h"
+#include "net/NetMonitor/NetStatusEvent.h"
+#include "net/NetMonitor/NetStatusMonitor.h"
 #include "platform/core/Application.h"
 #include "platform/core/FrameClock.h"
 #include "platform/core/UncaughtError.h"
 #include "platform/display/Stage.h"
+#include "platform/io/Files.h"
 #include "platform/render/DisplayDemo.h"
 #include "platform/render/Window.h"
 #include "utils/Logger.h"
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <memory>
@@ -23,6 +37,10 @@ struct Options
     long frames = -1; // -1 = until the window closes
     std::string demo;
     std::string screenshot; // written after the last frame of a --frames run
+    std::string settingsFile;
+    std::string server;
+    bool android = false;
+    std::string error;
 };
 
 Options parseOptions(int argc, char** argv)
@@ -30,50 +48,108 @@ Options parseOptions(int argc, char** argv)
     Options options;
     for (int i = 1; i < argc; ++i) {
         std::string_view arg = argv[i];
-        if (arg == "--frames" && i + 1 < argc) {
+        const bool hasValue = i + 1 < argc;
+        if (arg == "--frames" && hasValue) {
             options.frames = std::strtol(argv[++i], nullptr, 10);
-        } else if (arg == "--demo" && i + 1 < argc) {
+        } else if (arg == "--demo" && hasValue) {
             options.demo = argv[++i];
-        } else if (arg == "--screenshot" && i + 1 < argc) {
+        } else if (arg == "--screenshot" && hasValue) {
             options.screenshot = argv[++i];
+        } else if (arg == "--settings" && hasValue) {
+            options.settingsFile = argv[++i];
+        } else if (arg == "--server" && hasValue) {
+            options.server = argv[++i];
+        } else if (arg == "--android") {
+            options.android = true;
+        } else {
+            options.error = "unknown or incomplete option >> " + std::string(arg);
         }
     }
     return options;
 }
 
-int run(const Options& options)
+void usage()
+{
+    std::fprintf(stderr, "usage: tessaroc [--settings FILE] [--server URL] [--android] [--frames N]\n"
+                         "                [--screenshot FILE] [--demo display]\n");
+}
+
+// The settings of this run, or a message saying why the game must not start.
+vk::data::DeploymentSettings loadSettings(const Options& options, std::string& refusal)
+{
+    vk::data::DeploymentSettings settings = vk::data::DeploymentSettings::defaults();
+    try {
+        if (!options.settingsFile.empty()) {
+            settings = vk::data::DeploymentSettings::fromFile(options.settingsFile);
+        }
+    } catch (const std::exception& e) {
+        refusal = e.what();
+        return settings;
+    }
+    if (!options.server.empty()) {
+        settings.useServer(options.server);
+    }
+    refusal = settings.problem();
+    return settings;
+}
+
+int run(const Options& options, const vk::data::DeploymentSettings& settings)
 {
     using vk::utils::Logger;
-    auto stage = std::make_shared<plat::Stage>(960.0, 640.0); // shared: touches on its empty area target it
-    plat::Window window(*stage);
-    Logger::info("main", "renderer >> %s", window.renderer().driverName());
+    plat::WindowOptions windowOptions;
+    std::unique_ptr<vk::Tessaroc> game;
+    std::unique_ptr<vk::net::NetMonitor::NetStatusMonitor> reachability;
+    std::shared_ptr<plat::Stage> demoStage; // shared: touches on its empty area target it
+    plat::Stage* stage = nullptr;
 
-    // Focus changes are the application's deactivate and activate notices; the frame clock
-    // stands still while the window is in the back.
-    plat::FrameClock& clock = plat::FrameClock::main();
-    plat::Application& app = plat::Application::instance();
-    window.setOnDeactivate([&clock, &app] {
-        clock.stop();
-        app.deactivate();
-    });
-    window.setOnActivate([&clock, &app] {
-        clock.start();
-        app.activate();
-    });
-
-    plat::DisplayDemo::registerGameFont(plat::DisplayDemo::assetsRoot());
     if (options.demo == "display") {
-        plat::DisplayDemo::build(*stage);
+        demoStage = std::make_shared<plat::Stage>(960, 640);
+        stage = demoStage.get();
     } else if (!options.demo.empty()) {
         Logger::error("main", "unknown demo >> %s", options.demo);
         return 2;
+    } else {
+        const plat::Files& files = plat::Files::instance();
+        vk::Tessaroc::Device device;
+        device.screenWidth = windowOptions.width;
+        device.screenHeight = windowOptions.height;
+        device.applicationDirectory = files.applicationDirectory();
+        device.storageDirectory = files.storageDirectory();
+        device.cacheDirectory = files.cacheDirectory();
+        vk::Tessaroc::Services services;
+        services.createStorage = [] {
+            vk::controller::GameManager::storageManager =
+                std::make_shared<vk::mobile::controller::StorageManager>();
+        };
+        if (options.android) {
+            game = std::make_unique<vk::Tessaroc_Android>(device, settings, services);
+        } else {
+            game = std::make_unique<vk::Tessaroc>(device, settings, services);
+        }
+        stage = &game->stage();
     }
 
+    plat::Window window(*stage, windowOptions);
+    Logger::info("main", "renderer >> %s", window.renderer().driverName());
+    plat::Application& application = plat::Application::instance();
+    // Focus changes are the application's deactivate and activate notices; the entry stops and
+    // restarts the frame clock on them.
+    window.setOnDeactivate([&application] { application.deactivate(); });
+    window.setOnActivate([&application] { application.activate(); });
+
+    if (demoStage) {
+        plat::DisplayDemo::registerGameFont(plat::DisplayDemo::assetsRoot());
+        plat::DisplayDemo::build(*demoStage);
+    } else {
+        game->start();
+    }
+
+    plat::FrameClock& clock = plat::FrameClock::main();
     constexpr double MAX_FRAME = 0.25; // a stall (debugger, dragged window) must not jump the clock far
     Uint64 frequency = SDL_GetPerformanceFrequency();
     Uint64 last = SDL_GetPerformanceCounter();
     for (long frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
-        if (!window.processEvents() || app.exitRequested()) {
+        if (!window.processEvents() || application.exitRequested()) {
             break;
         }
         Uint64 now = SDL_GetPerformanceCounter();
@@ -93,7 +169,12 @@ int run(const Options& options)
             SDL_Delay(static_cast<Uint32>(left * 1000.0));
         }
     }
-    return app.exitCode();
+    // Everything on the clock belongs to the game that is about to go.
+    clock.purge();
+    reachability.reset();
+    vk::controller::GameManager::trackingManager.reset();
+    vk::controller::GameManager::storageManager.reset();
+    return application.exitRequested() ? application.exitCode() : 0;
 }
 
 } // namespace
@@ -102,6 +183,17 @@ int main(int argc, char** argv)
 {
     using vk::utils::Logger;
     Options options = parseOptions(argc, argv);
+    if (!options.error.empty()) {
+        std::fprintf(stderr, "tessaroc: %s\n", options.error.c_str());
+        usage();
+        return 2;
+    }
+    std::string refusal;
+    vk::data::DeploymentSettings settings = loadSettings(options, refusal);
+    if (!refusal.empty()) {
+        std::fprintf(stderr, "tessaroc: refusing to start: %s\n", refusal.c_str());
+        return 2;
+    }
     Logger::setName("Tessaroc");
 
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
@@ -110,7 +202,7 @@ int main(int argc, char** argv)
     }
     int code = 1;
     try {
-        code = run(options);
+        code = run(options, settings);
     } catch (const std::exception& e) {
         Logger::error("main", "start failed >> %s", e.what());
     }

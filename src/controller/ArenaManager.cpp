@@ -2,6 +2,7 @@
 // battle engine, the report of the outcome and the player's counters.
 #include "controller/ArenaManager.h"
 
+#include "controller/ArenaBattle.h"
 #include "controller/EventManager.h"
 #include "controller/GameManager.h"
 #include "controller/IArenaBattle.h"
@@ -68,6 +69,8 @@ void ArenaManager::destroyInstance()
 {
     instanceSlot().reset();
 }
+
+ArenaManager::ArenaManager() : _battle(std::make_shared<ArenaBattle>()) {}
 
 ArenaManager::~ArenaManager()
 {

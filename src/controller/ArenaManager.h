@@ -39,7 +39,7 @@ public:
     ArenaManager(const ArenaManager&) = delete;
     ArenaManager& operator=(const ArenaManager&) = delete;
 
-    // The battle engine the fights are queued in; set at start-up.
+    // The battle engine the fights are queued in: the game's BattleManager unless replaced.
     void setBattle(std::shared_ptr<IArenaBattle> battle) { _battle = std::move(battle); }
     // Opens a panel (the panel manager's showPanel); set at start-up.
     std::function<void(const std::string& panel)> showPanel;
@@ -84,7 +84,7 @@ public:
     void clear();
 
 private:
-    ArenaManager() = default;
+    ArenaManager();
 
     // Why a fight cannot start, or empty when it can.
     std::string cannotStart(bool friendFight) const;

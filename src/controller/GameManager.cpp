@@ -2,13 +2,18 @@
 
 #include "controller/Account.h"
 #include "controller/ArenaManager.h"
+#include "controller/BattleManager.h"
+#include "controller/ErrorManager.h"
 #include "controller/EventManager.h"
+#include "controller/GameBattleHost.h"
 #include "controller/ISNSManager.h"
 #include "controller/IStorageManager.h"
 #include "controller/ITrackingManager.h"
 #include "controller/LanguageManager.h"
 #include "controller/NetManager.h"
+#include "controller/PanelManager.h"
 #include "controller/Popup.h"
+#include "controller/TutorialManager.h"
 #include "controller/character/CharacterMain.h"
 #include "data/AssetData.h"
 #include "data/Config.h"
@@ -155,6 +160,7 @@ struct GameManager::Data
 
 GameManager::GameManager() : _data(std::make_unique<Data>())
 {
+    hooks.clearPanels = [] { PanelManager::getInstance().clearPanels(); };
     // The services are set by the entry after the hub exists: read them at each call.
     appFriends = []() -> const json* {
         if (!snsManager) {
@@ -183,6 +189,44 @@ GameManager::GameManager() : _data(std::make_unique<Data>())
         Popup::getInstance().message(text, std::move(onOk));
     };
     hooks.dropMainCharacter = [this] { mainChar.reset(); };
+    hooks.resumeSound = [this] { resumeSound(); };
+    hooks.pauseSound = [this] { pauseSound(); };
+    hooks.checkNewDate = [] {
+        if (EventManager::exists()) {
+            EventManager::getInstance().checkNewDate();
+        }
+    };
+    teamSource = [](int side) { return BattleManager::i().getTeam(side); };
+    battleHost = std::make_shared<GameBattleHost>();
+    // The engine fights with the hub's signed-in character and its bag (the revive stone).
+    battleHost->hooks.mainChar = [this] { return std::shared_ptr<character::CharacterDisplay>(mainChar); };
+    battleHost->hooks.countItem = [this](int id) { return mainChar ? mainChar->countItem(id) : 0; };
+    battleHost->hooks.useItem = [this](int id) {
+        if (mainChar) {
+            mainChar->useItem(id);
+        }
+    };
+    BattleManager::i().setHost(battleHost);
+}
+
+BattleManager& GameManager::battle()
+{
+    return BattleManager::i();
+}
+
+view::IBattleScene* GameManager::battleScene() const
+{
+    return BattleManager::i().scene();
+}
+
+void GameManager::battleActionComplete()
+{
+    BattleManager::i().actionComplete();
+}
+
+void GameManager::battleEffectHit()
+{
+    BattleManager::i().effectHit();
 }
 
 GameManager::~GameManager() = default;
@@ -209,6 +253,54 @@ void GameManager::destroyInstance()
 LanguageManager& GameManager::languageManager()
 {
     return LanguageManager::getInstance();
+}
+
+PanelManager& GameManager::panelManager()
+{
+    return PanelManager::getInstance();
+}
+
+TutorialManager& GameManager::tutorial()
+{
+    return TutorialManager::getInstance();
+}
+
+ErrorManager& GameManager::errorManager()
+{
+    return ErrorManager::getInstance();
+}
+
+void GameManager::startLoading()
+{
+    std::function<void()> onComplete = [this] {
+        if (hooks.loadAssets) {
+            hooks.loadAssets();
+        } else {
+            Logger::info(SOURCE, "startLoading :: language table loaded, no start-up loader to go on with");
+        }
+    };
+    if (hooks.loadLanguage) {
+        hooks.loadLanguage(std::move(onComplete));
+    } else {
+        languageManager().init(std::move(onComplete));
+    }
+}
+
+void GameManager::appActivated()
+{
+    if (hooks.resumeSound) {
+        hooks.resumeSound();
+    }
+    if (hooks.checkNewDate) {
+        hooks.checkNewDate();
+    }
+}
+
+void GameManager::appDeactivated()
+{
+    if (hooks.pauseSound) {
+        hooks.pauseSound();
+    }
 }
 
 NetManager& GameManager::netManager()
@@ -610,7 +702,7 @@ void GameManager::restoreStamina(std::function<void()> callback)
             Account& wallet = account();
             if (wallet.jade() < data::PaymentData::STAMINA_JADE) {
                 Logger::error(SOURCE, "restoreStamina :: not enough jade >> %s", wallet.jade());
-                Popup::getInstance().message(getLang("jade_short"));
+                Popup::getInstance().message(languageManager().get("pp1", data::PaymentData::STAMINA_JADE));
                 return;
             }
             wallet.setJade(wallet.jade() - data::PaymentData::STAMINA_JADE);
@@ -701,6 +793,9 @@ void GameManager::changeSoundVolume(double volume)
 {
     if (_data->musicChannel) {
         _data->musicChannel->setVolume(volume);
+    }
+    if (hooks.changeSoundVolume) {
+        hooks.changeSoundVolume(volume);
     }
 }
 

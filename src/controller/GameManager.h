@@ -37,13 +37,18 @@ namespace vk::controller {
 
 class Account;
 class ArenaManager;
-class EventManager;
-class ISNSManager;
 class IStorageManager;
+class ErrorManager;
+class BattleManager;
+class EventManager;
+class GameBattleHost;
+class ISNSManager;
 class ITrackingManager;
 class LanguageManager;
 class NetManager;
+class PanelManager;
 class Popup;
+class TutorialManager;
 
 class GameManager : public character::IUnitContext
 {
@@ -57,19 +62,23 @@ public:
     static void destroyInstance();
 
     static LanguageManager& languageManager();
+    static PanelManager& panelManager();
+    static TutorialManager& tutorial();
+    static ErrorManager& errorManager();
+    // The battle engine.
+    static BattleManager& battle();
     static NetManager& netManager();
     static EventManager& eventManager();
     static Account& account();
     static Popup& popup();
     static ArenaManager& arenaManager();
-    // The storage of this build, set once by the application entry.
-    static inline std::shared_ptr<IStorageManager> storageManager;
-
     // The platform-bound services, written once by the application entry. The hub's friend
     // lists read the social network's app friends, and the scene switch reports each scene to
     // the tracker; both skip a service that is not set.
     static inline std::shared_ptr<ISNSManager> snsManager;
     static inline std::shared_ptr<ITrackingManager> trackingManager;
+    // The device storage (accounts, settings, downloads, help status); null until made.
+    static inline std::shared_ptr<IStorageManager> storageManager;
 
     ~GameManager() override;
     GameManager(const GameManager&) = delete;
@@ -88,6 +97,15 @@ public:
     void changeScene(const std::string& sceneName, std::optional<std::string> sceneAction = std::nullopt);
     const std::optional<std::string>& stateScene() const { return _stateScene; }
     const std::optional<std::string>& sceneAction() const { return _sceneAction; }
+
+    // The language table loads, then the start-up loader's common assets.
+    void startLoading();
+
+    // The application came to the front again (sound resumes, the event hub looks for a new
+    // UTC day), or went to the back (sound pauses). The entry calls them after restarting, or
+    // before stopping, the frame clock.
+    void appActivated();
+    void appDeactivated();
 
     // The touch gate of the whole stage.
     void enableInput();
@@ -112,6 +130,14 @@ public:
         std::function<void()> stopAllTimers;                 // stopGame step 3
         std::function<void()> dropMainCharacter;             // stopGame step 4
         std::function<void(const std::string& text, std::function<void()> onOk)> showMessage; // stopGame 6
+        // startLoading: the language load (LanguageManager::init when unset), then the loader's
+        // common assets as its completion.
+        std::function<void(std::function<void()> onComplete)> loadLanguage;
+        std::function<void()> loadAssets;
+        std::function<void()> resumeSound;                    // appActivated
+        std::function<void()> checkNewDate;                   // appActivated, after the sound
+        std::function<void()> pauseSound;                     // appDeactivated
+        std::function<void(double volume)> changeSoundVolume; // told of each music volume change
     };
     Hooks hooks;
 
@@ -159,8 +185,6 @@ public:
     bool isPlayingSound() const;
     // The channel the music plays on, or null while none plays.
     const std::shared_ptr<plat::SoundChannel>& musicChannel() const;
-    // The volume (0 to 1) of the music that plays; the battle lowers it during actions.
-    void changeSoundVolume(double volume) override;
     // Plays the sound name of the asset set loop times in a row while sound effects are on; a
     // name the set does not hold is skipped. The channel it plays on, or null when skipped.
     std::shared_ptr<plat::SoundChannel> playSoundEffect(const plat::AssetSet& assets, const std::string& name,
@@ -202,8 +226,17 @@ public:
     // The battle-unit context.
     bool isBattleScene() const override;
     std::vector<character::CharacterCore*> getTeam(int side) const override;
-    // The battle engine installs its team source when it lands.
+    // The teams of the running battle; the battle engine's by default.
     std::function<std::vector<character::CharacterCore*>(int side)> teamSource;
+    // The battle engine's host in the game; the managers of the main character, events, popups,
+    // sounds and payments fill its hooks. Installed on the engine when the hub is made.
+    std::shared_ptr<GameBattleHost> battleHost;
+    // The volume (0 to 1) of the music that plays: the battle lowers it while a unit acts.
+    void changeSoundVolume(double volume) override;
+    // The battle reports of the units, forwarded to the battle engine.
+    view::IBattleScene* battleScene() const override;
+    void battleActionComplete() override;
+    void battleEffectHit() override;
 
 private:
     GameManager();

@@ -12,6 +12,7 @@ class DisplayObject;
 
 namespace vk::view {
 
+class IPanelCore;
 class ISceneCore;
 
 class IGameStage
@@ -27,11 +28,12 @@ public:
     // it on "SceneLayer".
     virtual void addScene(const std::string& sceneName) = 0;
     // Creates "korvane.vk.mobile.view." + panelName on top of "PanelLayer" (without showing it).
-    virtual std::shared_ptr<plat::DisplayObject> addPanel(const std::string& panelName) = 0;
+    // The panel is a display object as well; the stage's layer owns it.
+    virtual std::shared_ptr<IPanelCore> addPanel(const std::string& panelName) = 0;
     // Removes and disposes every child of "PanelLayer".
     virtual void clearPanels() = 0;
     // Shows the loading overlay with msg (the "loading2" text when msg is empty).
-    virtual void showLoading(const std::string& msg) = 0;
+    virtual void showLoading(const std::string& msg = "") = 0;
     // Closes the overlay at once, or after a 1 s fade.
     virtual void closeLoading(bool noDelay = false) = 0;
     // The touch gate of the whole stage.
@@ -40,6 +42,7 @@ public:
     // Takes the current scene off "SceneLayer" with its input off, and puts it back.
     virtual void hideScene() = 0;
     virtual void unhideScene() = 0;
+    // Adds a line on top of the on-screen debug text.
     virtual void debug(const std::string& msg) = 0;
     virtual void clearDebug() = 0;
 };

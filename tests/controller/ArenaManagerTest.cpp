@@ -4,6 +4,7 @@
 #include "NetFixture.h"
 
 #include "controller/ArenaManager.h"
+#include "controller/BattleManager.h"
 #include "controller/IArenaBattle.h"
 #include "controller/character/CharacterFakes.h"
 #include "controller/character/CharacterMain.h"
@@ -119,6 +120,7 @@ protected:
     }
     void TearDown() override
     {
+        vk::controller::BattleManager::resetInstance();
         NetFixture::TearDown(); // the fight's units go before the fakes they point to
         plat::ClassRegistry::instance().remove(viewName());
         vk::data::Config::SOURCE_PACKAGE = package;
@@ -387,4 +389,21 @@ TEST_F(ArenaManagerTest, ANewOpponentDisposesTheOneBefore)
     drawOpponent(0, 0);
     EXPECT_EQ(first->view(), nullptr);
     EXPECT_NE(arena().enemyPlayer(), first);
+}
+
+TEST_F(ArenaManagerTest, ByDefaultTheFightGoesToTheGamesBattleEngine)
+{
+    ArenaManager::destroyInstance();
+    signIn(1, 0);
+    arena().setBattleRank(0);
+    drawOpponent(0, 0);
+    ASSERT_TRUE(arena().startBattle());
+    auto& engine = vk::controller::BattleManager::i();
+    ASSERT_EQ(engine.joinQueue().size(), 2u);
+    EXPECT_EQ(engine.joinQueue()[0]->side, 1) << "the own guardian";
+    EXPECT_EQ(engine.joinQueue()[1].get(), arena().enemyPlayer().get());
+    EXPECT_EQ(stage.scenes, std::vector<std::string>{"BattleScene"}) << "shown";
+    engine.winner = IArenaBattle::WINNER_OPPONENT;
+    EventManager::getInstance().dispatchEventWith(EventManager::BATTLE_END);
+    EXPECT_EQ(wire.posted.back().body["win"], 0) << "the engine's winner is read";
 }

@@ -52,7 +52,7 @@ protected:
                                                              "s15|Stamina is full.\n"
                                                              "s18|You got {0} pal points.\n"
                                                              "stamina_pill_gone|The pill is gone.\n"
-                                                             "jade_short|Not enough jade.");
+                                                             "pp1|You need {0} Jades for this.");
     }
     void TearDown() override
     {
@@ -194,7 +194,7 @@ TEST_F(GameManagerRewardTest, APillOrJadeGoneBeforeTheTapIsToldNotFatal)
     Account::getInstance().setJade(4); // spent in another screen while the question was open
     view->confirms.back().cb(true);
     EXPECT_EQ(Account::getInstance().jade(), 4) << "never below 0";
-    EXPECT_EQ(view->texts().back(), "Not enough jade.");
+    EXPECT_EQ(view->texts().back(), "You need 10 Jades for this.");
     EXPECT_TRUE(wire.posted.empty());
 }
 

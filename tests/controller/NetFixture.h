@@ -115,7 +115,7 @@ struct FakeStage : vk::view::IGameStage
     void addToLayer(std::string_view, std::shared_ptr<plat::DisplayObject>) override {}
     vk::view::ISceneCore* curScene() const override { return nullptr; }
     void addScene(const std::string& name) override { scenes.push_back(name); }
-    std::shared_ptr<plat::DisplayObject> addPanel(const std::string&) override { return nullptr; }
+    std::shared_ptr<vk::view::IPanelCore> addPanel(const std::string&) override { return nullptr; }
     void clearPanels() override {}
     void showLoading(const std::string& msg) override { loading.push_back(msg); }
     void closeLoading(bool) override {}

@@ -21,8 +21,9 @@ bool LogCapture::contains(const std::string& text) const
 
 std::size_t LogCapture::count(const std::string& text) const
 {
-    return static_cast<std::size_t>(std::count_if(
-        _lines.begin(), _lines.end(), [&](const std::string& line) { return line.find(text) != std::string::npos; }));
+    return static_cast<std::size_t>(std::count_if(_lines.begin(), _lines.end(), [&](const std::string& line) {
+        return line.find(text) != std::string::npos;
+    }));
 }
 
 std::string LogCapture::text() const

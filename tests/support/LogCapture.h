@@ -34,8 +34,8 @@ private:
 } // namespace testing_support
 
 // Fails the test when a captured line holds one of the secrets, naming the line.
-#define EXPECT_NO_SECRET_IN_LOG(capture, ...)                                                               \
-    do {                                                                                                    \
-        auto leaked_ = (capture).linesHolding({__VA_ARGS__});                                               \
-        EXPECT_TRUE(leaked_.empty()) << "secret in log line: " << (leaked_.empty() ? "" : leaked_.front()); \
+#define EXPECT_NO_SECRET_IN_LOG(capture, ...)                                                                \
+    do {                                                                                                     \
+        auto leaked_ = (capture).linesHolding({__VA_ARGS__});                                                \
+        EXPECT_TRUE(leaked_.empty()) << "secret in log line: " << (leaked_.empty() ? "" : leaked_.front());  \
     } while (0)

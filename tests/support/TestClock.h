@@ -26,7 +26,8 @@ public:
     // Advances seconds of time in frames of frameSeconds (the last one shorter).
     void run(double seconds, double frameSeconds = FRAME) const;
     // Advances frame by frame until condition holds; false when maxFrames ran out first.
-    bool until(const std::function<bool()>& condition, int maxFrames = 600, double frameSeconds = FRAME) const;
+    bool until(const std::function<bool()>& condition, int maxFrames = 600,
+               double frameSeconds = FRAME) const;
 };
 
 } // namespace testing_support

@@ -3,9 +3,14 @@
 
 #include "controller/character/RecordReader.h"
 
+#include "controller/BattleManager.h"
+#include "controller/battle/BattleField.h"
+#include "controller/character/CharacterDisplay.h"
 #include "data/EffectData.h"
 #include "data/Formula.h"
+#include "platform/core/Event.h"
 #include "utils/Logger.h"
+#include "utils/NumberUtil.h"
 
 #include <nlohmann/json.hpp>
 
@@ -269,7 +274,7 @@ bool CharacterCore::isMoveable() const
 
 double CharacterCore::getAttributeBonus(int effectType) const
 {
-    if (_attributeBonus.empty()) {
+    if (!_attributeBonusBuilt) {
         buildAttributeBonus();
     }
     const auto it = _attributeBonus.find(effectType);
@@ -278,6 +283,7 @@ double CharacterCore::getAttributeBonus(int effectType) const
 
 void CharacterCore::buildAttributeBonus() const
 {
+    _attributeBonusBuilt = true;
     const IUnitContext& game = context();
     std::vector<std::vector<int>> teamLists;
     if (game.isBattleScene()) {
@@ -314,6 +320,7 @@ void CharacterCore::buildAttributeBonus() const
 void CharacterCore::resetAttributeBonus()
 {
     _attributeBonus.clear();
+    _attributeBonusBuilt = false;
 }
 
 int CharacterCore::changeHP(int value)
@@ -395,7 +402,22 @@ bool CharacterCore::isSkillUsable(int skillId)
         Logger::error(toString(), "isSkillUsable :: skill not found >> %s", skillId);
         return false;
     }
-    return intOf(field(*skillRecord, "cp")) <= cp();
+    return skillCost(skillId) <= cp();
+}
+
+int CharacterCore::skillCost(int skillId) const
+{
+    const json* skillRecord = context().getAssetData(skillId);
+    if (skillRecord == nullptr) {
+        return 0;
+    }
+    const int type = intOf(field(*skillRecord, "type"));
+    if (type == EffectData::TYPE_KIDO && calcBattleEffect(EffectData::UNLIMITED_KIDO) > 0) {
+        return 0;
+    }
+    const std::int64_t cost = std::int64_t{intOf(field(*skillRecord, "cp"))} -
+                              calcBattleEffect(EffectData::familyEffect(EffectData::CP_REDUCTION_T, type));
+    return clampToInt(std::max<std::int64_t>(0, cost));
 }
 
 int CharacterCore::getSkillCooldown(int skillId) const
@@ -462,6 +484,92 @@ std::vector<int> CharacterCore::getUsableSkills()
     return usable;
 }
 
+void CharacterCore::ai()
+{
+    Logger::info(toString(), "ai");
+    const std::vector<int> usable = getUsableSkills();
+    if (usable.empty()) {
+        if (cp() < cpMax() / 2.0) {
+            aiCharge();
+        } else {
+            aiMove();
+        }
+        return;
+    }
+    selectedSkill = usable.front();
+    BattleManager& battle = BattleManager::i();
+    const auto targets = battle.showTargets();
+    if (targets.empty()) {
+        aiMove();
+        return;
+    }
+    const auto* target = targets[static_cast<std::size_t>(
+        utils::NumberUtil::randomInteger(0, static_cast<int>(targets.size()) - 1))];
+    battle.clickGrid(target->gridX, target->gridY);
+}
+
+void CharacterCore::aiCharge()
+{
+    Logger::info(toString(), "aiCharge");
+    selectedSkill = BattleManager::CHARGE_SKILL;
+    // A charge that cannot be paid would be refused and leave the turn waiting.
+    if (!isSkillUsable(BattleManager::CHARGE_SKILL)) {
+        aiPass();
+        return;
+    }
+    BattleManager::i().clickGrid(gridX, gridY);
+}
+
+void CharacterCore::aiMove()
+{
+    Logger::info(toString(), "aiMove :: %s", _moved);
+    selectedSkill = 0;
+    if (hasBattleEffect(EffectData::ROOT) || !isMoveable()) {
+        aiPass();
+        return;
+    }
+    int range = MOVE_CELLS - _moved;
+    const auto slows = getBattleEffectByType(EffectData::SLOW);
+    if (!slows.empty()) {
+        int least = slows.front().amount;
+        for (const auto& entry : slows) {
+            least = std::min(least, entry.amount);
+        }
+        range = std::max(1, least);
+    }
+    requestWalkableGrid(range);
+}
+
+void CharacterCore::requestWalkableGrid(int range)
+{
+    battle::BattleField& field = BattleManager::field();
+    field.addOnceListener(plat::Event::COMPLETE, [this](plat::Event&) { gotWalkableGrid(); });
+    field.showGridRange({gridX, gridY}, range);
+}
+
+void CharacterCore::gotWalkableGrid()
+{
+    BattleManager& battle = BattleManager::i();
+    const std::vector<plat::Tile> cells = BattleManager::field().results;
+    const CharacterCore* opponent = battle.getNearestOpponent(*this);
+    if (cells.empty() || opponent == nullptr) {
+        aiPass();
+        return;
+    }
+    const plat::Tile goal{opponent->gridX, opponent->gridY};
+    plat::Tile best = cells.front();
+    int bestDistance = battle::BattleField::getDistance(best, goal);
+    for (const plat::Tile cell : cells) {
+        const int distance = battle::BattleField::getDistance(cell, goal);
+        if (distance < bestDistance) {
+            best = cell;
+            bestDistance = distance;
+        }
+    }
+    _moved = MOVE_CELLS;
+    battle.clickGrid(best.x, best.y);
+}
+
 void CharacterCore::aiPass()
 {
     Logger::info(toString(), "pass");
@@ -473,6 +581,7 @@ void CharacterCore::aiPass()
 void CharacterCore::dispose()
 {
     _attributeBonus.clear();
+    _attributeBonusBuilt = false;
     _cooldowns.clear();
     _effects.clear();
 }

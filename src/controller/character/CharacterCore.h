@@ -95,7 +95,11 @@ public:
 
     // Skill cooldowns from the skill records; a skill without a record is never usable.
     void setSkillCooldown(int skillId);
+    // No cooldown left and the CP the skill will actually take (skillCost) at hand.
     bool isSkillUsable(int skillId);
+    // The CP a skill takes: its record's cost less the unit's reductions of the skill's element,
+    // nothing for an unlimited-kido unit's kido skill, never below 0. Without a record: 0.
+    int skillCost(int skillId) const;
     int getSkillCooldown(int skillId) const;
 
     // Battle effects: entries are never merged; sums add every active entry of a code.
@@ -111,6 +115,15 @@ public:
     // Clears the bonus cache, cooldowns and effects; the unit is not used afterwards.
     virtual void dispose();
 
+    // The unit's turn by itself: the first usable skill on a random target in reach, else a
+    // charge when CP is below half, else a walk towards the nearest opponent.
+    virtual void ai();
+    // The field's reachable cells are in: walks to the one nearest the nearest opponent, or
+    // passes when there is none.
+    void gotWalkableGrid();
+    // Gives up the rest of the turn.
+    void aiPass();
+
     int side = 0;
     bool isDead = false;
     // Anchor cell; -9 asks the battle to place the unit at random.
@@ -125,8 +138,13 @@ public:
 protected:
     // The equipped skills that can be used now, in list order.
     virtual std::vector<int> getUsableSkills();
-    // Gives up the rest of the turn.
-    void aiPass();
+    // Uses the charge skill on the unit's own cell; passes when the charge cannot be paid.
+    virtual void aiCharge();
+    // Asks the field for the cells reachable with the rest of the turn's moves (less under
+    // Slow); passes when rooted or out of moves.
+    virtual void aiMove();
+    // Listens once for the field's range display and asks for it.
+    void requestWalkableGrid(int range);
     // Armor of the unit's own kind; 0 for a bare unit.
     virtual int baseArmor() const { return 0; }
 
@@ -145,6 +163,8 @@ private:
 
     int _id;
     mutable std::map<int, int> _attributeBonus;
+    // Built since the last reset; a unit without any bonus keeps an empty map, built all the same.
+    mutable bool _attributeBonusBuilt = false;
     int _hp = 0;
     int _cp = 0;
     std::map<int, int> _cooldowns;

@@ -141,6 +141,14 @@ void CharacterDisplay::move(int gridX, int gridY, int range)
     }
 }
 
+void CharacterDisplay::aiCharge()
+{
+    if (_view) {
+        _view->showTargetIcon();
+    }
+    CharacterCore::aiCharge();
+}
+
 void CharacterDisplay::effectHit()
 {
     context().battleEffectHit();

@@ -74,6 +74,10 @@ public:
     // An action, hit or death animation of the unit is running.
     bool isPlayingAnimation = false;
 
+protected:
+    // Shows the unit's own target marker, so the click on its own cell is taken as the charge.
+    void aiCharge() override;
+
 private:
     std::shared_ptr<view::ICharacterView> _view;
     int _faceDir = 1;

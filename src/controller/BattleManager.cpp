@@ -1,0 +1,1493 @@
+// The battle engine: set-up, turn order and flow, input and skill use, hits, effects and traps.
+#include "controller/BattleManager.h"
+
+#include "controller/battle/BattleField.h"
+#include "controller/character/CharacterDisplay.h"
+#include "controller/character/Enemy.h"
+#include "controller/character/NPC.h"
+#include "controller/character/RecordReader.h"
+#include "controller/character/Trap.h"
+#include "data/EffectData.h"
+#include "data/Formula.h"
+#include "data/TrapData.h"
+#include "platform/core/FrameClock.h"
+#include "utils/Logger.h"
+#include "utils/NumberUtil.h"
+#include "view/IBattleScene.h"
+#include "view/ICharacterView.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+namespace vk::controller {
+
+using character::CharacterCore;
+using character::CharacterDisplay;
+using character::RecordReader;
+using character::Trap;
+using data::EffectData;
+using data::Formula;
+using nlohmann::json;
+using utils::Logger;
+using utils::NumberUtil;
+
+namespace {
+
+constexpr const char* SOURCE = "BattleManager";
+constexpr std::uint32_t RED = 0xFF0000;
+constexpr std::uint32_t GREEN = 0x00FF00;
+constexpr std::uint32_t BLUE = 0x32AFE2;
+constexpr std::uint32_t WHITE = 0xFFFFFF;
+constexpr double TEXT_STEP = 0.2;
+// Points between the attacker's view and its defender's during a position-2 action.
+constexpr double BESIDE = 50.0;
+
+std::unique_ptr<BattleManager>& instanceSlot()
+{
+    static std::unique_ptr<BattleManager> instance;
+    return instance;
+}
+
+int intOf(const json& record, const char* name)
+{
+    return RecordReader::intOf(RecordReader::field(record, name));
+}
+
+double realOf(const json& record, const char* name)
+{
+    return RecordReader::realOf(RecordReader::field(record, name));
+}
+
+const json* skillRecord(int sid)
+{
+    return sid > 0 ? CharacterCore::context().getAssetData(sid) : nullptr;
+}
+
+std::string effectName(int code)
+{
+    const data::EffectRow* row = EffectData::getRow(code);
+    return row ? row->name : std::string();
+}
+
+void say(CharacterDisplay& unit, const std::string& text, std::uint32_t color, double delay = 0)
+{
+    if (auto* view = unit.view()) {
+        view->showCombatText(text, color, delay);
+    }
+}
+
+// The name of an effect over a unit, when the effect has a row.
+void sayEffect(CharacterDisplay& unit, int code, std::uint32_t color = WHITE)
+{
+    const data::EffectRow* row = EffectData::getRow(code);
+    if (row != nullptr) {
+        say(unit, row->name, color);
+    }
+}
+
+int manhattan(const CharacterCore& a, const CharacterCore& b)
+{
+    return std::abs(a.gridX - b.gridX) + std::abs(a.gridY - b.gridY);
+}
+
+bool contains(const std::vector<plat::Tile>& cells, plat::Tile cell)
+{
+    return std::find(cells.begin(), cells.end(), cell) != cells.end();
+}
+
+} // namespace
+
+BattleManager& BattleManager::getInstance()
+{
+    auto& slot = instanceSlot();
+    if (!slot) {
+        slot = std::make_unique<BattleManager>();
+    }
+    return *slot;
+}
+
+battle::BattleField& BattleManager::field()
+{
+    return battle::BattleField::getInstance();
+}
+
+void BattleManager::resetInstance()
+{
+    instanceSlot().reset();
+    battle::BattleField::resetInstance();
+}
+
+BattleManager::BattleManager() : _host(std::make_shared<IBattleHost>()) {}
+
+BattleManager::~BattleManager()
+{
+    if (_cleanupCall != 0) {
+        plat::FrameClock::main().removeCall(_cleanupCall);
+    }
+}
+
+std::shared_ptr<IBattleHost> BattleManager::setHost(std::shared_ptr<IBattleHost> host)
+{
+    auto previous = _host;
+    _host = host ? std::move(host) : std::make_shared<IBattleHost>();
+    return previous;
+}
+
+void BattleManager::post(std::function<void()> step)
+{
+    _steps.push_back(std::move(step));
+    if (_draining) {
+        return;
+    }
+    _draining = true;
+    struct Reset
+    {
+        bool& flag;
+        ~Reset() { flag = false; }
+    } reset{_draining};
+    while (!_steps.empty()) {
+        auto next = std::move(_steps.front());
+        _steps.pop_front();
+        next();
+    }
+}
+
+// ---------------------------------------------------------------- set-up
+
+void BattleManager::joinBattle(const UnitPtr& unit, int team, int gridX, int gridY)
+{
+    if (!unit) {
+        return;
+    }
+    unit->gridX = gridX;
+    unit->gridY = gridY;
+    unit->side = team;
+    unit->init();
+    if (team == TEAM_1) {
+        unit->faceRight();
+    } else {
+        unit->faceLeft();
+    }
+    _joinQueue.push_back(unit);
+}
+
+void BattleManager::joinTrap(const TrapPtr& trap, int gridX, int gridY)
+{
+    if (!trap) {
+        return;
+    }
+    trap->gridX = gridX;
+    trap->gridY = gridY;
+    trap->initForBattle();
+    _joinQueue.push_back(trap);
+}
+
+void BattleManager::show()
+{
+    const auto current = _host->stateScene();
+    if (current && *current == BATTLE_SCENE) {
+        if (view::IBattleScene* open = _host->currentBattleScene()) {
+            open->playTransition();
+            return;
+        }
+    }
+    _host->changeScene(BATTLE_SCENE);
+}
+
+void BattleManager::start()
+{
+    post([this] { startNow(); });
+}
+
+void BattleManager::startNow()
+{
+    view::IBattleScene* screen = _host->currentBattleScene();
+    if (screen == nullptr) {
+        Logger::error(SOURCE, "start :: no battle scene");
+        return;
+    }
+    // What an earlier battle left (a start without an end) goes as at an end, the queue kept.
+    if (_running || !_charArr.empty() || !_trapArr.empty()) {
+        releaseField();
+    }
+    ++_serial;
+    _scene = screen;
+    field().init(
+        {[this] { _scene->createField(); }, [this] { _scene->resetGridDisplay(); },
+         [this](int x, int y) { _scene->activateGrid(x, y); }},
+        [this](const std::vector<plat::Tile>& path) { movePath(path); },
+        [this] { post([this] { noPath(); }); });
+    winner = 0;
+    _charArr.clear();
+    _trapArr.clear();
+    _running = true;
+    _actionPending = false;
+    _aiTurn = false;
+    _offerOpen = false;
+    _defeatSounded = false;
+    _forceTurnEnd = false;
+
+    _host->dispatchEvent(EVT_BATTLE_START);
+    if (!_running) {
+        return;
+    }
+
+    if (UnitPtr main = _host->mainChar()) {
+        main->side = TEAM_1;
+        main->refreshHealthBar();
+        main->gridX = 3;
+        main->gridY = 1;
+        _charArr.push_back(main);
+    }
+
+    int enemies = 0;
+    long long levels = 0;
+    for (const auto& queued : _joinQueue) {
+        if (auto trap = std::dynamic_pointer_cast<Trap>(queued)) {
+            _trapArr.push_back(trap);
+        } else if (auto unit = std::dynamic_pointer_cast<CharacterDisplay>(queued)) {
+            _charArr.push_back(unit);
+            if (unit->type == character::Enemy::TYPE) {
+                ++enemies;
+                levels += unit->level();
+            }
+        }
+    }
+    _enemyAverageLevel = enemies == 0 ? 0 : Formula::halfUp(static_cast<double>(levels) / enemies);
+
+    randomPlacement();
+    for (const auto& trap : _trapArr) {
+        _scene->placeTrap(*trap);
+    }
+    for (const auto& unit : std::vector<UnitPtr>(_charArr)) {
+        if (!unit->isDead) {
+            placeUnit(*unit);
+        }
+    }
+    nextActionNow();
+}
+
+void BattleManager::placeUnit(CharacterDisplay& unit)
+{
+    unit.initForBattle();
+    unit.playAction(CharacterDisplay::AB_STANDBY);
+    if (_scene) {
+        _scene->placeChar(unit);
+    }
+}
+
+std::vector<plat::Tile> BattleManager::occupiedCells() const
+{
+    std::vector<plat::Tile> cells;
+    for (const auto& unit : _charArr) {
+        if (!unit->isDead) {
+            cells.push_back({unit->gridX, unit->gridY});
+        }
+    }
+    return cells;
+}
+
+void BattleManager::randomPlacement()
+{
+    const std::vector<CharacterCore*> objects = getFieldObjects();
+    std::vector<plat::Tile> empty;
+    for (const std::string& key : field().getEmptyGrids(objects)) {
+        empty.push_back({key[0] - '0', key[1] - '0'});
+    }
+    for (CharacterCore* object : objects) {
+        if (object->gridX >= 0 && object->gridY >= 0) {
+            continue;
+        }
+        const bool isTrap = dynamic_cast<Trap*>(object) != nullptr;
+        const int minCol = isTrap ? 0 : (object->side == TEAM_2 ? 5 : 0);
+        const int maxCol = isTrap ? 8 : (object->side == TEAM_2 ? 8 : 3);
+        std::vector<plat::Tile> candidates;
+        for (plat::Tile cell : empty) {
+            const bool colOk =
+                object->gridX < 0 ? (cell.x >= minCol && cell.x <= maxCol) : cell.x == object->gridX;
+            const bool rowOk = object->gridY < 0 || cell.y == object->gridY;
+            if (colOk && rowOk) {
+                candidates.push_back(cell);
+            }
+        }
+        if (candidates.empty()) {
+            const bool sideOne = !isTrap && object->side == TEAM_1;
+            object->gridX = sideOne ? 0 : 8;
+            object->gridY = sideOne ? 0 : 4;
+            continue;
+        }
+        const plat::Tile chosen = candidates[static_cast<std::size_t>(
+            NumberUtil::randomInteger(0, static_cast<int>(candidates.size()) - 1))];
+        empty.erase(std::find(empty.begin(), empty.end(), chosen));
+        object->gridX = chosen.x;
+        object->gridY = chosen.y;
+    }
+    separateUnits();
+}
+
+void BattleManager::separateUnits()
+{
+    // Units given the same cell by their makers, or by the fallback of a full area, would hide
+    // one another from taps and clicks: every later one moves to the nearest free cell.
+    std::vector<plat::Tile> taken;
+    for (const auto& trap : _trapArr) {
+        if (trap->blockage) {
+            for (plat::Tile cell : battle::BattleField::coveredCells(*trap)) {
+                taken.push_back(cell);
+            }
+        }
+    }
+    std::vector<CharacterDisplay*> clashing;
+    std::vector<plat::Tile> claimed;
+    for (const auto& unit : _charArr) {
+        if (unit->isDead) {
+            continue;
+        }
+        const plat::Tile cell{unit->gridX, unit->gridY};
+        if (contains(claimed, cell)) {
+            clashing.push_back(unit.get());
+        } else {
+            claimed.push_back(cell);
+        }
+    }
+    for (CharacterDisplay* unit : clashing) {
+        std::vector<plat::Tile> blocked = claimed;
+        blocked.insert(blocked.end(), taken.begin(), taken.end());
+        const plat::Tile free = field().getNearestEmptyGrid({unit->gridX, unit->gridY}, blocked);
+        Logger::info(SOURCE, "separateUnits :: %s :: moved to >> %s,%s", unit->toString(), free.x, free.y);
+        unit->gridX = free.x;
+        unit->gridY = free.y;
+        claimed.push_back(free);
+    }
+}
+
+// ---------------------------------------------------------------- turn flow
+
+void BattleManager::nextAction()
+{
+    post([this] { nextActionNow(); });
+}
+
+void BattleManager::nextActionNow()
+{
+    if (!_running) {
+        return;
+    }
+    _actionPending = false;
+    _aiTurn = false;
+    _scene->resetGridDisplay();
+    clearTargets();
+    if (checkResult("nextAction")) {
+        return;
+    }
+    field().refreshWalkable(getFieldObjects());
+
+    std::vector<CharacterDisplay*> living = activeChar();
+    if (living.empty()) {
+        return;
+    }
+    std::stable_sort(living.begin(), living.end(), [](const CharacterDisplay* a, const CharacterDisplay* b) {
+        if (a->battleTick() != b->battleTick()) {
+            return a->battleTick() < b->battleTick();
+        }
+        return a->id() < b->id();
+    });
+    _attacker = living.front();
+    _forceTurnEnd = false;
+
+    const int minTick = _attacker->battleTick();
+    _tick += minTick;
+    generateRandomOrbs();
+    for (CharacterDisplay* unit : living) {
+        unit->updateBattleTick(-minTick);
+        unit->refreshActionBar(true);
+        unit->resetAttributeBonus();
+    }
+    firePersistentTraps(minTick);
+    if (_attacker->isDead) {
+        // Killed by the trap it stands on: the next unit's turn.
+        post([this] { nextActionNow(); });
+        return;
+    }
+
+    _attacker->nextTurn();
+    const bool stunned = applyStartEffects(*_attacker);
+    _attacker->refreshHealthBar();
+    // A poison before the stun entry may kill the unit whose turn is skipped: it dies all the
+    // same instead of staying on the field at 0 HP.
+    if (stunned && _attacker->hp() > 0) {
+        post([this] { nextActionNow(); });
+        return;
+    }
+    if (_attacker->hp() <= 0) {
+        killUnit(*_attacker);
+        _actionPending = true;
+        if (_attacker->view() == nullptr) {
+            post([this] { actionCompleteNow(); });
+        }
+        return;
+    }
+    enableInput();
+}
+
+void BattleManager::killUnit(CharacterDisplay& unit)
+{
+    unit.isDead = true;
+    Logger::debug(SOURCE, "killUnit :: %s", unit.toString());
+    if (auto* view = unit.view()) {
+        // The death's "action_complete" reaches the unit, which clears the flag and reports.
+        unit.isPlayingAnimation = true;
+        view->playDead();
+    }
+}
+
+void BattleManager::settleDeaths()
+{
+    // HP taken without a hit flicker (slams, traps, turn-start effects) kills here; a unit
+    // still flickering dies through its own animation end.
+    for (const auto& unit : std::vector<UnitPtr>(_charArr)) {
+        if (!unit->isDead && !unit->isPlayingAnimation && unit->hp() <= 0) {
+            killUnit(*unit);
+        }
+    }
+}
+
+void BattleManager::firePersistentTraps(int minTick)
+{
+    for (const auto& trap : std::vector<TrapPtr>(_trapArr)) {
+        if (trap->type() != data::TrapData::PERSIST) {
+            continue;
+        }
+        trap->updateBattleTick(-minTick);
+        if (trap->battleTick() > 0) {
+            continue;
+        }
+        trap->updateBattleTick(BASE_TICK);
+        CharacterDisplay* unit = gridToChar(trap->gridX, trap->gridY);
+        if (unit == nullptr) {
+            continue;
+        }
+        const int power = trap->power();
+        if (trap->effect() == EffectData::HP_RESTORE) {
+            unit->changeHP(power);
+            say(*unit, "+" + std::to_string(power), GREEN);
+        } else if (trap->effect() == EffectData::POISON) {
+            unit->changeHP(-power);
+            say(*unit, "-" + std::to_string(power), RED);
+        }
+        unit->refreshHealthBar();
+        trap->playAnimation();
+        if (unit->hp() <= 0 && !unit->isPlayingAnimation) {
+            killUnit(*unit);
+        }
+    }
+}
+
+bool BattleManager::applyStartEffects(CharacterDisplay& unit)
+{
+    const std::vector<character::BattleEffectEntry> entries = unit.getBattleEffect();
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const auto& entry = entries[i];
+        if (!entry.isActive()) {
+            continue;
+        }
+        const double delay = static_cast<double>(i) * TEXT_STEP;
+        const std::string name = effectName(entry.effect);
+        switch (entry.effect) {
+        case EffectData::STUN:
+            say(unit, name + " (" + std::to_string(entry.duration - entry.turnPassed) + ")", WHITE, delay);
+            return true;
+        case EffectData::POISON:
+        case EffectData::POISON_POWER:
+            unit.changeHP(-entry.amount);
+            say(unit, name + " -" + std::to_string(entry.amount), RED, delay);
+            break;
+        case EffectData::BLEEDING: {
+            const int cpLoss = Formula::halfUp(entry.amount / 10.0);
+            unit.changeHP(-entry.amount);
+            unit.changeCP(-cpLoss);
+            say(unit, name + " -" + std::to_string(entry.amount), RED, delay);
+            say(unit, name + " -" + std::to_string(cpLoss), BLUE, delay);
+            break;
+        }
+        case EffectData::BURNING: {
+            const int damage = std::max(1, entry.amount - unit.armor());
+            unit.changeHP(-damage);
+            say(unit, name + " -" + std::to_string(damage), RED, delay);
+            break;
+        }
+        case EffectData::CPOT_RESTORE_POWER:
+            unit.changeCP(entry.amount);
+            say(unit, "CP +" + std::to_string(entry.amount), BLUE, delay);
+            break;
+        case EffectData::HPOT_RESTORE_POWER:
+            unit.changeHP(entry.amount);
+            say(unit, "HP +" + std::to_string(entry.amount), GREEN, delay);
+            break;
+        default:
+            break;
+        }
+    }
+    return false;
+}
+
+void BattleManager::enableInput()
+{
+    Logger::info(SOURCE, "enableInput");
+    CharacterDisplay& unit = *_attacker;
+    const bool rooted = unit.hasBattleEffect(EffectData::ROOT);
+    if (rooted) {
+        sayEffect(unit, EffectData::ROOT);
+    }
+    updateMenu();
+    if (unit.side == TEAM_2 || autoMode) {
+        _aiTurn = true;
+        unit.ai();
+        return;
+    }
+    _aiTurn = false;
+    if (auto* view = unit.view()) {
+        view->setActive(true);
+    }
+    if (!rooted && unit.isMoveable()) {
+        field().showGridRange({unit.gridX, unit.gridY}, unit.moveRange());
+    }
+    _scene->enableInput();
+}
+
+void BattleManager::actionComplete()
+{
+    post([this] { actionCompleteNow(); });
+}
+
+void BattleManager::actionCompleteNow()
+{
+    if (!_running || _attacker == nullptr) {
+        return;
+    }
+    // Only the end of an action under way (or of a pass) moves the turn on; the late end of
+    // another unit's death while a turn waits for input changes nothing.
+    if (!_actionPending && !_attacker->attacked()) {
+        Logger::debug(SOURCE, "actionComplete :: no action under way");
+        return;
+    }
+    for (const auto& unit : _charArr) {
+        if (unit->isPlayingAnimation) {
+            Logger::debug(SOURCE, "actionComplete :: playing animation >> %s", unit->toString());
+            return;
+        }
+    }
+    if (_scene->isPlaying()) {
+        return;
+    }
+    Logger::info(SOURCE, "actionComplete");
+    CharacterCore::context().changeSoundVolume(1.0);
+    if (checkResult("actionComplete")) {
+        return;
+    }
+    _actionPending = false;
+
+    const json* skill = skillRecord(_attacker->selectedSkill);
+    if (skill != nullptr && intOf(*skill, "effect") == EffectData::LEAP && _defender != nullptr) {
+        _attacker->selectedSkill = 0;
+        std::vector<plat::Tile> others = occupiedCells();
+        const plat::Tile cell = field().getNearestEmptyGrid({_defender->gridX, _defender->gridY}, others);
+        _actionPending = true;
+        _attacker->move(cell.x, cell.y, 0);
+        return;
+    }
+    _scene->resetGridDisplay();
+    if (_trapHit) {
+        applyTrap();
+        return;
+    }
+    if (!_forceTurnEnd) {
+        _forceTurnEnd = !_attacker->isMoveable() && _attacker->attacked();
+    }
+    if (_forceTurnEnd || _attacker->isDead) {
+        _attacker->refreshActionBar(false);
+        nextActionNow();
+    } else {
+        enableInput();
+    }
+}
+
+bool BattleManager::checkResult(const std::string& src)
+{
+    Logger::debug(SOURCE, "checkResult :: src >> " + src);
+    if (_offerOpen) {
+        // The defeat is already on offer: no second question, no second stone or payment.
+        return true;
+    }
+    int sideOne = 0;
+    int sideTwo = 0;
+    for (const auto& unit : _charArr) {
+        if (unit->isDead) {
+            continue;
+        }
+        sideOne += unit->side == TEAM_1 ? 1 : 0;
+        sideTwo += unit->side == TEAM_2 ? 1 : 0;
+    }
+    if (sideOne == 0) {
+        winner = 2;
+        if (!_defeatSounded) {
+            _defeatSounded = true;
+            _host->playSound("defeat");
+        }
+        const int serial = _serial;
+        auto answer = [this, serial](std::function<void()> then) {
+            return [this, serial, then = std::move(then)] {
+                post([this, serial, then] {
+                    if (!_running || serial != _serial || !_offerOpen) {
+                        return;
+                    }
+                    _offerOpen = false;
+                    then();
+                });
+            };
+        };
+        auto declined = [this] { endNow(); };
+        if (_host->countItem(RESURRECTION_STONE) > 0) {
+            _offerOpen = true;
+            _host->confirm("b4", answer([this] {
+                               _host->useItem(RESURRECTION_STONE);
+                               revive();
+                           }),
+                           answer(declined));
+        } else if (_host->jade() < REVIVE_JADE) {
+            endNow();
+        } else {
+            _offerOpen = true;
+            _host->confirm("b5", answer([this] {
+                               _host->payRevive();
+                               revive();
+                           }),
+                           answer(declined));
+        }
+        return true;
+    }
+    if (sideTwo == 0) {
+        winner = 1;
+        endNow();
+        return true;
+    }
+    return false;
+}
+
+void BattleManager::revive()
+{
+    winner = 0;
+    _defeatSounded = false;
+    const int mainSide = TEAM_1;
+    std::vector<CharacterDisplay*> revived;
+    for (const auto& unit : _charArr) {
+        if (unit->side == mainSide) {
+            unit->restoreStatus();
+            unit->isDead = false;
+            unit->isPlayingAnimation = false;
+            unit->gridX = RANDOM_CELL;
+            unit->gridY = RANDOM_CELL;
+            revived.push_back(unit.get());
+        } else {
+            unit->setBattleEffect(EffectData::STUN, 2, 0);
+        }
+    }
+    randomPlacement();
+    for (CharacterDisplay* unit : revived) {
+        placeUnit(*unit);
+    }
+    nextActionNow();
+}
+
+void BattleManager::end()
+{
+    post([this] { endNow(); });
+}
+
+void BattleManager::releaseField()
+{
+    _attacker = nullptr;
+    _defender = nullptr;
+    _trapHit.reset();
+    for (const auto& unit : _charArr) {
+        if (auto* view = unit->view()) {
+            view->removeParents();
+            view->destroyActiveAction();
+        }
+        _released.push_back(unit);
+    }
+    _charArr.clear();
+    for (const auto& trap : _trapArr) {
+        trap->dispose();
+        _released.push_back(trap);
+    }
+    _trapArr.clear();
+    if (_scene) {
+        _scene->disableInput();
+    }
+    _scene = nullptr;
+}
+
+void BattleManager::endNow()
+{
+    Logger::info(SOURCE, "end");
+    _running = false;
+    _offerOpen = false;
+    ++_serial;
+    releaseField();
+    for (const auto& queued : _joinQueue) {
+        queued->dispose();
+        _released.push_back(queued);
+    }
+    _joinQueue.clear();
+    field().clear();
+    // Steps of this battle still waiting are void; a start posted by a listener below is not.
+    _steps.clear();
+    if (_cleanupCall == 0 && !_released.empty()) {
+        // Callbacks of the released units may still be on the stack: they go on the next frame.
+        _cleanupCall = plat::FrameClock::main().delayCall(
+            [this] {
+                _cleanupCall = 0;
+                _released.clear();
+            },
+            0);
+    }
+    _host->dispatchEvent(EVT_BATTLE_END);
+}
+
+void BattleManager::generateRandomOrbs()
+{
+    if (!_running || emptyGridSize() <= 6 || _tick < BASE_TICK) {
+        return;
+    }
+    _tick = 0;
+    const int orbs = static_cast<int>(
+        std::count_if(_trapArr.begin(), _trapArr.end(), [](const TrapPtr& trap) { return trap->isOrb; }));
+    if (orbs >= MAX_ORB_COUNT) {
+        return;
+    }
+    const int n = NumberUtil::randomInteger(0, std::min(2, MAX_ORB_COUNT - orbs));
+    std::vector<TrapPtr> made;
+    for (int k = 0; k < n; ++k) {
+        const auto& ids = data::TrapData::ORBS;
+        const int id =
+            ids[static_cast<std::size_t>(NumberUtil::randomInteger(0, static_cast<int>(ids.size()) - 1))];
+        TrapPtr orb = makeTrap(id, _enemyAverageLevel);
+        if (!orb) {
+            continue;
+        }
+        orb->isOrb = true;
+        orb->gridX = RANDOM_CELL;
+        orb->gridY = RANDOM_CELL;
+        _trapArr.push_back(orb);
+        made.push_back(orb);
+    }
+    randomPlacement();
+    for (const auto& orb : made) {
+        _scene->placeTrap(*orb, true);
+    }
+}
+
+BattleManager::TrapPtr BattleManager::makeTrap(int id, int level) const
+{
+    return Trap::create(id, json{{"level", level}});
+}
+
+// ---------------------------------------------------------------- input and skill use
+
+void BattleManager::selectSkill(int skillId)
+{
+    post([this, skillId] { selectSkillNow(skillId); });
+}
+
+void BattleManager::selectSkillNow(int skillId)
+{
+    if (!_running || _attacker == nullptr) {
+        return;
+    }
+    if (skillId > 0 && !_attacker->isSkillUsable(skillId)) {
+        return;
+    }
+    _attacker->selectedSkill = skillId;
+    _scene->showSkillMask();
+    clearTargets();
+    const auto marked = showTargets();
+    _scene->selectSkillButton(_attacker->selectedSkill);
+    if (marked.empty()) {
+        _host->info("b6");
+    }
+}
+
+void BattleManager::clearTargets()
+{
+    std::vector<CharacterDisplay*> byRow;
+    for (const auto& unit : _charArr) {
+        byRow.push_back(unit.get());
+    }
+    std::stable_sort(byRow.begin(), byRow.end(), [](const CharacterDisplay* a, const CharacterDisplay* b) {
+        return a->gridY < b->gridY;
+    });
+    for (CharacterDisplay* unit : byRow) {
+        if (auto* view = unit->view()) {
+            view->hideTargetIcon();
+            view->moveFront();
+        }
+    }
+}
+
+void BattleManager::clickGrid(int gridX, int gridY)
+{
+    post([this, gridX, gridY] { clickGridNow(gridX, gridY); });
+}
+
+void BattleManager::clickGridNow(int gridX, int gridY)
+{
+    if (!_running || _attacker == nullptr || _actionPending) {
+        return;
+    }
+    CharacterDisplay* unit = gridToChar(gridX, gridY);
+    if (unit == nullptr) {
+        if (_attacker->selectedSkill > 0) {
+            selectSkillNow(0);
+            _scene->removeSkillMask();
+            return;
+        }
+        if (!_scene->isMovable(gridX, gridY)) {
+            if (_aiTurn) {
+                passTurn(*_attacker);
+            }
+            return;
+        }
+        if (auto* view = _attacker->view()) {
+            view->setActive(false);
+        }
+        _scene->disableInput();
+        _scene->resetGridDisplay();
+        clearTargets();
+        _actionPending = true;
+        field().getPath({_attacker->gridX, _attacker->gridY}, {gridX, gridY});
+        return;
+    }
+    if (!unit->isTarget()) {
+        if (_aiTurn) {
+            passTurn(*_attacker);
+        }
+        return;
+    }
+    useSkillOn(*unit);
+}
+
+void BattleManager::passTurn(CharacterDisplay& unit)
+{
+    Logger::info(SOURCE, "passTurn :: %s", unit.toString());
+    unit.aiPass();
+}
+
+void BattleManager::useSkillOn(CharacterDisplay& target)
+{
+    CharacterDisplay& attacker = *_attacker;
+    const int sid = attacker.selectedSkill;
+    const json* skill = skillRecord(sid);
+    if (skill == nullptr) {
+        Logger::error(SOURCE, "useSkillOn :: skill not found >> %s", sid);
+        if (_aiTurn) {
+            passTurn(attacker);
+        }
+        return;
+    }
+    const int type = intOf(*skill, "type");
+    const bool unlimited =
+        type == EffectData::TYPE_KIDO && attacker.calcBattleEffect(EffectData::UNLIMITED_KIDO) != 0;
+    const int cost = attacker.skillCost(sid);
+    const int range = unlimited ? 99 : intOf(*skill, "range");
+    if (cost > attacker.cp()) {
+        if (_aiTurn) {
+            // No popup waits for an AI: the turn is given up.
+            passTurn(attacker);
+            return;
+        }
+        _host->message("b3", {std::to_string(cost)});
+        return;
+    }
+    _scene->tweenSkillIcon(sid);
+    _defender = &target;
+    attacker.changeCP(-cost);
+    attacker.setSkillCooldown(sid);
+    if (auto* view = attacker.view()) {
+        view->setActive(false);
+    }
+    _scene->removeSkillMask();
+    _scene->disableInput();
+    _scene->resetGridDisplay();
+    clearTargets();
+    for (int y = 0; y < FIELD_ROW; ++y) {
+        for (int x = 0; x < FIELD_COL; ++x) {
+            if (std::abs(x - target.gridX) + std::abs(y - target.gridY) <= range) {
+                _scene->activateGrid(x, y);
+            }
+        }
+    }
+    _actionPending = true;
+    _forceTurnEnd = true;
+    if (intOf(*skill, "position") == EffectData::POSITION_2 && attacker.view() && target.view()) {
+        plat::Point beside = target.view()->getPos();
+        beside.x += attacker.faceDir() == 1 ? -BESIDE : BESIDE;
+        attacker.view()->setPos(beside);
+    }
+    const int rarity = intOf(*skill, "rarity");
+    if (rarity == 2 || rarity == 3) {
+        const int serial = _serial;
+        _scene->playCutIn(sid, [this, serial, sid] {
+            post([this, serial, sid] {
+                if (_running && serial == _serial && _attacker != nullptr) {
+                    startSkillAction(sid);
+                }
+            });
+        });
+    } else {
+        startSkillAction(sid);
+    }
+}
+
+void BattleManager::startSkillAction(int sid)
+{
+    const json* skill = skillRecord(sid);
+    const std::string action = skill ? RecordReader::textOf(RecordReader::field(*skill, "action")) : "";
+    _attacker->playAction(action.empty() ? "Attack_1" : action, sid);
+    if (_scene) {
+        _scene->playActionEffect(sid);
+    }
+}
+
+void BattleManager::movePath(const std::vector<plat::Tile>& paths)
+{
+    post([this, paths] { movePathNow(paths); });
+}
+
+void BattleManager::movePathNow(const std::vector<plat::Tile>& paths)
+{
+    if (!_running || _attacker == nullptr || paths.empty()) {
+        return;
+    }
+    for (std::size_t i = 1; i < paths.size(); ++i) {
+        const plat::Tile cell = paths[i];
+        _scene->activateGrid(cell.x, cell.y);
+        auto stepped = std::find_if(_trapArr.begin(), _trapArr.end(), [cell](const TrapPtr& trap) {
+            return !trap->persistance() && trap->gridX == cell.x && trap->gridY == cell.y;
+        });
+        if (stepped != _trapArr.end()) {
+            _trapHit = *stepped;
+            _trapArr.erase(stepped);
+            field().setWalkable(cell, false);
+            _attacker->move(cell.x, cell.y, static_cast<int>(i));
+            return;
+        }
+    }
+    const plat::Tile last = paths.back();
+    field().setWalkable(last, false);
+    _attacker->move(last.x, last.y, static_cast<int>(paths.size()) - 1);
+}
+
+void BattleManager::noPath()
+{
+    if (!_running || _attacker == nullptr) {
+        return;
+    }
+    // No walk to the cell: the turn is not left waiting for a move that never comes.
+    _actionPending = false;
+    if (_aiTurn) {
+        passTurn(*_attacker);
+    } else {
+        enableInput();
+    }
+}
+
+void BattleManager::updateMenu()
+{
+    if (!_scene || !_attacker) {
+        return;
+    }
+    CharacterDisplay& unit = *_attacker;
+    const int hp = unit.hp();
+    const int cp = unit.cp();
+    _scene->updateMenu(unit.name(), unit.level(), hp, cp, static_cast<double>(hp) / unit.hpMax(),
+                       static_cast<double>(cp) / unit.cpMax());
+}
+
+plat::Point BattleManager::getDefendPoint() const
+{
+    if (_defender != nullptr && _defender->view() != nullptr) {
+        return _defender->view()->getPos();
+    }
+    return plat::Point{};
+}
+
+void BattleManager::effectItem(int id)
+{
+    post([this, id] {
+        if (!_running || _attacker == nullptr) {
+            return;
+        }
+        const json* item = CharacterCore::context().getAssetData(id);
+        if (item == nullptr) {
+            return;
+        }
+        const int amount = intOf(*item, "amount");
+        const int effect = intOf(*item, "effect");
+        if (effect == EffectData::HP_RESTORE) {
+            say(*_attacker, "+" + std::to_string(amount), GREEN);
+            _attacker->changeHP(amount);
+        } else if (effect == EffectData::CP_RESTORE) {
+            say(*_attacker, "+" + std::to_string(amount), BLUE);
+            _attacker->changeCP(amount);
+        }
+        _attacker->refreshHealthBar();
+    });
+}
+
+// ---------------------------------------------------------------- hits
+
+void BattleManager::effectHit()
+{
+    post([this] { effectHitNow(); });
+}
+
+void BattleManager::effectHitNow()
+{
+    if (!_running || _attacker == nullptr || _defender == nullptr) {
+        return;
+    }
+    CharacterDisplay& attacker = *_attacker;
+    const json* skill = skillRecord(attacker.selectedSkill);
+    if (skill == nullptr) {
+        return;
+    }
+    const int type = intOf(*skill, "type");
+    const int effect = intOf(*skill, "effect");
+    const int rule = intOf(*skill, "target");
+    const int duration = intOf(*skill, "duration");
+    const double powerBase = realOf(*skill, "powerBase");
+    const double powerBonus = realOf(*skill, "powerBonus");
+    const bool unlimited =
+        type == EffectData::TYPE_KIDO && attacker.calcBattleEffect(EffectData::UNLIMITED_KIDO) != 0;
+    const int range = unlimited ? 99 : intOf(*skill, "range");
+    const int centreX = _defender->gridX;
+    const int centreY = _defender->gridY;
+
+    for (const auto& held : std::vector<UnitPtr>(_charArr)) {
+        CharacterDisplay& unit = *held;
+        if (std::abs(unit.gridX - centreX) + std::abs(unit.gridY - centreY) > range) {
+            continue;
+        }
+        if (unit.isDead && effect != EffectData::REVIVE) {
+            continue;
+        }
+        const bool sameSide = unit.side == attacker.side;
+        const int power = attacker.power();
+        int damage = Formula::halfUp(power * powerBonus + powerBase) - unit.armor();
+        if (damage <= 0 && powerBase > 0) {
+            damage = 1;
+        }
+        if (sameSide || rule == EffectData::TARGET_TEAM) {
+            damage = 0;
+        }
+        if (damage > 0) {
+            if (attacker.critical() >= NumberUtil::getRandom() * 100) {
+                damage = Formula::halfUp(damage * 1.5);
+                say(unit, _host->getLang("b7"), RED);
+            }
+            const int bonus =
+                attacker.calcBattleEffect(EffectData::familyEffect(EffectData::POWER_UP_T, type)) +
+                unit.calcBattleEffect(EffectData::familyEffect(EffectData::DAMAGE_UP_T, type));
+            damage = Formula::halfUp(damage * (1 + bonus / 100.0));
+            const int shield = unit.calcBattleEffect(EffectData::DAMAGE_REDUCTION_PERC);
+            if (shield > 0) {
+                damage = Formula::halfUp(damage * shield / 100.0);
+            }
+            if (unit.hasBattleEffect(EffectData::DAMAGE_IMMUNE)) {
+                unit.removeBattleEffect(EffectData::DAMAGE_IMMUNE);
+                damage = 0;
+                sayEffect(unit, EffectData::DAMAGE_IMMUNE);
+            }
+            unit.changeHP(-damage);
+            unit.playHit();
+            say(unit, std::to_string(-damage), RED);
+            unit.refreshHealthBar();
+        }
+        if (effect <= 0) {
+            continue;
+        }
+        const bool fits = (rule == EffectData::TARGET_TEAM && sameSide) ||
+                          (rule == EffectData::TARGET_ENEMY && !sameSide) || rule == EffectData::TARGET_ALL;
+        if (!fits) {
+            continue;
+        }
+        bool resisted = false;
+        for (const auto& entry : unit.getBattleEffectByType(EffectData::EFFECT_RESIST)) {
+            resisted = resisted || entry.amount == effect;
+        }
+        if (resisted) {
+            say(unit, effectName(EffectData::EFFECT_RESIST) + "(" + effectName(effect) + ")", RED);
+            continue;
+        }
+        if (EffectData::isPersistent(effect)) {
+            unit.setBattleEffect(
+                effect, duration,
+                EffectData::effectAmount(effect, power, powerBase, powerBonus, realOf(*skill, "amount")));
+            sayEffect(unit, effect);
+        }
+        applyImmediate(effect, *skill, attacker, unit, damage);
+        unit.refreshHealthBar();
+    }
+    attacker.refreshHealthBar();
+    settleDeaths();
+}
+
+void BattleManager::applyImmediate(int effect, const json& skill, CharacterDisplay& attacker,
+                                   CharacterDisplay& unit, int damage)
+{
+    const int amount = intOf(skill, "amount");
+    const int duration = intOf(skill, "duration");
+    const double powerBase = realOf(skill, "powerBase");
+    const double powerBonus = realOf(skill, "powerBonus");
+    const bool sameSide = unit.side == attacker.side;
+    switch (effect) {
+    case EffectData::HP_RESTORE: {
+        const int value = Formula::halfUp(powerBase + attacker.power() * powerBonus);
+        unit.changeHP(value);
+        say(unit, "+" + std::to_string(value), GREEN);
+        break;
+    }
+    case EffectData::STUN:
+        if (amount > NumberUtil::getRandom() * 100) {
+            unit.setBattleEffect(EffectData::STUN, duration, amount);
+            sayEffect(unit, EffectData::STUN);
+        }
+        break;
+    case EffectData::MINIMIZE:
+        if (auto* view = unit.view()) {
+            view->setScale(amount / 100.0, amount / 100.0);
+        }
+        unit.setBattleEffect(EffectData::ARMOR_DOWN, 1, 9999);
+        sayEffect(unit, EffectData::MINIMIZE);
+        break;
+    case EffectData::HP_CP_RESTORE: {
+        const int hp = Formula::standardFormula(100, attacker.level(), 0.5);
+        const int cp = Formula::standardFormula(30, attacker.level(), 0.5);
+        attacker.changeHP(hp);
+        attacker.changeCP(cp);
+        say(attacker, "+" + std::to_string(hp), GREEN);
+        say(attacker, "+" + std::to_string(cp), BLUE);
+        break;
+    }
+    case EffectData::LEECH_HP: {
+        const int value = Formula::halfUp(damage * amount / 100.0);
+        attacker.changeHP(value);
+        say(attacker, "+" + std::to_string(value), GREEN);
+        break;
+    }
+    case EffectData::LEECH_CP:
+        attacker.changeCP(amount);
+        say(attacker, "+" + std::to_string(amount), BLUE);
+        break;
+    case EffectData::HP_CP_RESTORE_FIX: {
+        const int value = Formula::halfUp(powerBase + attacker.power() * powerBonus);
+        unit.changeHP(value);
+        say(unit, "+" + std::to_string(value), GREEN);
+        unit.changeCP(amount);
+        say(unit, "+" + std::to_string(amount), BLUE);
+        break;
+    }
+    case EffectData::TRAP:
+        for (int k = 0; k < duration; ++k) {
+            TrapPtr trap = makeTrap(amount, attacker.level());
+            if (!trap) {
+                break;
+            }
+            trap->gridX = RANDOM_CELL;
+            trap->gridY = RANDOM_CELL;
+            _trapArr.push_back(trap);
+            randomPlacement();
+            placeTrapView(*trap);
+        }
+        break;
+    case EffectData::REVIVE:
+        if (unit.isDead && sameSide) {
+            Logger::info(SOURCE, "effectHit :: revive >> %s", unit.toString());
+            unit.changeHP(unit.hpMax() / 2);
+            unit.isDead = false;
+            unit.isPlayingAnimation = false;
+            unit.gridX = RANDOM_CELL;
+            unit.gridY = RANDOM_CELL;
+            randomPlacement();
+            placeUnit(unit);
+        }
+        break;
+    case EffectData::STATS_UP_HP_RESTORE: {
+        attacker.setBattleEffect(EffectData::STATS_UP, duration, amount);
+        sayEffect(unit, EffectData::STATS_UP);
+        const int value = Formula::dropFraction(powerBase);
+        attacker.changeHP(value);
+        say(attacker, "+" + std::to_string(value), GREEN);
+        break;
+    }
+    case EffectData::POWER_SLAM:
+        if (sameSide) {
+            unit.setBattleEffect(EffectData::STUN, duration, 0);
+            sayEffect(unit, EffectData::STUN);
+        } else {
+            const int loss = Formula::halfUp(unit.hpMax() * amount / 100.0);
+            unit.changeHP(-loss);
+            say(unit, "-" + std::to_string(loss), RED);
+        }
+        break;
+    case EffectData::ORB_CHANGE:
+        for (auto& slot : _trapArr) {
+            if (!slot->isOrb) {
+                continue;
+            }
+            TrapPtr orb = makeTrap(amount, _enemyAverageLevel);
+            if (!orb) {
+                break;
+            }
+            orb->isOrb = true;
+            orb->gridX = slot->gridX;
+            orb->gridY = slot->gridY;
+            TrapPtr old = std::exchange(slot, orb);
+            _scene->placeTrap(*orb, true);
+            old->dispose();
+            _released.push_back(old);
+        }
+        break;
+    case EffectData::SHADOW_CLONE:
+        for (int k = 0; k < amount; ++k) {
+            summon(duration, attacker);
+        }
+        break;
+    case EffectData::POWER_STEAL:
+        attacker.setBattleEffect(EffectData::POWER_UP, duration, amount);
+        sayEffect(attacker, EffectData::POWER_STEAL);
+        unit.setBattleEffect(EffectData::POWER_DOWN, duration, amount);
+        break;
+    case EffectData::TRAP_NEAR:
+        for (int k = 0; k < duration && _defender != nullptr; ++k) {
+            TrapPtr trap = makeTrap(amount, attacker.level());
+            if (!trap) {
+                break;
+            }
+            const plat::Tile cell =
+                field().getNearestEmptyGrid({_defender->gridX, _defender->gridY}, occupiedCells());
+            trap->gridX = cell.x;
+            trap->gridY = cell.y;
+            _trapArr.push_back(trap);
+            placeTrapView(*trap);
+        }
+        break;
+    case EffectData::DAMAGE_IMMUNE:
+        unit.setBattleEffect(EffectData::DAMAGE_IMMUNE, duration, amount);
+        sayEffect(unit, EffectData::DAMAGE_IMMUNE);
+        break;
+    default:
+        break;
+    }
+}
+
+void BattleManager::placeTrapView(Trap& trap)
+{
+    const auto& orbs = data::TrapData::ORBS;
+    const bool orb = std::find(orbs.begin(), orbs.end(), trap.id()) != orbs.end();
+    _scene->placeTrap(trap, orb);
+}
+
+void BattleManager::summon(int id, CharacterDisplay& owner)
+{
+    UnitPtr unit;
+    const json spawn{{"level", owner.level()}};
+    if (owner.side == TEAM_1) {
+        unit = character::NPC::create(id, spawn);
+    } else {
+        unit = character::Enemy::create(id, spawn);
+    }
+    if (!unit) {
+        return;
+    }
+    const plat::Tile cell = field().getNearestEmptyGrid({owner.gridX, owner.gridY}, occupiedCells());
+    joinBattle(unit, owner.side, cell.x, cell.y);
+    _charArr.push_back(unit);
+    placeUnit(*unit);
+}
+
+void BattleManager::applyTrap()
+{
+    TrapPtr trap = std::move(_trapHit);
+    _trapHit.reset();
+    trap->isDead = true;
+    trap->playAnimation();
+    CharacterDisplay& unit = *_attacker;
+    _actionPending = true;
+    for (const auto& entry : unit.getBattleEffectByType(EffectData::TRAP_RESISTANCE)) {
+        if (entry.amount >= NumberUtil::getRandom() * 100) {
+            sayEffect(unit, EffectData::TRAP_RESISTANCE, GREEN);
+            unit.actionComplete();
+            return;
+        }
+    }
+    const int power = trap->power();
+    if (trap->type() == data::TrapData::INSTANT) {
+        unit.playHit();
+        switch (trap->effect()) {
+        case EffectData::HP_RESTORE:
+            unit.changeHP(power);
+            say(unit, std::to_string(power), GREEN);
+            break;
+        case EffectData::HP_DOWN:
+            unit.changeHP(-power);
+            say(unit, std::to_string(-power), RED);
+            break;
+        case EffectData::CP_RESTORE:
+            unit.changeCP(power);
+            say(unit, std::to_string(power), BLUE);
+            break;
+        default:
+            break;
+        }
+        unit.refreshHealthBar();
+    } else if (trap->type() == data::TrapData::EFFECT) {
+        unit.playHit();
+        unit.setBattleEffect(trap->effect(), trap->duration(), power);
+        sayEffect(unit, trap->effect());
+    } else {
+        unit.actionComplete();
+    }
+}
+
+// ---------------------------------------------------------------- targeting and queries
+
+std::vector<CharacterDisplay*> BattleManager::getTargets(int sid) const
+{
+    std::vector<CharacterDisplay*> targets;
+    const json* skill = skillRecord(sid);
+    if (skill == nullptr || _attacker == nullptr) {
+        return targets;
+    }
+    const CharacterDisplay& attacker = *_attacker;
+    int distance = intOf(*skill, "distance");
+    if (intOf(*skill, "type") == EffectData::TYPE_KIDO &&
+        attacker.calcBattleEffect(EffectData::UNLIMITED_KIDO) != 0) {
+        distance = 99;
+    }
+    const int rule = intOf(*skill, "target");
+    for (const auto& held : _charArr) {
+        CharacterDisplay* unit = held.get();
+        if (unit->isDead) {
+            continue;
+        }
+        const int gapX =
+            std::max(0, std::abs(attacker.gridX - unit->gridX) - ((attacker.sizeX - 1) + (unit->sizeX - 1)));
+        const int gapY =
+            std::max(0, std::abs(attacker.gridY - unit->gridY) - ((attacker.sizeY - 1) + (unit->sizeY - 1)));
+        if (gapX + gapY > distance) {
+            continue;
+        }
+        const bool sameSide = unit->side == attacker.side;
+        if ((rule == EffectData::TARGET_ENEMY && !sameSide) ||
+            (rule == EffectData::TARGET_TEAM && sameSide) || rule == EffectData::TARGET_ALL) {
+            targets.push_back(unit);
+        }
+    }
+    return targets;
+}
+
+std::vector<CharacterDisplay*> BattleManager::showTargets()
+{
+    if (_attacker == nullptr || _attacker->selectedSkill == 0) {
+        return {};
+    }
+    auto targets = getTargets(_attacker->selectedSkill);
+    for (CharacterDisplay* unit : targets) {
+        if (auto* view = unit->view()) {
+            view->showTargetIcon();
+        }
+    }
+    return targets;
+}
+
+std::vector<CharacterDisplay*> BattleManager::activeChar() const
+{
+    std::vector<CharacterDisplay*> living;
+    for (const auto& unit : _charArr) {
+        if (!unit->isDead) {
+            living.push_back(unit.get());
+        }
+    }
+    return living;
+}
+
+std::vector<CharacterCore*> BattleManager::getFieldObjects() const
+{
+    std::vector<CharacterCore*> objects;
+    for (CharacterDisplay* unit : activeChar()) {
+        objects.push_back(unit);
+    }
+    for (const auto& trap : _trapArr) {
+        objects.push_back(trap.get());
+    }
+    return objects;
+}
+
+int BattleManager::emptyGridSize() const
+{
+    return FIELD_ROW * FIELD_COL - static_cast<int>(_charArr.size()) - static_cast<int>(_trapArr.size());
+}
+
+CharacterDisplay* BattleManager::gridToChar(int gridX, int gridY) const
+{
+    for (const auto& unit : _charArr) {
+        if (!unit->isDead && unit->gridX == gridX && unit->gridY == gridY) {
+            return unit.get();
+        }
+    }
+    return nullptr;
+}
+
+CharacterDisplay* BattleManager::getCharacter(const std::string& type, int id) const
+{
+    for (const auto& unit : _charArr) {
+        if (unit->type == type && unit->id() == id) {
+            return unit.get();
+        }
+    }
+    return nullptr;
+}
+
+std::vector<CharacterCore*> BattleManager::getTeam(int side) const
+{
+    std::vector<CharacterCore*> team;
+    for (const auto& unit : _charArr) {
+        if (unit->side == side) {
+            team.push_back(unit.get());
+        }
+    }
+    return team;
+}
+
+CharacterDisplay* BattleManager::getNearestOpponent(const CharacterCore& unit) const
+{
+    CharacterDisplay* nearest = nullptr;
+    int best = 0;
+    for (const auto& other : _charArr) {
+        if (other->isDead || other->side == unit.side) {
+            continue;
+        }
+        const int distance = manhattan(unit, *other);
+        if (nearest == nullptr || distance < best) {
+            nearest = other.get();
+            best = distance;
+        }
+    }
+    return nearest != nullptr ? nearest : _attacker;
+}
+
+} // namespace vk::controller

@@ -1,0 +1,87 @@
+// The guided introduction. Its step is never stored: it is worked out afresh from the signed-in
+// character every time a screen asks. Only the sub-step that screens advance while the player
+// follows a step is kept, in memory.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vk::controller {
+
+class TutorialManager
+{
+public:
+    static constexpr const char* STEP_1 = "1.0";
+    static constexpr const char* STEP_2 = "2.0";
+    static constexpr const char* STEP_3 = "3.0";
+    static constexpr const char* STEP_4 = "4.0";
+    static constexpr const char* STEP_5 = "5.0";
+    static constexpr const char* STEP_6 = "6.0";
+    static constexpr const char* STEP_7 = "7.0";
+    static constexpr const char* STEP_8 = "8.0";
+    static constexpr const char* STEP_9 = "9.0";
+    static constexpr const char* STEP_10 = "10.0";
+    static constexpr const char* STEP_EQUIP_GUARDIAN = "EquipGuardian";
+    // The guardian food of the fusion lesson.
+    static constexpr int GUARDIAN_TOTEM = 2300001;
+    // The skill and the scroll of the training lesson.
+    static constexpr int TRAINING_SKILL = 2100108;
+    static constexpr int TRAINING_SCROLL = 1900001;
+    static constexpr int GUARDIAN_TYPE = 20;
+
+    // What the steps are worked out from: the signed-in character, the account's balances and
+    // the running quest.
+    class Source
+    {
+    public:
+        virtual ~Source() = default;
+        // False before sign-in and after a fatal stop.
+        virtual bool signedIn() const = 0;
+        // Ids of the completed quests, in the character record's order.
+        virtual std::vector<int> completedQuests() const = 0;
+        virtual bool learnedSkill(int skillId) const = 0;
+        virtual int countItem(int assetId) const = 0;
+        virtual int guardiansInBag() const = 0;
+        virtual int equippedGuardians() const = 0;
+        virtual std::string name() const = 0;
+        virtual int gold() const = 0;
+        virtual int jade() const = 0;
+        // The id of the running quest; 0 when none runs.
+        virtual int runningQuest() const = 0;
+    };
+
+    static TutorialManager& getInstance();
+
+    // Installs where the character is read (null: nobody is signed in).
+    void setSource(std::shared_ptr<const Source> source) { _source = std::move(source); }
+
+    // The current step, or none when the tutorial is over or nobody is signed in. A step is
+    // remembered as the current one; a different step than before resets the sub-step to 0.
+    std::optional<std::string> getStep();
+    // The sub-step that screens advance within a step.
+    double stepData() const { return _stepData; }
+    void setStepData(double value) { _stepData = value; }
+    // Stores a step; the sub-step goes back to 0 when it differs from the stored one.
+    void setCurStep(std::optional<std::string> step);
+    const std::optional<std::string>& curStep() const { return _curStep; }
+    // True only for STEP_EQUIP_GUARDIAN while the bag holds a guardian and none is equipped.
+    bool isOnStep(const std::string& step) const;
+    // Logs the step and the sub-step.
+    void printStatus();
+
+    // Test hook: no source, no step, sub-step 0.
+    void reset();
+
+private:
+    TutorialManager() = default;
+
+    std::shared_ptr<const Source> _source;
+    std::optional<std::string> _curStep;
+    double _stepData = 0.0;
+
+    std::optional<std::string> workOutStep() const;
+};
+
+} // namespace vk::controller

@@ -1,0 +1,254 @@
+// Walkability, reach, walks and empty cells of the battle field.
+#include "controller/battle/BattleField.h"
+
+#include "controller/character/CharacterCore.h"
+#include "platform/core/Event.h"
+#include "utils/Logger.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+
+namespace vk::controller::battle {
+
+using character::CharacterCore;
+using utils::Logger;
+
+namespace {
+
+constexpr const char* SOURCE = "BattleField";
+
+std::unique_ptr<BattleField>& instanceSlot()
+{
+    static std::unique_ptr<BattleField> instance;
+    return instance;
+}
+
+bool onField(plat::Tile tile)
+{
+    return tile.x >= 0 && tile.y >= 0 && tile.x < BattleField::COLS && tile.y < BattleField::ROWS;
+}
+
+std::string tileText(plat::Tile tile)
+{
+    return "(" + std::to_string(tile.x) + "," + std::to_string(tile.y) + ")";
+}
+
+} // namespace
+
+BattleField& BattleField::getInstance()
+{
+    auto& slot = instanceSlot();
+    if (!slot) {
+        slot = std::make_unique<BattleField>();
+    }
+    return *slot;
+}
+
+void BattleField::resetInstance()
+{
+    instanceSlot().reset();
+}
+
+BattleField::BattleField() = default;
+
+BattleField::~BattleField()
+{
+    if (_thread) {
+        _thread->dispose();
+    }
+}
+
+void BattleField::init(Screen screen, PathHandler onPath, NoPathHandler onNoPath)
+{
+    clear();
+    _screen = std::move(screen);
+    _onPath = std::move(onPath);
+    _onNoPath = std::move(onNoPath);
+    if (_screen.createField) {
+        _screen.createField();
+    }
+    _map = plat::TileMap(COLS, ROWS, true);
+    _finder = plat::PathFinder();
+    _thread = std::make_unique<mobile::utils::FrameThread>(false);
+    _thread->name = SOURCE;
+}
+
+void BattleField::clear()
+{
+    _requests.clear();
+    removeEventListeners(plat::Event::COMPLETE);
+    if (_thread) {
+        // A job may be running this very call; the thread object goes with the next init.
+        _thread->dispose();
+    }
+}
+
+void BattleField::refreshWalkable(const std::vector<CharacterCore*>& fieldObjects)
+{
+    _map.setAllWalkable(true);
+    for (CharacterCore* object : fieldObjects) {
+        if (object != nullptr && object->blockage) {
+            for (plat::Tile cell : coveredCells(*object)) {
+                _map.setWalkable(cell, false);
+            }
+        }
+    }
+}
+
+void BattleField::setWalkable(plat::Tile grid, bool walkable)
+{
+    _map.setWalkable(grid, walkable);
+}
+
+std::vector<plat::Tile> BattleField::coveredCells(const CharacterCore& object)
+{
+    std::vector<plat::Tile> cells;
+    const int spanX = std::max(1, object.sizeX) - 1;
+    const int spanY = std::max(1, object.sizeY) - 1;
+    for (int y = object.gridY - spanY; y <= object.gridY + spanY; ++y) {
+        for (int x = object.gridX - spanX; x <= object.gridX + spanX; ++x) {
+            if (onField({x, y})) {
+                cells.push_back({x, y});
+            }
+        }
+    }
+    return cells;
+}
+
+void BattleField::showGridRange(plat::Tile start, int range)
+{
+    Logger::info(SOURCE, "showGridRange :: start >> %s :: range >> %s", tileText(start), range);
+    results.clear();
+    if (_screen.resetGridDisplay) {
+        _screen.resetGridDisplay();
+    }
+    int added = 0;
+    for (int y = 0; y < ROWS; ++y) {
+        for (int x = 0; x < COLS; ++x) {
+            if (getDistance(start, {x, y}) <= range && _map.isWalkable({x, y})) {
+                _requests.push_back({start, {x, y}, range, TYPE_DISPLAY});
+                ++added;
+            }
+        }
+    }
+    if (added == 0 && _requests.empty()) {
+        dispatchEventWith(plat::Event::COMPLETE);
+        return;
+    }
+    for (int n = 0; n < added; ++n) {
+        _thread->addProcess([this] { process(); });
+    }
+    _thread->start();
+}
+
+void BattleField::getPath(plat::Tile start, plat::Tile end)
+{
+    _requests.push_back({start, end, 0, TYPE_MOVE});
+    _thread->addProcess([this] { process(); });
+    _thread->start();
+}
+
+void BattleField::process()
+{
+    if (_processing) {
+        return;
+    }
+    _processing = true;
+    // Every request waiting is answered in this job, those that answers add included: a
+    // search on 45 tiles is short, and a loop keeps chains of answers off the stack.
+    while (!_requests.empty()) {
+        const Request request = _requests.front();
+        _requests.pop_front();
+        const auto began = std::chrono::steady_clock::now();
+        const std::optional<plat::Path> path = _finder.findPath(_map, request.start, request.end);
+        if (path && _thread) {
+            const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(
+                std::chrono::steady_clock::now() - began);
+            _thread->setProcessTime(static_cast<int>(took.count()));
+        }
+        answer(request, path);
+    }
+    _processing = false;
+}
+
+void BattleField::answer(const Request& request, const std::optional<plat::Path>& path)
+{
+    if (request.type == TYPE_DISPLAY) {
+        if (path && static_cast<int>(path->size()) <= request.range + 1) {
+            if (_screen.activateGrid) {
+                _screen.activateGrid(request.end.x, request.end.y);
+            }
+            results.push_back(request.end);
+        }
+    } else if (path) {
+        setWalkable(request.start, true);
+        if (_screen.activateGrid) {
+            for (plat::Tile cell : *path) {
+                _screen.activateGrid(cell.x, cell.y);
+            }
+        }
+        if (_onPath) {
+            _onPath(*path);
+        }
+    } else {
+        Logger::error(SOURCE, "getPath :: no path >> %s :: %s", tileText(request.start),
+                      tileText(request.end));
+        if (_onNoPath) {
+            _onNoPath();
+        }
+    }
+    if (_requests.empty()) {
+        dispatchEventWith(plat::Event::COMPLETE);
+    }
+}
+
+int BattleField::getDistance(plat::Tile p1, plat::Tile p2)
+{
+    return std::abs(p1.x - p2.x) + std::abs(p1.y - p2.y);
+}
+
+plat::Tile BattleField::getNearestEmptyGrid(plat::Tile targetGrid,
+                                            const std::vector<plat::Tile>& occupied) const
+{
+    plat::Tile best{0, 0};
+    int bestDistance = -1;
+    for (int x = 0; x < COLS; ++x) {
+        for (int y = 0; y < ROWS; ++y) {
+            const plat::Tile cell{x, y};
+            if (std::find(occupied.begin(), occupied.end(), cell) != occupied.end()) {
+                continue;
+            }
+            const int distance = getDistance(cell, targetGrid);
+            if (bestDistance < 0 || distance < bestDistance) {
+                best = cell;
+                bestDistance = distance;
+            }
+        }
+    }
+    return best;
+}
+
+std::vector<std::string> BattleField::getEmptyGrids(const std::vector<CharacterCore*>& fieldObjects) const
+{
+    bool covered[COLS][ROWS] = {};
+    for (CharacterCore* object : fieldObjects) {
+        if (object == nullptr || !object->blockage || object->gridX < 0 || object->gridY < 0) {
+            continue;
+        }
+        for (plat::Tile cell : coveredCells(*object)) {
+            covered[cell.x][cell.y] = true;
+        }
+    }
+    std::vector<std::string> keys;
+    for (int y = 0; y < ROWS; ++y) {
+        for (int x = 0; x < COLS; ++x) {
+            if (!covered[x][y]) {
+                keys.push_back(std::to_string(x) + std::to_string(y));
+            }
+        }
+    }
+    return keys;
+}
+
+} // namespace vk::controller::battle

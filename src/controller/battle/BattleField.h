@@ -1,0 +1,104 @@
+// The 9 x 5 battle field: which tiles can be walked, the cells a unit can reach in a turn, the
+// walks themselves and the empty-cell searches used for placement. Path requests run as jobs of
+// a frame job queue, so a range display answers on the next frame, never inside the call.
+#pragma once
+
+#include "mobile/utils/FrameThread.h"
+#include "platform/core/EventDispatcher.h"
+#include "platform/path/PathFinder.h"
+#include "platform/path/TileMap.h"
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace vk::controller::character {
+class CharacterCore;
+}
+
+namespace vk::controller::battle {
+
+class BattleField : public plat::EventDispatcher
+{
+public:
+    static constexpr int COLS = 9;
+    static constexpr int ROWS = 5;
+    static constexpr const char* TYPE_DISPLAY = "display";
+    static constexpr const char* TYPE_MOVE = "move";
+
+    static BattleField& getInstance();
+    static BattleField& i() { return getInstance(); }
+    // Test hook: a fresh field for the next test.
+    static void resetInstance();
+
+    BattleField();
+    ~BattleField() override;
+
+    // Where the field lights cells and hands its walks; the battle engine sets both.
+    struct Screen
+    {
+        std::function<void()> createField;
+        std::function<void()> resetGridDisplay;
+        std::function<void(int gridX, int gridY)> activateGrid;
+    };
+    using PathHandler = std::function<void(const std::vector<plat::Tile>& path)>;
+    using NoPathHandler = std::function<void()>;
+
+    // A new battle: the screen builds or resets its cells, every tile walkable, the requests of
+    // an earlier battle dropped unanswered.
+    void init(Screen screen, PathHandler onPath, NoPathHandler onNoPath);
+    // The battle ended: pending requests are dropped and no listener hears of them.
+    void clear();
+
+    // Every tile walkable, then every cell covered by a blocking object unwalkable.
+    void refreshWalkable(const std::vector<character::CharacterCore*>& fieldObjects);
+    // A cell off the field is ignored.
+    void setWalkable(plat::Tile grid, bool walkable);
+    bool isWalkable(plat::Tile grid) const { return _map.isWalkable(grid); }
+
+    // Lights the cells a unit on start reaches in at most range steps and collects them in
+    // results; "complete" follows when every request is answered (on a later frame, or at once
+    // when no request was needed).
+    void showGridRange(plat::Tile start, int range);
+    // Finds a walk; its answer goes to the path handler, or to the no-path handler.
+    void getPath(plat::Tile start, plat::Tile end);
+
+    static int getDistance(plat::Tile p1, plat::Tile p2);
+    // The nearest cell, columns then rows, without a living unit on its own cell; (0, 0) when
+    // none is free.
+    plat::Tile getNearestEmptyGrid(plat::Tile targetGrid, const std::vector<plat::Tile>& occupied) const;
+    // The keys "xy" of the cells not covered by a placed blocking object, row by row.
+    std::vector<std::string> getEmptyGrids(const std::vector<character::CharacterCore*>& fieldObjects) const;
+    // Every cell the object covers, cut at the field's edges.
+    static std::vector<plat::Tile> coveredCells(const character::CharacterCore& object);
+
+    // The cells found reachable by the last range display.
+    std::vector<plat::Tile> results;
+
+    int pendingRequests() const { return static_cast<int>(_requests.size()); }
+
+private:
+    struct Request
+    {
+        plat::Tile start;
+        plat::Tile end;
+        int range = 0;
+        std::string type;
+    };
+
+    void process();
+    void answer(const Request& request, const std::optional<plat::Path>& path);
+
+    plat::TileMap _map{COLS, ROWS, true};
+    plat::PathFinder _finder;
+    std::deque<Request> _requests;
+    bool _processing = false;
+    Screen _screen;
+    PathHandler _onPath;
+    NoPathHandler _onNoPath;
+    std::unique_ptr<mobile::utils::FrameThread> _thread;
+};
+
+} // namespace vk::controller::battle

@@ -1,0 +1,279 @@
+// Enemy units: the record from the table, curves and spawn, the rules of their skill choice.
+#include "controller/character/Enemy.h"
+
+#include "controller/BattleManager.h"
+#include "controller/battle/ai/Ene10044.h"
+#include "controller/battle/ai/Ene10045.h"
+#include "controller/battle/ai/Ene10046.h"
+#include "controller/battle/ai/Ene10047.h"
+#include "controller/battle/ai/Ene10048.h"
+#include "controller/battle/ai/Ene10066.h"
+#include "controller/battle/ai/Ene10085.h"
+#include "controller/character/RecordReader.h"
+#include "data/AssetData.h"
+#include "data/EffectData.h"
+#include "data/EnemyData.h"
+#include "data/Formula.h"
+#include "platform/core/ClassRegistry.h"
+#include "utils/Logger.h"
+#include "view/ICharacterView.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+namespace vk::controller::character {
+
+using data::EffectData;
+using data::Formula;
+using nlohmann::json;
+using utils::Logger;
+
+namespace {
+
+constexpr auto intOf = &RecordReader::intOf;
+constexpr auto field = &RecordReader::field;
+
+json gear(int assetId)
+{
+    return json{{"id", assetId}};
+}
+
+bool isGearSlot(const std::string& key)
+{
+    return key == "weapon" || key == "clothing" || key == "head" || key == "back";
+}
+
+template <class Boss> void addBoss(plat::ClassRegistry& registry, int id)
+{
+    const std::string name = std::string(Enemy::BOSS_CLASS_PREFIX) + std::to_string(id);
+    if (registry.contains(name)) {
+        return;
+    }
+    registry.add<Enemy::Maker>(name, [] {
+        return std::make_shared<Enemy::Maker>(
+            Enemy::Maker{[](int unitId, std::shared_ptr<json> record) -> std::shared_ptr<Enemy> {
+                return std::make_shared<Boss>(unitId, std::move(record));
+            }});
+    });
+}
+
+} // namespace
+
+void Enemy::registerBossClasses()
+{
+    auto& registry = plat::ClassRegistry::instance();
+    addBoss<battle::ai::Ene10044>(registry, 10044);
+    addBoss<battle::ai::Ene10045>(registry, 10045);
+    addBoss<battle::ai::Ene10046>(registry, 10046);
+    addBoss<battle::ai::Ene10047>(registry, 10047);
+    addBoss<battle::ai::Ene10048>(registry, 10048);
+    addBoss<battle::ai::Ene10066>(registry, 10066);
+    addBoss<battle::ai::Ene10085>(registry, 10085);
+}
+
+std::shared_ptr<Enemy> Enemy::create(int id, const json& data)
+{
+    const data::EnemyRow* row = data::EnemyData::get(id);
+    if (row == nullptr) {
+        return nullptr;
+    }
+    int level = intOf(field(data, "level"));
+    if (level < 1) {
+        level = 1;
+    }
+    IUnitContext& game = context();
+    auto record = std::make_shared<json>(json{
+        {"id", game.createIdCounter(data::AssetData::ENEMY_PREFIX)},
+        {"level", level},
+        {"name", row->name},
+        {"type", row->type},
+        {"skill", row->skill},
+        {"weapon", gear(row->weapon)},
+        {"clothing", gear(row->clothing)},
+        {"head", gear(row->head)},
+        {"back", gear(0)},
+        {"move", row->move},
+        {"hp", row->hp > 10 ? row->hp / 20.0 : static_cast<double>(Formula::enemyHp(row->hp, level))},
+        {"cp", Formula::enemyCp(row->cp, level)},
+        {"power", Formula::enemyPower(row->power, level)},
+        {"agility", Formula::enemyAgility(row->agility, level)},
+        {"armor", Formula::enemyArmor(row->armor, level)},
+    });
+    if (!row->texture.empty()) {
+        (*record)["texture"] = row->texture;
+    }
+    if (data.is_object()) {
+        for (auto it = data.begin(); it != data.end(); ++it) {
+            const std::string& key = it.key();
+            if (key == "id") {
+                continue;
+            }
+            if (key == "hp") {
+                // Hit points in the spawn; the record keeps units of 20, the fraction kept.
+                (*record)["hp"] = intOf(it.value()) / 20.0;
+            } else if (key == "cp") {
+                (*record)["cp"] = Formula::halfUp(intOf(it.value()) / 5.0);
+            } else if (isGearSlot(key)) {
+                (*record)[key] = gear(intOf(it.value()));
+            } else {
+                if (key == "ai") {
+                    Logger::debug("Enemy", ".create :: ai >> " + it.value().dump());
+                }
+                (*record)[key] = it.value();
+            }
+        }
+    }
+    const int unitId = intOf((*record)["id"]);
+    if (intOf(field(*record, "type")) == 2) {
+        registerBossClasses();
+        const std::string name = std::string(BOSS_CLASS_PREFIX) + std::to_string(id);
+        auto& registry = plat::ClassRegistry::instance();
+        if (registry.isA<Maker>(name)) {
+            return registry.create<Maker>(name)->make(unitId, std::move(record));
+        }
+        Logger::error("Enemy", "create :: no boss class >> " + name);
+    }
+    return std::make_shared<Enemy>(unitId, std::move(record));
+}
+
+Enemy::Enemy(int id, std::shared_ptr<json> record) : CharacterDisplay(id, std::move(record))
+{
+    type = TYPE;
+}
+
+int Enemy::baseArmor() const
+{
+    return intOf(field(record(), "armor"));
+}
+
+void Enemy::ai()
+{
+    ++_aiTurns;
+    CharacterDisplay::ai();
+}
+
+void Enemy::aiMove()
+{
+    Logger::info(toString(), "aiMove :: %s", _moved);
+    selectedSkill = 0;
+    if (hasBattleEffect(EffectData::ROOT)) {
+        const data::EffectRow* root = EffectData::getRow(EffectData::ROOT);
+        if (root != nullptr && view() != nullptr) {
+            view()->showCombatText(root->name, 0xFFFFFF);
+        }
+        aiPass();
+        return;
+    }
+    const int move = intOf(field(record(), "move"));
+    if (!isMoveable() || move <= 0) {
+        aiPass();
+        return;
+    }
+    int range = move;
+    const auto slows = getBattleEffectByType(EffectData::SLOW);
+    if (!slows.empty()) {
+        int least = slows.front().amount;
+        for (const auto& entry : slows) {
+            least = std::min(least, entry.amount);
+        }
+        range = std::max(1, least);
+    }
+    requestWalkableGrid(range);
+}
+
+std::vector<int> Enemy::ruleSelection(const json& rule)
+{
+    const std::vector<int> skills = skill();
+    std::vector<int> chosen;
+    const json& positions = field(rule, "skill");
+    if (positions.is_array()) {
+        for (const json& position : positions) {
+            const int index = intOf(position);
+            // Positions outside the skill list name nothing.
+            if (index >= 0 && index < static_cast<int>(skills.size())) {
+                chosen.push_back(skills[static_cast<std::size_t>(index)]);
+            }
+        }
+    }
+    if (RecordReader::textOf(field(rule, "method")) == "serial") {
+        for (int id : chosen) {
+            if (isSkillUsable(id)) {
+                return {id};
+            }
+        }
+        return {};
+    }
+    return chosen;
+}
+
+std::vector<int> Enemy::usableExcept(const std::vector<Withheld>& rules)
+{
+    const double life = hp();
+    const double most = hpMax();
+    std::vector<int> usable;
+    for (int id : skill()) {
+        const int group = id % 1000;
+        bool withheld = false;
+        for (const Withheld& rule : rules) {
+            const bool held = life >= most * rule.fraction;
+            withheld = withheld || (held && std::find(rule.groups.begin(), rule.groups.end(), group) !=
+                                                rule.groups.end());
+        }
+        if (!withheld && isSkillUsable(id)) {
+            usable.push_back(id);
+        }
+    }
+    return usable;
+}
+
+int Enemy::skillAt(std::size_t position) const
+{
+    const std::vector<int> skills = skill();
+    return position < skills.size() ? skills[position] : 0;
+}
+
+std::vector<int> Enemy::onlyIfUsable(int id)
+{
+    if (id != 0 && isSkillUsable(id)) {
+        return {id};
+    }
+    return {};
+}
+
+std::vector<int> Enemy::getUsableSkills()
+{
+    const json& rules = field(record(), "ai");
+    std::optional<std::vector<int>> selection;
+    if (rules.is_object() && !rules.empty()) {
+        if (rules.contains("first") && _aiTurns == 1) {
+            selection = ruleSelection(rules["first"]);
+        } else {
+            const int life = static_cast<int>(std::floor(static_cast<double>(hp()) / hpMax() * 100));
+            for (auto it = rules.begin(); it != rules.end(); ++it) {
+                const std::string& key = it.key();
+                const auto dash = key.find('-');
+                if (dash == std::string::npos) {
+                    continue;
+                }
+                const int lo = intOf(json(key.substr(0, dash)));
+                const int hi = intOf(json(key.substr(dash + 1)));
+                if (lo <= life && life <= hi) {
+                    selection = ruleSelection(it.value());
+                }
+            }
+        }
+    }
+    const std::vector<int> candidates = selection ? *selection : skill();
+    std::vector<int> usable;
+    for (int id : candidates) {
+        if (isSkillUsable(id)) {
+            usable.push_back(id);
+        }
+    }
+    return usable;
+}
+
+} // namespace vk::controller::character

@@ -1,0 +1,92 @@
+// Draws the game's popups: modal message boxes, yes/no and jade-price questions on "PopupLayer",
+// and on "InfoLayer" above them the input-blocking lock message, red notices and the network
+// indicator. One answer to any modal popup takes every modal popup and mask off the view; the
+// answered popup's callback runs after that, so a popup it opens stays.
+#pragma once
+
+#include "platform/display/Sprite.h"
+#include "view/IPopupView.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace plat {
+class MovieClip;
+}
+
+namespace vk::view {
+class IGameStage;
+}
+
+namespace vk::mobile::view {
+
+class PopupView : public plat::Sprite, public vk::view::IPopupView
+{
+public:
+    static constexpr const char* MASK = "bgmask";
+    static constexpr const char* TEXT = "txt";
+    static constexpr const char* OK = "OK";
+    static constexpr const char* YES = "Yes";
+    static constexpr const char* NO = "No";
+    static constexpr const char* JADE = "Jade";
+    static constexpr const char* CLOSE = "Close";
+    static constexpr double MESSAGE_MASK_ALPHA = 0.3;
+    static constexpr double MASK_ALPHA = 0.6;
+    static constexpr double SLIDE_SECONDS = 0.3;
+    static constexpr double SLIDE_DISTANCE = 250;
+    static constexpr double INFO_Y = 150;
+    static constexpr double INFO_STEP = 30;
+    static constexpr double INFO_HOLD = 2.5;
+    static constexpr double INFO_FADE = 0.5;
+    static constexpr double CONNECTING_FPS = 6;
+
+    // The view on "PopupLayer" of the root stage; its lock message, notices and indicator go to
+    // the stage's "InfoLayer".
+    static std::shared_ptr<PopupView> create(vk::view::IGameStage& stage);
+    explicit PopupView(vk::view::IGameStage& stage);
+
+    // Plays a sound of the common set by name; the start-up loader wires it. Unset: silent.
+    std::function<void(const std::string& sound)> playSound;
+
+    void showMessage(const std::vector<std::string>& texts, Answer onOk,
+                     const nlohmann::json& options) override;
+    void showLockMessage(const std::string& msg) override;
+    void closeLockMessage() override;
+    void showConfirm(const std::string& msg, Choice cb) override;
+    void showJadeConfirm(const std::string& msg, unsigned jade, Choice cb) override;
+    void showInfo(const std::string& msg) override;
+    void showConnecting() override;
+    void closeConnecting() override;
+    // The tooltip, reward window, merge offer, help viewer and story banner are drawn by their
+    // own views; until those exist these log what was asked and show nothing.
+    void showTooltip(int id, double srcX, double srcY, const controller::character::CharacterCore* data,
+                     const nlohmann::json& src) override;
+    void hideTooltip() override;
+    void showReward(const nlohmann::json& rewards, Answer onOk) override;
+    void showMergeAccount(const nlohmann::json& existingAccount, const nlohmann::json& localAccount,
+                          Choice cb) override;
+    void showHelp(const nlohmann::json& helpData, Answer onClose) override;
+    void playStoryEvent(std::function<void()> onComplete) override;
+
+    const std::shared_ptr<plat::Sprite>& lockMessage() const { return _lockMessage; }
+    const std::shared_ptr<plat::Sprite>& infoBox() const { return _infoBox; }
+    const std::shared_ptr<plat::MovieClip>& connecting() const { return _connecting; }
+
+    void dispose() override;
+
+private:
+    vk::view::IGameStage& _stage;
+    std::shared_ptr<plat::Sprite> _lockMessage;
+    std::shared_ptr<plat::Sprite> _infoBox;
+    std::shared_ptr<plat::MovieClip> _connecting;
+
+    void addMask(double alpha);
+    void slideIn(const std::shared_ptr<plat::DisplayObject>& box, std::function<void()> onEnd = nullptr);
+    // The view's half of the answer rule: "select", every modal popup and mask off the view,
+    // then the answered popup's callback.
+    void answered(const std::function<void()>& then);
+};
+
+} // namespace vk::mobile::view

@@ -1,0 +1,385 @@
+// Checks the committed movies under assets/swf/ against what the game asks of them: every file
+// loads through the movie library without a problem, every character action the game can play
+// has its "action" clip with all part slots in every frame, the interface symbols have the
+// children their screens look up, every part movie has every part the dressing asks for, a
+// dressed figure stands on its action's origin, and docs/movies.md lists exactly the symbols.
+#include "controller/character/CharacterDisplay.h"
+#include "data/ActionData.h"
+#include "data/EnemyData.h"
+#include "platform/core/ClassRegistry.h"
+#include "platform/display/Texture.h"
+#include "platform/display/TextureAtlas.h"
+#include "platform/movie/MovieContainer.h"
+#include "platform/movie/MovieLibrary.h"
+#include "utils/DynamicAtlas.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+using plat::MovieContainer;
+using plat::MovieNode;
+
+namespace {
+
+const fs::path kRoot = TESSAROC_SOURCE_DIR;
+const fs::path kMovies = kRoot / "assets" / "swf";
+
+// Slots of a character action, filled by the dressing from the head, clothing and weapon
+// (and "back", which it empties).
+const std::vector<std::string> kHeadParts = {"hair", "back_hair"};
+const std::vector<std::string> kClothingParts = {
+    "body",       "hip",    "l_foot", "l_hand",     "l_lowerarm", "l_lowerleg", "l_upperarm",
+    "l_upperleg", "r_foot", "r_hand", "r_lowerarm", "r_lowerleg", "r_upperarm", "r_upperleg"};
+const std::vector<std::string> kWeaponParts = {"l_weapon", "r_weapon"};
+
+std::string read(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::vector<std::string> slots()
+{
+    std::vector<std::string> all = {"head", "back_hair", "back"};
+    all.insert(all.end(), kClothingParts.begin(), kClothingParts.end());
+    all.insert(all.end(), kWeaponParts.begin(), kWeaponParts.end());
+    return all;
+}
+
+class MoviesTest : public ::testing::Test
+{
+protected:
+    plat::ClassRegistry registry;
+    // Movie path relative to assets/swf/ -> its symbols.
+    std::map<std::string, std::vector<std::string>> symbolsByFile;
+
+    void SetUp() override
+    {
+        for (const auto& entry : fs::recursive_directory_iterator(kMovies)) {
+            if (entry.path().extension() != ".svg") {
+                continue;
+            }
+            const std::string name = fs::relative(entry.path(), kMovies).generic_string();
+            plat::MovieLoadResult result = plat::MovieLibrary::load(read(entry.path()), name, registry);
+            EXPECT_TRUE(result.ok()) << name;
+            for (const auto& error : result.errors) {
+                ADD_FAILURE() << error;
+            }
+            symbolsByFile[name] = result.symbols;
+        }
+    }
+
+    std::shared_ptr<MovieNode> create(const std::string& symbol)
+    {
+        return registry.create<MovieNode>(symbol);
+    }
+
+    // Fills the slots of an action clip as the game's dressing does, from gear numbers.
+    void dress(MovieContainer& action, int head, int clothing, int weapon)
+    {
+        std::vector<std::pair<std::string, std::string>> parts = {
+            {"head", std::to_string(head) + "_hair"}, {"back_hair", std::to_string(head) + "_back_hair"}};
+        for (const auto& part : kClothingParts) {
+            parts.emplace_back(part, std::to_string(clothing) + "_" + part);
+        }
+        for (const auto& part : kWeaponParts) {
+            parts.emplace_back(part, std::to_string(weapon) + "_" + part);
+        }
+        action.getChildByName("back")->asContainer()->removeChildren();
+        for (const auto& [slot, part] : parts) {
+            auto* holder = action.getChildByName(slot)->asContainer();
+            holder->removeChildren();
+            holder->addChild(create(part));
+        }
+    }
+
+    // The "action" clip of a new instance of ActionBase.<name>, or null (with a failure).
+    std::shared_ptr<MovieNode> actionOf(const std::string& name, std::shared_ptr<MovieNode>& symbol)
+    {
+        symbol = create("ActionBase." + name);
+        auto* root = symbol->asContainer();
+        if (root == nullptr || root->numChildren() != 1) {
+            ADD_FAILURE() << "ActionBase." << name << " should hold exactly one child, its clip";
+            return nullptr;
+        }
+        auto action = root->getChildByName("action");
+        if (action == nullptr || action->kind() != MovieNode::Kind::Clip) {
+            ADD_FAILURE() << "ActionBase." << name << " has no clip named action";
+            return nullptr;
+        }
+        return action;
+    }
+};
+
+TEST_F(MoviesTest, TheTenStartUpMoviesAreThere)
+{
+    for (const char* file : {"Village.svg", "UIMain.svg", "InventoryPanel.svg", "ProfilePanel.svg",
+                             "ShopPanel.svg", "QuestPanel.svg", "FriendListPanel.svg", "PaymentPanel.svg",
+                             "actionbase/ActionBase.svg", "EventPanel.svg"}) {
+        EXPECT_TRUE(symbolsByFile.count(file)) << file;
+    }
+}
+
+TEST_F(MoviesTest, EveryActionTheGamePlaysHasItsClipAndAllSlotsInEveryFrame)
+{
+    using vk::controller::character::CharacterDisplay;
+    std::set<std::string> names = {CharacterDisplay::AB_STANDBY, CharacterDisplay::AB_RUN,
+                                   CharacterDisplay::AB_CHARGE, CharacterDisplay::AB_STATIC_BONE};
+    for (const auto& [action, row] : vk::data::ActionData::DATA()) {
+        names.insert(action);
+    }
+    const auto skills = nlohmann::json::parse(read(kRoot / "server" / "data" / "skills.json"));
+    for (const auto& skill : skills.at("skills")) {
+        names.insert(skill.at("action").get<std::string>());
+    }
+
+    for (const auto& name : names) {
+        std::shared_ptr<MovieNode> symbol;
+        auto node = actionOf(name, symbol);
+        if (!node) {
+            continue;
+        }
+        auto& action = *node->asContainer();
+        for (int frame = 1; frame <= action.totalFrames(); ++frame) {
+            action.gotoAndStop(frame);
+            for (const auto& slot : slots()) {
+                auto child = action.getChildByName(slot);
+                ASSERT_NE(child, nullptr) << name << " lacks slot " << slot;
+                EXPECT_NE(child->asContainer(), nullptr) << name << ": slot " << slot << " must hold parts";
+                EXPECT_TRUE(child->visible()) << name << ": slot " << slot << " hidden in frame " << frame;
+            }
+        }
+    }
+}
+
+TEST_F(MoviesTest, InterfaceSymbolsHaveTheChildrenTheirScreensUse)
+{
+    enum Kind
+    {
+        Text,  // a text field the screen fills
+        Drawn, // an image or button with a picture
+        Place  // a placeholder: only its place counts
+    };
+    std::vector<std::tuple<std::string, std::string, Kind>> expected = {
+        {"UIMain.StatusBar", "gold", Text},
+        {"UIMain.StatusBar", "jade", Text},
+        {"UIMain.StatusBar", "charname", Text},
+        {"UIMain.StatusBar", "level", Text},
+        {"UIMain.StatusBar", "stamina", Text},
+        {"UIMain.StatusBar", "xp", Text},
+        {"UIMain.StatusBar", "staminaBar", Drawn},
+        {"UIMain.StatusBar", "xpBar", Drawn},
+        {"UIMain.StatusBar", "posHead", Place},
+        {"UIMain.StatusBar", "btnFullscreen", Drawn},
+        {"UIMain.StatusBar", "btnStamina", Drawn},
+        {"UIMain.StatusBar", "btnOption", Drawn},
+        {"UIMain.StatusBar", "btnHelp", Drawn},
+        {"UIMain.Popup.MergeAccount", "posBackground", Place},
+        {"UIMain.Popup.MergeAccount", "btnConfirm", Drawn},
+        {"UIMain.Popup.MergeAccount", "btnCancel", Drawn},
+        {"UIMain.Popup.MergeAccount", "btnHelp", Drawn},
+    };
+    for (const char* row : {"1", "2", "3"}) {
+        for (const char* place : {"posIcon", "posHead"}) {
+            expected.emplace_back("UIMain.Popup.MergeAccount", std::string(place) + row, Place);
+        }
+        for (const char* text : {"id", "charname", "level", "jade"}) {
+            expected.emplace_back("UIMain.Popup.MergeAccount", std::string(text) + row, Text);
+        }
+    }
+
+    for (const auto& [symbolName, childName, kind] : expected) {
+        auto symbol = create(symbolName);
+        auto child = symbol->asContainer()->getChildByName(childName);
+        ASSERT_NE(child, nullptr) << symbolName << " lacks " << childName;
+        // Converted symbols are read one level deep, so the child must be a direct child.
+        EXPECT_EQ(child->parent(), symbol.get()) << symbolName << "." << childName;
+        if (kind == Text) {
+            EXPECT_EQ(child->kind(), MovieNode::Kind::TextField) << symbolName << "." << childName;
+        } else {
+            EXPECT_NE(child->kind(), MovieNode::Kind::TextField) << symbolName << "." << childName;
+            EXPECT_FALSE(child->getBounds().isEmpty()) << symbolName << "." << childName << " has no size";
+        }
+        if (kind == Drawn) {
+            // The child's picture starts at its place, so the converted image lands where it was drawn.
+            const plat::MovieRect bounds = child->getBounds();
+            EXPECT_NEAR(bounds.x, child->x(), 2) << symbolName << "." << childName;
+            EXPECT_NEAR(bounds.y, child->y(), 2) << symbolName << "." << childName;
+        }
+    }
+}
+
+TEST_F(MoviesTest, EveryPartMovieHasEveryPartAndEveryWornPieceHasItsMovie)
+{
+    // folder, the prefix of the item's swf name, the parts the dressing asks for
+    const std::vector<std::tuple<std::string, std::string, std::vector<std::string>>> folders = {
+        {"head", "head_", kHeadParts},
+        {"clothing", "clothing_", kClothingParts},
+        {"weapon", "wpn_", kWeaponParts}};
+    int movies = 0;
+    for (const auto& [folder, prefix, parts] : folders) {
+        for (const auto& entry : fs::directory_iterator(kMovies / folder)) {
+            const std::string stem = entry.path().stem().string();
+            ASSERT_EQ(stem.rfind(prefix, 0), 0u) << entry.path();
+            const std::string number = std::to_string(std::stoi(stem.substr(prefix.size())));
+            const auto& symbols = symbolsByFile[folder + "/" + entry.path().filename().string()];
+            for (const auto& part : parts) {
+                EXPECT_NE(std::find(symbols.begin(), symbols.end(), number + "_" + part), symbols.end())
+                    << entry.path() << " lacks " << number << "_" << part;
+            }
+            EXPECT_EQ(symbols.size(), parts.size()) << entry.path();
+            ++movies;
+        }
+    }
+    EXPECT_GE(movies, 3);
+
+    // Every piece the starter character, a player the server makes or an enemy wears has its
+    // movie, found as the game finds it: by the swf name of the piece's item record, in the
+    // folder of its kind.
+    const auto starter = nlohmann::json::parse(read(kRoot / "server" / "data" / "starter.json"));
+    std::set<int> worn = {starter.at("head").get<int>(), starter.at("clothing").get<int>(),
+                          starter.at("weapon").get<int>()};
+    const auto bots = nlohmann::json::parse(read(kRoot / "server" / "data" / "bots.json"));
+    for (const auto& bot : bots.at("bots")) {
+        for (const auto& gear : bot.at("gear")) {
+            worn.insert(gear.get<int>());
+        }
+    }
+    for (const auto& [id, row] : vk::data::EnemyData::DATA()) {
+        for (int gear : {row.head, row.clothing, row.weapon}) {
+            if (gear != 0) {
+                worn.insert(gear);
+            }
+        }
+    }
+    std::map<int, std::string> swf;
+    const auto items = nlohmann::json::parse(read(kRoot / "server" / "data" / "items.json"));
+    for (const auto& item : items.at("items")) {
+        if (item.contains("swf") && item.at("swf").is_string()) {
+            swf[item.at("id").get<int>()] = item.at("swf").get<std::string>();
+        }
+    }
+    const std::map<int, std::string> folderOfType = {{13, "weapon"}, {14, "clothing"}, {15, "head"}};
+    for (int gear : worn) {
+        ASSERT_TRUE(swf.count(gear)) << "no item record for " << gear;
+        const std::string file = folderOfType.at(gear / 100000) + "/" + swf[gear] + ".svg";
+        EXPECT_TRUE(symbolsByFile.count(file)) << "no part movie " << file << " for gear " << gear;
+    }
+}
+
+TEST_F(MoviesTest, EveryGearPieceKeepsTheDressedFigureStandingOnTheActionOrigin)
+{
+    // Gear number of the head, clothing and weapon, dressed as the game's dressing does.
+    struct Gear
+    {
+        int head = 10001, clothing = 10001, weapon = 10001;
+    };
+    std::vector<Gear> dressings = {Gear{}};
+    for (const auto& [file, symbols] : symbolsByFile) {
+        std::smatch match;
+        if (std::regex_match(file, match, std::regex(R"((head|clothing|weapon)/[a-z]+_(\d+)\.svg)"))) {
+            Gear gear;
+            (match[1] == "head"       ? gear.head
+             : match[1] == "clothing" ? gear.clothing
+                                      : gear.weapon) = std::stoi(match[2]);
+            dressings.push_back(gear);
+        }
+    }
+    ASSERT_GT(dressings.size(), 3u);
+
+    for (const auto& gear : dressings) {
+        const std::string worn = std::to_string(gear.head) + "/" + std::to_string(gear.clothing) + "/" +
+                                 std::to_string(gear.weapon);
+        for (const auto& symbolName : symbolsByFile["actionbase/ActionBase.svg"]) {
+            std::shared_ptr<MovieNode> symbol;
+            auto node = actionOf(symbolName.substr(std::string("ActionBase.").size()), symbol);
+            ASSERT_NE(node, nullptr);
+            auto& action = *node->asContainer();
+            dress(action, gear.head, gear.clothing, gear.weapon);
+            double lowest = -1e9;
+            for (int frame = 1; frame <= action.totalFrames(); ++frame) {
+                action.gotoAndStop(frame);
+                plat::MovieRect figure;
+                for (const auto& slot : slots()) {
+                    figure = figure.united(action.getChildByName(slot)->getBounds());
+                }
+                // No part reaches through the floor: the game stands an action on the bottom of
+                // its frames' common bounds, so the feet would float.
+                EXPECT_LE(figure.bottom(), 3) << symbolName << " frame " << frame << " wearing " << worn;
+                lowest = std::max(lowest, figure.bottom());
+            }
+            EXPECT_GE(lowest, -3) << symbolName << " never has its feet on the ground";
+        }
+    }
+}
+
+TEST_F(MoviesTest, DressedStandbyBakesIntoFramesOfOneSize)
+{
+    // As the character action does: the dressed action movie baked at scale 0.5, every frame of
+    // its clip measured over all frames.
+    std::shared_ptr<MovieNode> symbol;
+    auto node = actionOf("Standby", symbol);
+    ASSERT_NE(node, nullptr);
+    dress(*node->asContainer(), 10001, 10001, 10001);
+    vk::utils::DynamicAtlas baker;
+    auto atlas = baker.fromClipContainer(*symbol->asContainer(), 0.5, 0, true, true);
+    ASSERT_NE(atlas, nullptr);
+
+    const auto frames = atlas->getTextures("action");
+    ASSERT_EQ(frames.size(), static_cast<std::size_t>(node->asContainer()->totalFrames()));
+    for (const auto& frame : frames) {
+        ASSERT_TRUE(frame->frame().has_value());
+        EXPECT_EQ(frame->frame()->width, frames.front()->frame()->width);
+        EXPECT_EQ(frame->frame()->height, frames.front()->frame()->height);
+    }
+    // A figure of about 230 points at half size: it fits a 100 x 90 field cell, head and all.
+    EXPECT_GT(frames.front()->height(), 100);
+    EXPECT_LT(frames.front()->height(), 135);
+    EXPECT_LT(frames.front()->width(), 160);
+}
+
+TEST_F(MoviesTest, DocsListExactlyTheSymbolsOfTheMovies)
+{
+    // Symbols are the backticked names in the first cell of every table whose header begins
+    // with "Symbol".
+    std::set<std::string> listed;
+    std::istringstream docs(read(kRoot / "docs" / "movies.md"));
+    bool inTable = false;
+    const std::regex name("`([^`]+)`");
+    for (std::string line; std::getline(docs, line);) {
+        if (line.rfind("| Symbol", 0) == 0) {
+            inTable = true;
+            continue;
+        }
+        if (line.empty() || line[0] != '|') {
+            inTable = false;
+            continue;
+        }
+        if (!inTable || line.rfind("|---", 0) == 0) {
+            continue;
+        }
+        const std::string first = line.substr(1, line.find('|', 1) - 1);
+        for (std::sregex_iterator it(first.begin(), first.end(), name), end; it != end; ++it) {
+            listed.insert((*it)[1]);
+        }
+    }
+    std::set<std::string> actual;
+    for (const auto& [file, symbols] : symbolsByFile) {
+        actual.insert(symbols.begin(), symbols.end());
+    }
+    EXPECT_EQ(listed, actual);
+}
+
+} // namespace

@@ -1,0 +1,181 @@
+#!/usr/bin/env python3
+"""Writes the packaged movies under assets/swf/: the ten start-up movies (the character actions
+in actionbase/ActionBase.svg, the interface symbols in UIMain.svg, the others empty for now) and
+the part movies of the gear under head/, clothing/ and weapon/.
+
+Usage: make_movies.py [--root repo]            write the movies
+       make_movies.py --doc-rows [--root repo] print the part-movie rows of docs/movies.md
+"""
+import argparse
+import collections
+import json
+import os
+import re
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+
+import movie as mv  # noqa: E402  (puts tools/art on the path)
+import heads  # noqa: E402
+import parts  # noqa: E402
+import rig  # noqa: E402
+import ui  # noqa: E402
+import weapons  # noqa: E402
+from svg import fmt, rect  # noqa: E402
+
+# The start-up movies by file, with what each holds.
+STARTUP = {
+    "Village": "Village screen symbols.",
+    "UIMain": "Interface symbols shared by every screen: the status bar and the popups.",
+    "InventoryPanel": "Inventory screen symbols.",
+    "ProfilePanel": "Profile screen symbols.",
+    "ShopPanel": "Shop screen symbols.",
+    "QuestPanel": "Quest screen symbols.",
+    "FriendListPanel": "Friend screen symbols.",
+    "PaymentPanel": "Payment screen symbols.",
+    "EventPanel": "Event screen symbols.",
+}
+
+
+def key_text(x, y, a):
+    return f"translate({fmt(round(x, 2))} {fmt(round(y, 2))}) rotate({fmt(round(a, 2))})"
+
+
+def bare_parts():
+    """What the action movie itself draws in each slot: the wooden dummy, no weapons."""
+    drawn = parts.clothing_parts(parts.BARE)
+    head, _ = heads.bare()
+    drawn["head"] = head
+    return drawn
+
+
+def action_symbol(movie, name, poses):
+    """ActionBase.<name>: one child "action", a clip of one frame per pose whose children are
+    an undrawn strip on the ground (see rig.reach) and the part slots, moved per frame by their
+    keys."""
+    bare = bare_parts()
+    r = rig.reach(poses)
+    slots = [mv.shape(rect(-r, -1, 2 * r, 1, fill="none"))]
+    solved = [rig.solve(p) for p in poses]
+    for slot in rig.SLOTS:
+        first = key_text(*solved[0][slot])
+        keys, last = [], first
+        for frame, pose in enumerate(solved[1:], start=2):
+            t = key_text(*pose[slot])
+            if t != last:
+                keys.append(f"{frame}: {t}")
+                last = t
+        drawing = [mv.shape(bare[slot])] if slot in bare else []
+        slots.append(mv.container(drawing, name=slot, transform=first, tm_keys="; ".join(keys) or None))
+    clip = mv.container(slots, name="action", lines=True, tm_frames=len(poses))
+    movie.symbol("ActionBase." + name, [clip])
+
+
+def action_movie():
+    m = mv.Movie("Character actions: ActionBase.<action>, each a clip \"action\" of part slots.")
+    for name, (make, _) in rig.ACTIONS.items():
+        action_symbol(m, name, make())
+    return m
+
+
+def part_symbol(movie, symbol, drawing):
+    movie.symbol(symbol, [mv.shape(drawing)] if drawing else [])
+
+
+def head_movie(number):
+    title, make = heads.HEADS[number]
+    m = mv.Movie(f"Head gear {number}: {title}.")
+    front, back = make()
+    part_symbol(m, f"{number}_hair", front)
+    part_symbol(m, f"{number}_back_hair", back)
+    return m
+
+
+def clothing_movie(number):
+    title, outfit = parts.OUTFITS[number]
+    m = mv.Movie(f"Clothing {number}: {title}.")
+    drawn = parts.clothing_parts(outfit)
+    for part in parts.CLOTHING_PARTS:
+        part_symbol(m, f"{number}_{part}", drawn[part])
+    return m
+
+
+def weapon_movie(number):
+    title, right, left = weapons.WEAPONS[number]
+    m = mv.Movie(f"Weapon {number}: {title}.")
+    d = m.draw()
+    part_symbol(m, f"{number}_l_weapon", left(d, parts.FAR) if left else "")
+    part_symbol(m, f"{number}_r_weapon", right(d))
+    m.take(d)
+    return m
+
+
+def doc_rows(root):
+    """The rows of the part-movie table of docs/movies.md: symbols, file, gear, who wears it
+    (the starter character and the players the local server makes, the enemies of the enemy
+    table)."""
+    with open(os.path.join(root, "server", "data", "starter.json"), encoding="utf-8") as f:
+        starter = json.load(f)
+    with open(os.path.join(root, "server", "data", "bots.json"), encoding="utf-8") as f:
+        bots = collections.Counter(gear for bot in json.load(f)["bots"] for gear in bot["gear"])
+    with open(os.path.join(root, "src", "data", "EnemyData.cpp"), encoding="utf-8") as f:
+        kits = re.findall(r"\{(\d{5}),\s*(\d+),\s*(\d+),\s*(\d+),\s*\{", f.read())
+    enemies = collections.Counter(int(x) for kit in kits for x in kit[1:] if x != "0")
+
+    def worn(gear):
+        who = ["the starter character"] if gear in (starter["head"], starter["clothing"], starter["weapon"]) else []
+        if bots[gear]:
+            who.append(f"{bots[gear]} server player{'' if bots[gear] == 1 else 's'}")
+        if enemies[gear]:
+            who.append(f"{enemies[gear]} enem{'y' if enemies[gear] == 1 else 'ies'}")
+        return ", ".join(who)
+
+    rows = []
+    for n, (name, _) in heads.HEADS.items():
+        rows.append(f"| `{n}_hair`, `{n}_back_hair` | head/head_{n}.svg | {1500000 + n} {name} | {worn(1500000 + n)} |")
+    for n, (name, _) in parts.OUTFITS.items():
+        symbols = ", ".join(f"`{n}_{part}`" for part in parts.CLOTHING_PARTS)
+        rows.append(f"| {symbols} | clothing/clothing_{n}.svg | {1400000 + n} {name} | {worn(1400000 + n)} |")
+    for n, (name, _, left) in weapons.WEAPONS.items():
+        hands = "in each hand" if left else "in the right hand"
+        rows.append(f"| `{n}_l_weapon`, `{n}_r_weapon` | weapon/wpn_{n}.svg | {1300000 + n} {name}, {hands} | "
+                    f"{worn(1300000 + n)} |")
+    return rows
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    ap.add_argument("--root", default=os.path.normpath(os.path.join(HERE, "..", "..")))
+    ap.add_argument("--doc-rows", action="store_true", help="print the part-movie rows of docs/movies.md")
+    args = ap.parse_args()
+    if args.doc_rows:
+        print("\n".join(doc_rows(args.root)))
+        return
+    out = os.path.join(args.root, "assets", "swf")
+
+    written = []
+
+    def save(m, relative):
+        m.write(os.path.join(out, relative))
+        written.append((relative, m.names()))
+
+    for name, comment in STARTUP.items():
+        m = mv.Movie(comment)
+        if name == "UIMain":
+            ui.status_bar(m)
+            ui.merge_account(m)
+        save(m, name + ".svg")
+    save(action_movie(), "actionbase/ActionBase.svg")
+    for number in heads.HEADS:
+        save(head_movie(number), f"head/head_{number}.svg")
+    for number in parts.OUTFITS:
+        save(clothing_movie(number), f"clothing/clothing_{number}.svg")
+    for number in weapons.WEAPONS:
+        save(weapon_movie(number), f"weapon/wpn_{number}.svg")
+    for relative, names in written:
+        print(f"make_movies: assets/swf/{relative}: {len(names)} symbols")
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,285 @@
+// Review aid for the packaged movies: loads every movie under assets/swf/ through the game's
+// movie library (reporting every problem), dresses each character action with part movies the
+// way the game does, and draws contact sheets of all frames and every interface symbol as PNGs.
+//
+// Usage: preview_movies <repo root> <output folder>
+#include "platform/core/ClassRegistry.h"
+#include "platform/io/ImageCodec.h"
+#include "platform/movie/MovieContainer.h"
+#include "platform/movie/MovieLibrary.h"
+#include "platform/movie/MovieRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The gear numbers of the worn head, clothing and weapon (the number in their part symbols'
+// names); 0 wears nothing there.
+struct Dressing
+{
+    std::string name;
+    int head, clothing, weapon;
+};
+
+// The slots of an action clip and the part movie folder that fills each.
+const std::vector<std::pair<std::string, std::string>> kSlots = {
+    {"head", "hair"},
+    {"back_hair", "back_hair"},
+    {"body", "body"},
+    {"hip", "hip"},
+    {"l_foot", "l_foot"},
+    {"l_hand", "l_hand"},
+    {"l_lowerarm", "l_lowerarm"},
+    {"l_lowerleg", "l_lowerleg"},
+    {"l_upperarm", "l_upperarm"},
+    {"l_upperleg", "l_upperleg"},
+    {"r_foot", "r_foot"},
+    {"r_hand", "r_hand"},
+    {"r_lowerarm", "r_lowerarm"},
+    {"r_lowerleg", "r_lowerleg"},
+    {"r_upperarm", "r_upperarm"},
+    {"r_upperleg", "r_upperleg"},
+    {"l_weapon", "l_weapon"},
+    {"r_weapon", "r_weapon"},
+};
+
+std::string readFile(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void writePng(const plat::RgbaBitmap& bitmap, const fs::path& file)
+{
+    plat::RgbaImage image;
+    image.width = bitmap.width();
+    image.height = bitmap.height();
+    image.pixels.assign(bitmap.data(), bitmap.data() + bitmap.stride() * bitmap.height());
+    plat::ImageCodec::writePng(image, file.string());
+    std::printf("preview_movies: %s\n", file.c_str());
+}
+
+// Empties a slot and puts the part symbol in it, as the game's dressing does; a gear id of 0
+// leaves what the action movie draws there.
+void dress(plat::MovieContainer& action, const Dressing& dressing, plat::ClassRegistry& registry)
+{
+    for (const auto& [slot, part] : kSlots) {
+        auto node = action.getChildByName(slot);
+        auto* holder = node ? node->asContainer() : nullptr;
+        if (holder == nullptr) {
+            std::printf("preview_movies: slot missing >> %s\n", slot.c_str());
+            continue;
+        }
+        const bool head = slot == "head" || slot == "back_hair";
+        const bool weapon = slot == "l_weapon" || slot == "r_weapon";
+        const int id = head ? dressing.head : weapon ? dressing.weapon : dressing.clothing;
+        if (id == 0) {
+            continue;
+        }
+        holder->removeChildren();
+        const std::string symbol = std::to_string(id) + "_" + part;
+        holder->addChild(registry.create<plat::MovieNode>(symbol));
+    }
+    if (auto back = action.getChildByName("back"); back && back->asContainer()) {
+        back->asContainer()->removeChildren();
+    }
+}
+
+void fillCell(plat::RgbaBitmap& sheet, int x0, int y0, int w, int h, std::uint32_t colour, int groundY)
+{
+    for (int y = y0; y < y0 + h; ++y) {
+        for (int x = x0; x < x0 + w; ++x) {
+            sheet.setPixel(x, y, y == groundY ? 0xFF9A8060 : colour);
+        }
+    }
+}
+
+// The dressed figure of each action in frames at the given scale: one action per row (or per
+// several rows when it has more frames than columns), one frame per cell.
+void actionSheet(const std::vector<std::string>& actions, const Dressing& dressing, double scale, int columns,
+                 plat::ClassRegistry& registry, const fs::path& out)
+{
+    const int cellW = static_cast<int>(300 * scale), cellH = static_cast<int>(300 * scale);
+    const double ground = 24 * scale;
+    std::vector<int> firstRow;
+    int rows = 0;
+    for (const auto& name : actions) {
+        auto symbol = registry.create<plat::MovieNode>("ActionBase." + name);
+        const int frames = symbol->asContainer()->getChildByName("action")->asContainer()->totalFrames();
+        firstRow.push_back(rows);
+        rows += (frames + columns - 1) / columns;
+    }
+    plat::RgbaBitmap sheet(cellW * columns, cellH * rows);
+    sheet.fill(0xFF3A281C);
+    double worstShift = 0;
+    std::string worstAction;
+    for (std::size_t i = 0; i < actions.size(); ++i) {
+        auto symbol = registry.create<plat::MovieNode>("ActionBase." + actions[i]);
+        auto* action = symbol->asContainer()->getChildByName("action")->asContainer();
+        dress(*action, dressing, registry);
+        double reachLeft = 0, reachRight = 0;
+        for (int frame = 1; frame <= action->totalFrames(); ++frame) {
+            action->gotoAndStop(frame);
+            // The figure's feet must stay on the ground line (no blade through the floor).
+            plat::MovieRect figure;
+            for (int k = 1; k < action->numChildren(); ++k) {
+                figure = figure.united(action->getChildAt(k)->getBounds());
+            }
+            if (figure.bottom() > 3) {
+                std::printf("preview_movies: %s frame %d of %s reaches %.0f below the ground\n",
+                            actions[i].c_str(), frame, dressing.name.c_str(), figure.bottom());
+            }
+            reachLeft = std::min(reachLeft, figure.x);
+            reachRight = std::max(reachRight, figure.right());
+            const int x0 = (frame - 1) % columns * cellW;
+            const int y0 = (firstRow[i] + (frame - 1) / columns) * cellH;
+            fillCell(sheet, x0 + 1, y0 + 1, cellW - 2, cellH - 2, (i + frame) % 2 ? 0xFFF4E4C1 : 0xFFEAD7AE,
+                     static_cast<int>(y0 + cellH - ground));
+            plat::RgbaBitmap cell(cellW, cellH);
+            plat::MovieRenderer::draw(*symbol, cell,
+                                      plat::MovieMatrix::translation(cellW / 2.0, cellH - ground) *
+                                          plat::MovieMatrix::scaling(scale, scale));
+            sheet.drawBitmap(cell, x0, y0);
+        }
+        // How far off the body the game will centre this action (half the lopsidedness of its
+        // frames' common bounds, the ground strip included).
+        const plat::MovieRect strip = action->getChildAt(0)->getBounds();
+        const double shift = (std::min(reachLeft, strip.x) + std::max(reachRight, strip.right())) / 2;
+        if (std::abs(shift) > std::abs(worstShift)) {
+            worstShift = shift;
+            worstAction = actions[i];
+        }
+    }
+    if (std::abs(worstShift) > 12) {
+        std::printf("preview_movies: %s of %s is centred %.0f px off the body\n", worstAction.c_str(),
+                    dressing.name.c_str(), worstShift);
+    }
+    writePng(sheet, out);
+}
+
+// The still, the held Standby frame and the strike frame of Attack_1 of every dressing, at
+// three quarters of full size, nine dressings to a sheet.
+void galleries(const std::vector<Dressing>& dressings, plat::ClassRegistry& registry, const fs::path& out)
+{
+    const double scale = 0.75;
+    const int cellW = 240, cellH = 230, perSheet = 9;
+    const std::vector<std::pair<std::string, int>> shots = {
+        {"StaticBone", 1}, {"Standby", 6}, {"Attack_1", 5}};
+    for (std::size_t first = 0; first < dressings.size(); first += perSheet) {
+        const std::size_t n = std::min<std::size_t>(perSheet, dressings.size() - first);
+        plat::RgbaBitmap sheet(cellW * static_cast<int>(n), cellH * static_cast<int>(shots.size()));
+        sheet.fill(0xFF3A281C);
+        for (std::size_t i = 0; i < n; ++i) {
+            for (std::size_t row = 0; row < shots.size(); ++row) {
+                auto symbol = registry.create<plat::MovieNode>("ActionBase." + shots[row].first);
+                auto* action = symbol->asContainer()->getChildByName("action")->asContainer();
+                dress(*action, dressings[first + i], registry);
+                action->gotoAndStop(shots[row].second);
+                const int x0 = static_cast<int>(i) * cellW, y0 = static_cast<int>(row) * cellH;
+                fillCell(sheet, x0 + 1, y0 + 1, cellW - 2, cellH - 2, (i + row) % 2 ? 0xFFF4E4C1 : 0xFFEAD7AE,
+                         y0 + cellH - 14);
+                plat::RgbaBitmap cell(cellW, cellH);
+                plat::MovieRenderer::draw(*symbol, cell,
+                                          plat::MovieMatrix::translation(cellW / 2.0 - 10, cellH - 14) *
+                                              plat::MovieMatrix::scaling(scale, scale));
+                sheet.drawBitmap(cell, x0, y0);
+            }
+        }
+        writePng(sheet, out / ("gallery_" + std::to_string(first / perSheet + 1) + ".png"));
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: preview_movies <repo root> <output folder>\n");
+        return 2;
+    }
+    const fs::path root = argv[1];
+    const fs::path out = argv[2];
+    fs::create_directories(out / "full");
+    plat::ClassRegistry& registry = plat::ClassRegistry::instance();
+
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::recursive_directory_iterator(root / "assets" / "swf")) {
+        if (entry.path().extension() == ".svg") {
+            files.push_back(entry.path());
+        }
+    }
+    std::sort(files.begin(), files.end());
+    int problems = 0;
+    std::vector<std::string> actions, interface;
+    for (const auto& file : files) {
+        auto result = plat::MovieLibrary::load(readFile(file), fs::relative(file, root).string(), registry);
+        for (const auto& line : result.errors) {
+            std::printf("preview_movies: %s\n", line.c_str());
+            ++problems;
+        }
+        for (const auto& symbol : result.symbols) {
+            if (symbol.rfind("ActionBase.", 0) == 0) {
+                actions.push_back(symbol.substr(11));
+            } else if (symbol.rfind("UIMain.", 0) == 0 || file.parent_path() == root / "assets" / "swf") {
+                interface.push_back(symbol);
+            }
+        }
+    }
+
+    // Every gear piece with a part movie is worn by at least one dressing, plus the bare dummy.
+    std::map<std::string, std::vector<int>> gear;
+    for (const char* folder : {"head", "clothing", "weapon"}) {
+        for (const auto& entry : fs::directory_iterator(root / "assets" / "swf" / folder)) {
+            const std::string stem = entry.path().stem().string();
+            gear[folder].push_back(std::stoi(stem.substr(stem.find('_') + 1)));
+        }
+        std::sort(gear[folder].begin(), gear[folder].end());
+    }
+    std::vector<Dressing> dressings;
+    const std::size_t count = std::max({gear["head"].size(), gear["clothing"].size(), gear["weapon"].size()});
+    for (std::size_t i = 0; i < count; ++i) {
+        const int head = gear["head"][i % gear["head"].size()];
+        const int clothing = gear["clothing"][i % gear["clothing"].size()];
+        const int weapon = gear["weapon"][i % gear["weapon"].size()];
+        dressings.push_back(
+            {std::to_string(head) + "-" + std::to_string(clothing) + "-" + std::to_string(weapon), head,
+             clothing, weapon});
+    }
+    dressings.push_back({"bare", 0, 0, 0});
+
+    // Every action at the game's scale for each dressing; the first two at full size, frame by
+    // frame; and one still of every dressing side by side.
+    for (const auto& dressing : dressings) {
+        actionSheet(actions, dressing, 0.5, 14, registry, out / ("actions_" + dressing.name + ".png"));
+    }
+    for (std::size_t k = 0; k < 2; ++k) {
+        for (const auto& name : actions) {
+            actionSheet({name}, dressings[k], 1.0, 5, registry,
+                        out / "full" / (dressings[k].name + "_" + name + ".png"));
+        }
+    }
+    galleries(dressings, registry, out);
+
+    for (const auto& name : interface) {
+        auto symbol = registry.create<plat::MovieNode>(name);
+        plat::RgbaBitmap canvas(960, 640);
+        canvas.fill(0xFF5A6E7A);
+        plat::MovieRenderer::draw(*symbol, canvas);
+        writePng(canvas, out / (name + ".png"));
+    }
+    std::printf("preview_movies: %zu files, %zu actions, %zu interface symbols, %d problems\n", files.size(),
+                actions.size(), interface.size(), problems);
+    return problems == 0 ? 0 : 1;
+}
