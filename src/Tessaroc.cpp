@@ -2,6 +2,7 @@
 
 #include "controller/ErrorManager.h"
 #include "controller/GameManager.h"
+#include "controller/IStorageManager.h"
 #include "controller/Popup.h"
 #include "data/Config.h"
 #include "mobile/view/GameStage.h"
@@ -23,6 +24,8 @@ using utils::RectangleUtil;
 namespace {
 constexpr const char* SOURCE = "Tessaroc";
 constexpr const char* SOURCE_PACKAGE = "korvane.vk.mobile.";
+// Shown before the language table exists, so it is not a language key.
+constexpr const char* STORAGE_FAILED = "The game cannot open its storage on this device.";
 
 std::string folderUrl(const std::filesystem::path& folder)
 {
@@ -157,6 +160,12 @@ void Tessaroc::rootCreated()
         _services.startReachability();
     }
     controller::ErrorManager::getInstance().setGlobalErrorHandler(application);
+    if (_startupError) {
+        _root->closeLoading(true);
+        controller::Popup::getInstance().message(STORAGE_FAILED + std::string("\n") + *_startupError,
+                                                 [this] { exitApp(); });
+        return;
+    }
     hub.startLoading();
 }
 
@@ -165,10 +174,19 @@ void Tessaroc::initGameManager()
     Logger::debug(SOURCE, "initGameManager :: OS >> %s", Config::OS);
     for (const auto* create :
          {&_services.createSocialNetwork, &_services.createStorage, &_services.createTracker}) {
-        if (*create) {
+        if (!*create) {
+            continue;
+        }
+        try {
             (*create)();
+        } catch (const controller::StorageError& e) {
+            // Without storage there is no account and no cache: the start stops with a message
+            // the player can read instead of a loading screen that never ends.
+            Logger::error(SOURCE, "initGameManager :: storage failed >> %s", e.what());
+            _startupError = e.what();
         }
     }
+    GameManager::i()->connectNet();
 }
 
 void Tessaroc::exitApp()

@@ -98,6 +98,8 @@ private:
     bool _started = false;
     bool _hubCreated = false;
     bool _installedPopupView = false;
+    // Why the start stopped before the loading (the storage could not be opened), if it did.
+    std::optional<std::string> _startupError;
     std::uint64_t _activateListener = 0;
     std::uint64_t _deactivateListener = 0;
 

@@ -4,9 +4,11 @@
 #include "Tessaroc.h"
 #include "Tessaroc_Android.h"
 #include "controller/GameManager.h"
+#include "controller/IStorageManager.h"
 #include "controller/NetManager.h"
 #include "data/Config.h"
 #include "data/DeploymentSettings.h"
+#include "mobile/controller/GameMobile.h"
 #include "mobile/controller/StorageManager.h"
 #include "mobile/controller/TrackingManagerMobile.h"
 #include "net/NetMonitor/NetStatusEvent.h"
@@ -118,8 +120,10 @@ int run(const Options& options, const vk::data::DeploymentSettings& settings)
         device.cacheDirectory = files.cacheDirectory();
         vk::Tessaroc::Services services;
         services.createStorage = [] {
-            vk::controller::GameManager::storageManager =
-                std::make_shared<vk::mobile::controller::StorageManager>();
+            vk::controller::GameManager::storageManager = vk::mobile::controller::GameMobile::createStorage();
+        };
+        services.initStartupLoader = [](vk::mobile::view::GameStage& root) {
+            vk::mobile::controller::GameMobile::i().init(root);
         };
         if (options.android) {
             game = std::make_unique<vk::Tessaroc_Android>(device, settings, services);
@@ -171,6 +175,7 @@ int run(const Options& options, const vk::data::DeploymentSettings& settings)
     }
     // Everything on the clock belongs to the game that is about to go.
     clock.purge();
+    vk::mobile::controller::GameMobile::destroyInstance();
     reachability.reset();
     vk::controller::GameManager::trackingManager.reset();
     vk::controller::GameManager::storageManager.reset();

@@ -3,6 +3,7 @@
 
 #include "controller/ErrorManager.h"
 #include "controller/GameManager.h"
+#include "controller/IStorageManager.h"
 #include "controller/LanguageManager.h"
 #include "controller/Popup.h"
 #include "data/Config.h"
@@ -48,6 +49,15 @@ protected:
         plat::Application::instance().reset();
         plat::BitmapFont::unregisterFont(Config::FONT_NAME);
         vk::utils::Logger::reset();
+    }
+
+    // Services whose language load is a test double that never finishes: nothing of the file
+    // loader outlives the test.
+    static Tessaroc::Services offline()
+    {
+        Tessaroc::Services services;
+        services.hubCreated = [](GameManager& hub) { hub.hooks.loadLanguage = [](std::function<void()>) {}; };
+        return services;
     }
 
     Tessaroc::Device device(const std::string& maker = "Linux", double width = 960, double height = 640) const
@@ -119,7 +129,7 @@ TEST_F(TessarocTest, StartRunsItsStepsInOrderUpToTheStartUpLoading)
 
 TEST_F(TessarocTest, WithoutAStartUpLoaderTheEntryHandsTheRootStageToTheHub)
 {
-    Tessaroc entry(device(), DeploymentSettings::defaults());
+    Tessaroc entry(device(), DeploymentSettings::defaults(), offline());
     entry.start();
     ASSERT_NE(GameManager::i(), nullptr);
     EXPECT_EQ(GameManager::i()->gameStage, entry.gameStage());
@@ -152,10 +162,10 @@ TEST_F(TessarocTest, ViewportAndPlatformWordFollowTheDevice)
         std::unique_ptr<Tessaroc> entry;
         if (c.android) {
             entry = std::make_unique<vk::Tessaroc_Android>(device(c.maker, c.screenWidth, c.screenHeight),
-                                                           DeploymentSettings::defaults());
+                                                           DeploymentSettings::defaults(), offline());
         } else {
             entry = std::make_unique<Tessaroc>(device(c.maker, c.screenWidth, c.screenHeight),
-                                               DeploymentSettings::defaults());
+                                               DeploymentSettings::defaults(), offline());
         }
         entry->start();
         EXPECT_EQ(entry->viewport(), c.viewport);
@@ -196,7 +206,7 @@ TEST_F(TessarocTest, FocusStopsAndRestartsTheClockAroundTheHubsNotices)
 
 TEST_F(TessarocTest, ExitAppAsksTheApplicationToEnd)
 {
-    Tessaroc entry(device(), DeploymentSettings::defaults());
+    Tessaroc entry(device(), DeploymentSettings::defaults(), offline());
     entry.start();
     ASSERT_TRUE(GameManager::i()->exitApp);
     EXPECT_FALSE(plat::Application::instance().exitRequested());
@@ -206,7 +216,7 @@ TEST_F(TessarocTest, ExitAppAsksTheApplicationToEnd)
 
 TEST_F(TessarocTest, TheFatalStopShowsItsMessageOverEverythingAndItsOkExits)
 {
-    Tessaroc entry(device(), DeploymentSettings::defaults());
+    Tessaroc entry(device(), DeploymentSettings::defaults(), offline());
     entry.start();
     HeadlessStage headless(std::static_pointer_cast<plat::Stage>(entry.stage().shared_from_this()));
     ASSERT_NE(entry.gameStage()->loadingOverlay(), nullptr);
@@ -226,7 +236,7 @@ TEST_F(TessarocTest, AMissingDescriptorStopsTheStartNamingTheFile)
     Tessaroc::Device d = device();
     d.applicationDirectory = empty.path();
     try {
-        Tessaroc entry(d, DeploymentSettings::defaults());
+        Tessaroc entry(d, DeploymentSettings::defaults(), offline());
         FAIL() << "started without a descriptor";
     } catch (const std::runtime_error& e) {
         EXPECT_NE(std::string(e.what()).find("application.xml"), std::string::npos) << e.what();
@@ -234,3 +244,38 @@ TEST_F(TessarocTest, AMissingDescriptorStopsTheStartNamingTheFile)
 }
 
 } // namespace
+
+TEST(TessarocStorageTest, StorageThatCannotOpenStopsTheStartWithAMessage)
+{
+    TestClock clock;
+    TempDir dir;
+    LogCapture log;
+    GeneratedAssets::write(dir.path());
+    plat::Application::instance().reset();
+    GameManager::destroyInstance();
+    Tessaroc::Services services;
+    bool loading = false;
+    services.hubCreated = [&](GameManager& hub) {
+        hub.hooks.loadLanguage = [&](std::function<void()>) { loading = true; };
+    };
+    services.createStorage = [] {
+        throw vk::controller::StorageError("StorageManager :: ts.db cannot be opened");
+    };
+    Tessaroc::Device d;
+    d.applicationDirectory = dir.path();
+    d.storageDirectory = dir / "storage";
+    DeploymentSettings settings = DeploymentSettings::defaults();
+    settings.useServer("http://127.0.0.1:9100");
+    {
+        Tessaroc entry(d, settings, services);
+        entry.start();
+        EXPECT_FALSE(loading) << "nothing loads without storage";
+        EXPECT_TRUE(log.contains("storage failed >> StorageManager :: ts.db cannot be opened"));
+        EXPECT_EQ(vk::controller::Popup::getInstance().openModalCount(), 1u)
+            << "the message waits for its OK";
+        EXPECT_FALSE(plat::Application::instance().exitRequested());
+    }
+    plat::Application::instance().reset();
+    plat::BitmapFont::unregisterFont(Config::FONT_NAME);
+    vk::utils::Logger::reset();
+}

@@ -6,11 +6,13 @@
 #include "controller/ErrorManager.h"
 #include "controller/EventManager.h"
 #include "controller/GameBattleHost.h"
+#include "controller/GameNetContext.h"
 #include "controller/ISNSManager.h"
 #include "controller/IStorageManager.h"
 #include "controller/ITrackingManager.h"
 #include "controller/LanguageManager.h"
 #include "controller/NetManager.h"
+#include "controller/NetStorageAdapter.h"
 #include "controller/PanelManager.h"
 #include "controller/Popup.h"
 #include "controller/TutorialManager.h"
@@ -188,13 +190,35 @@ GameManager::GameManager() : _data(std::make_unique<Data>())
     hooks.showMessage = [](const std::string& text, std::function<void()> onOk) {
         Popup::getInstance().message(text, std::move(onOk));
     };
-    hooks.dropMainCharacter = [this] { mainChar.reset(); };
     hooks.resumeSound = [this] { resumeSound(); };
     hooks.pauseSound = [this] { pauseSound(); };
     hooks.checkNewDate = [] {
         if (EventManager::exists()) {
             EventManager::getInstance().checkNewDate();
         }
+    };
+    hooks.dropMainCharacter = [this] { mainChar.reset(); };
+    // The login road's social steps go to the social network service while one is set; without
+    // one the network counts as not signed in.
+    hooks.socialEnabled = [] { return snsManager && snsManager->isEnabled(); };
+    hooks.socialLogout = [] {
+        if (snsManager) {
+            snsManager->logout();
+        }
+    };
+    hooks.getAccessToken = [](std::function<void(std::optional<std::string>)> done) {
+        if (!snsManager) {
+            done(std::nullopt);
+            return;
+        }
+        snsManager->getAccessToken([done](const std::optional<std::string>& token) { done(token); });
+    };
+    hooks.requestsSentToday = []() -> int {
+        if (!snsManager) {
+            return 0;
+        }
+        const json& sent = snsManager->requestSent();
+        return sent.is_array() || sent.is_object() ? static_cast<int>(sent.size()) : 0;
     };
     teamSource = [](int side) { return BattleManager::i().getTeam(side); };
     battleHost = std::make_shared<GameBattleHost>();
@@ -229,7 +253,22 @@ void GameManager::battleEffectHit()
     BattleManager::i().effectHit();
 }
 
-GameManager::~GameManager() = default;
+GameManager::~GameManager()
+{
+    // The server client outlives the hub in tests; it must not keep seams into a dead hub.
+    if (_netSeams && NetManager::exists()) {
+        NetManager::getInstance().setContext(nullptr);
+        NetManager::getInstance().setStorage(nullptr);
+    }
+}
+
+void GameManager::connectNet()
+{
+    NetManager& net = netManager();
+    net.setContext(std::make_shared<GameNetContext>(*this));
+    net.setStorage(storageManager ? std::make_shared<NetStorageAdapter>(storageManager) : nullptr);
+    _netSeams = true;
+}
 
 GameManager& GameManager::createInstance()
 {
@@ -861,6 +900,231 @@ void GameManager::loadSettings()
     if (!stored.is_object() && storageManager) {
         storageManager->saveSettings(_data->settings);
     }
+}
+
+// ---- the login road ----
+
+const json& GameManager::settings() const
+{
+    return _data->settings;
+}
+
+void GameManager::init()
+{
+    if (hooks.showAds) {
+        hooks.showAds();
+    }
+    eventManager().removeAllEventListeners();
+    _sceneReadyListener = _panelClosedListener = _friendUpdateListener = 0;
+    NetManager& net = netManager();
+    net.removeEventListener(_completeListener);
+    _completeListener = net.addEventListener(NetManager::COMPLETE, [this](plat::Event&) { preload(); });
+
+    std::optional<StoredAccount> stored;
+    loadSettings();
+    if (storageManager) {
+        storageManager->checkSystemData();
+        stored = storageManager->getAccount();
+    }
+
+    if (data::Config::GAME_TYPE == data::Config::GAME_WEB) {
+        if (data::Config::OS == "Facebook") {
+            net.loginWithFacebook(stored ? stored->accessToken : std::nullopt);
+        } else if (data::Config::OS == "WEBDEV") {
+            if (!stored) {
+                changeScene(std::string(data::SceneData::ACCOUNT_LINK));
+            } else {
+                net.login();
+            }
+        }
+        return;
+    }
+    if (!stored) {
+        Logger::debug(SOURCE, "account is new");
+        changeScene(std::string(data::SceneData::LANDING));
+        return;
+    }
+    if (data::Config::REGION == data::Config::REGION_CHINA) {
+        loginAccount();
+        return;
+    }
+    if (stored->facebook == 0) {
+        Logger::debug(SOURCE, "account exists, but not connected to Facebook");
+        if (hooks.socialLogout) {
+            hooks.socialLogout();
+        }
+        changeScene(std::string(data::SceneData::LANDING));
+    } else if (stored->facebook == 1) {
+        Logger::debug(SOURCE, "account exists, connected to facebook, auto login");
+        auto login = [](std::optional<std::string> token) { netManager().loginWithFacebook(token); };
+        if (hooks.getAccessToken) {
+            hooks.getAccessToken(login);
+        } else {
+            login(std::nullopt);
+        }
+    }
+}
+
+void GameManager::loginAccount()
+{
+    netManager().login();
+}
+
+void GameManager::setMainChar(const json& record)
+{
+    mainChar.reset();
+    mainChar =
+        std::make_shared<character::CharacterMain>(record.value("id", 0), std::make_shared<json>(record));
+    account().setGold(record.value("gold", 0));
+    eventManager().startStaminaTimer();
+}
+
+void GameManager::preload()
+{
+    netManager().removeEventListener(_completeListener);
+    _completeListener = 0;
+    if (!storageManager) {
+        start();
+        return;
+    }
+    storageManager->downloadAssets([this] { start(); });
+}
+
+void GameManager::start()
+{
+    Logger::debug(SOURCE, "start");
+    auto ready = [this] {
+        Logger::debug(SOURCE, "start :: mainChar initialized");
+        const bool social = hooks.socialEnabled && hooks.socialEnabled();
+        const json* friends = appFriends ? appFriends() : nullptr;
+        if (social && (!friends || friends->empty())) {
+            // The social friends who play come with the social network's service.
+            Logger::debug(SOURCE, "start :: social friends are fetched by the social network service");
+        }
+        NetManager& net = netManager();
+        net.getFriendList();
+        net.getTimerQuests();
+        if (tutorial().getStep() == std::optional<std::string>(TutorialManager::STEP_1)) {
+            changeScene(std::string(data::SceneData::MAIN));
+            return;
+        }
+        removeStreamListeners();
+        EventManager& hub = eventManager();
+        _sceneReadyListener =
+            hub.addEventListener(EventManager::SCENE_READY, [this](plat::Event&) { streamLoginEvents(); });
+        _panelClosedListener =
+            hub.addEventListener(EventManager::PANEL_CLOSED, [this](plat::Event&) { streamLoginEvents(); });
+        if (mainChar && mainChar->quest().is_object() && mainChar->quest().contains("id")) {
+            offerQuestResume();
+        } else {
+            changeScene(std::string(data::SceneData::MAIN));
+        }
+    };
+    if (hooks.initMainChar) {
+        hooks.initMainChar(ready);
+    } else {
+        ready();
+    }
+}
+
+void GameManager::offerQuestResume()
+{
+    enableInput();
+    popup().confirm(
+        getLang("s10"),
+        [this] {
+            const json quest = mainChar ? mainChar->quest() : json();
+            const int questId = quest.value("id", 0);
+            int fid = 0;
+            if (quest.contains("friends") && quest["friends"].is_array()) {
+                for (const json& entry : quest["friends"]) {
+                    if (entry.is_object() && entry.contains("id") && entry["id"].is_number_integer()) {
+                        fid = entry["id"].get<int>();
+                    }
+                }
+            }
+            auto restart = [this, questId](const json& friends) {
+                if (gameStage) {
+                    gameStage->closeLoading(true);
+                }
+                if (hooks.restartQuest) {
+                    hooks.restartQuest(questId, friends);
+                } else {
+                    Logger::error(SOURCE, "start :: no quest runner to restart quest >> %s", questId);
+                    changeScene(std::string(data::SceneData::MAIN));
+                }
+            };
+            if (fid > 0 && hooks.friendSearch) {
+                hooks.friendSearch(fid, [restart](const json& found) { restart(json::array({found})); });
+            } else {
+                restart(json::array());
+            }
+        },
+        [this] {
+            netManager().completeQuest(0);
+            changeScene(std::string(data::SceneData::MAIN));
+        });
+}
+
+void GameManager::removeStreamListeners()
+{
+    EventManager& hub = eventManager();
+    hub.removeEventListener(_sceneReadyListener);
+    hub.removeEventListener(_panelClosedListener);
+    _sceneReadyListener = _panelClosedListener = 0;
+}
+
+void GameManager::streamLoginEvents()
+{
+    if (tutorial().getStep() || _loginStream < 0) {
+        return;
+    }
+    ++_loginStream;
+    if (_loginStream == 1) {
+        if (!_data->news.is_null()) {
+            panelManager().showPanel(data::Config::REGION == data::Config::REGION_CHINA ? "NewsPanel"
+                                                                                        : "NewsEventPanel");
+            return;
+        }
+        ++_loginStream;
+    }
+    if (_loginStream == 2) {
+        if (sendFriendRequest()) {
+            return;
+        }
+        ++_loginStream;
+    }
+    removeStreamListeners();
+    _loginStream = -9;
+}
+
+bool GameManager::sendFriendRequest()
+{
+    const bool social = hooks.socialEnabled && hooks.socialEnabled();
+    const json* friends = appFriends ? appFriends() : nullptr;
+    EventManager& hub = eventManager();
+    if (social && !friends) {
+        if (!_friendUpdateListener) {
+            _friendUpdateListener = hub.addEventListener(EventManager::FRIEND_UPDATE,
+                                                         [this](plat::Event&) { sendFriendRequest(); });
+        }
+        return true;
+    }
+    hub.removeEventListener(_friendUpdateListener);
+    _friendUpdateListener = 0;
+    const int sent = hooks.requestsSentToday ? hooks.requestsSentToday() : 0;
+    const int appFriendCount = friends && friends->is_array() ? static_cast<int>(friends->size()) : 0;
+    if (!social || !mainChar || mainChar->level() < 3 || sent >= 10 || sent >= appFriendCount) {
+        return false;
+    }
+    const json& asked = mainChar->lv_up_request();
+    if (asked.is_array() && asked.size() >= 3) {
+        panelManager().showPanel("SendRequestPanel");
+    } else {
+        panelManager().data() = json{{"id", 1900054}};
+        panelManager().showPanel("SendRequestPanel", "item");
+    }
+    return true;
 }
 
 } // namespace vk::controller

@@ -7,6 +7,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -23,10 +24,6 @@ namespace vk::view {
 class IGameStage;
 }
 
-namespace vk::controller::character {
-class CharacterMain;
-}
-
 namespace plat {
 class AssetSet;
 class Sound;
@@ -34,6 +31,9 @@ class SoundChannel;
 } // namespace plat
 
 namespace vk::controller {
+namespace character {
+class CharacterMain;
+}
 
 class Account;
 class ArenaManager;
@@ -101,6 +101,30 @@ public:
     // The language table loads, then the start-up loader's common assets.
     void startLoading();
 
+    // Gives the server client the hub's character and social hooks and the storage above (none
+    // when unset) behind its seams. The entry calls it once the storage exists.
+    void connectNet();
+
+    // Starts a login: clears the event hub's listeners, waits for the server client's
+    // "complete", reads the settings and the stored account and chooses the login path. Runs
+    // after the start-up loading and again after a logout or a new day.
+    void init();
+    // The server client's login with the stored account (the login scene's Start).
+    void loginAccount();
+    // The settings read by the last init.
+    const nlohmann::json& settings() const;
+
+    // The signed-in character; null before the first login and after a fatal stop.
+    std::shared_ptr<character::CharacterMain> mainChar;
+    // Replaces the signed-in character with one made from a CharacterRecord, sets the account's
+    // gold and starts the stamina countdown.
+    void setMainChar(const nlohmann::json& record);
+    // The login-stream counter: steps of the once-per-run panel stream, -9 once it has ended.
+    int loginStreamStep() const { return _loginStream; }
+    // Opens the friend-request panel when it applies; true when it opened it or waits for the
+    // friend list.
+    bool sendFriendRequest();
+
     // The application came to the front again (sound resumes, the event hub looks for a new
     // UTC day), or went to the back (sound pauses). The entry calls them after restarting, or
     // before stopping, the frame clock.
@@ -138,6 +162,22 @@ public:
         std::function<void()> checkNewDate;                   // appActivated, after the sound
         std::function<void()> pauseSound;                     // appDeactivated
         std::function<void(double volume)> changeSoundVolume; // told of each music volume change
+        // The login road. The advert banner, prepared and hidden (init step 1).
+        std::function<void()> showAds;
+        // The social network: whether it is signed in, its logout, its access token and the
+        // friends asked today for a gift. Unset: not signed in, no token, nobody asked.
+        std::function<bool()> socialEnabled;
+        std::function<void()> socialLogout;
+        std::function<void(std::function<void(std::optional<std::string>)>)> getAccessToken;
+        std::function<int()> requestsSentToday;
+        // Makes the main character's view and calls ready once its idle animation is prepared
+        // (ready at once when unset).
+        std::function<void(std::function<void()> ready)> initMainChar;
+        // Restarts the unfinished quest with the chosen allies (the quest runner).
+        std::function<void(int questId, const nlohmann::json& friends)> restartQuest;
+        // Looks a friend up on the server for the resumed quest.
+        std::function<void(int friendId, std::function<void(const nlohmann::json& friendRecord)>)>
+            friendSearch;
     };
     Hooks hooks;
 
@@ -156,9 +196,6 @@ public:
     // App friends and login friends that are not in-game friends, then the in-game friends;
     // an app friend wins over the same login friend. Reads the lists only.
     nlohmann::json allFriendData() const;
-
-    // The signed-in character; null before the login and after the fatal stop.
-    std::shared_ptr<character::CharacterMain> mainChar;
 
     // ---- rewards, stamina and bonus windows ----
     // Credits an asset id, a reward record or a list of both to the main character and shows
@@ -193,8 +230,8 @@ public:
     int getSetting(const std::string& key) const;
     // Stores a setting (anything but 0 and 1 counts as 1), applies it and saves the settings.
     void changeSetting(const std::string& key, int value);
-    // The settings step of the login: the stored settings, or the defaults (both on) stored
-    // when there are none.
+    // The settings step of init: the stored settings, or the defaults (both on) stored when
+    // there are none.
     void loadSettings();
 
     // ---- static data maps and lookups ----
@@ -247,6 +284,18 @@ private:
     std::optional<std::string> _sceneAction;
     int _idCounter = 0;
     bool _stopped = false;
+    int _loginStream = 0;
+    bool _netSeams = false;
+    std::uint64_t _completeListener = 0;
+    std::uint64_t _sceneReadyListener = 0;
+    std::uint64_t _panelClosedListener = 0;
+    std::uint64_t _friendUpdateListener = 0;
+
+    void preload();
+    void start();
+    void streamLoginEvents();
+    void removeStreamListeners();
+    void offerQuestResume();
 };
 
 } // namespace vk::controller

@@ -61,7 +61,7 @@ public:
     void closeConnecting() override;
     // The tooltip, reward window, merge offer, help viewer and story banner are drawn by their
     // own views; until those exist these log what was asked and show nothing.
-    void showTooltip(int id, double srcX, double srcY, const controller::character::CharacterCore* data,
+    void showTooltip(int id, double srcX, double srcY, const vk::controller::character::CharacterCore* data,
                      const nlohmann::json& src) override;
     void hideTooltip() override;
     void showReward(const nlohmann::json& rewards, Answer onOk) override;

@@ -1,0 +1,262 @@
+// The whole start of the game against the local game server: the start-up loading, a guest's
+// first login with its data sets and an asset update, the next start from the stored account and
+// the cache, a maintenance stop and a dropped reply resent once.
+#include "controller/Account.h"
+#include "controller/EventManager.h"
+#include "controller/GameManager.h"
+#include "controller/LanguageManager.h"
+#include "controller/NetManager.h"
+#include "controller/Popup.h"
+#include "controller/character/CharacterMain.h"
+#include "data/Config.h"
+#include "mobile/controller/GameMobile.h"
+#include "mobile/controller/StorageManager.h"
+#include "mobile/view/GameStage.h"
+#include "mobile/view/PlaceholderView.h"
+#include "net/RestfulManager.h"
+#include "platform/io/Files.h"
+#include "platform/io/HttpClient.h"
+#include "platform/io/ImageCodec.h"
+#include "support/HeadlessStage.h"
+#include "support/LocalServer.h"
+#include "support/LogCapture.h"
+#include "support/TempDir.h"
+#include "support/TestClock.h"
+
+#include "TestSwitches.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace fs = std::filesystem;
+using vk::controller::GameManager;
+using vk::controller::NetManager;
+using vk::data::Config;
+using vk::mobile::controller::GameMobile;
+
+namespace {
+
+const fs::path REPO = fs::path(TESSAROC_TEST_FIXTURES).parent_path().parent_path();
+constexpr const char* UPDATE_VERSION = "1.0.1";
+constexpr const char* UPDATE_PNG = "textures/update/badge.png";
+constexpr const char* UPDATE_XML = "textures/update/badge.xml";
+
+class StartupEndToEndTest : public ::testing::Test
+{
+protected:
+    testing_support::TestClock clock;
+    testing_support::LogCapture log;
+    testing_support::TempDir device{"tessaroc-device"};
+    testing_support::LocalServer server{[](server::ServerOptions& options) {
+        const fs::path root = options.dataDir.parent_path() / "served";
+        fs::create_directories(root / UPDATE_VERSION / "textures/update");
+        std::ofstream(root / UPDATE_VERSION / UPDATE_PNG, std::ios::binary) << [] {
+            auto png = plat::ImageCodec::encodePng(plat::RgbaImage{2, 2, std::vector<std::uint8_t>(16, 200)});
+            return std::string(png.begin(), png.end());
+        }();
+        std::ofstream(root / UPDATE_VERSION / UPDATE_XML)
+            << R"(<TextureAtlas imagePath="badge.png"><SubTexture name="b" x="0" y="0" width="1" height="1"/></TextureAtlas>)";
+        const fs::path update = options.dataDir.parent_path() / "update.json";
+        std::ofstream(update) << R"({"version": ")" << UPDATE_VERSION << R"(", "files": [")" << UPDATE_PNG
+                              << R"(", ")" << UPDATE_XML << R"("]})";
+        options.assetsDir = root;
+        options.assetUpdateFile = update;
+        options.log = false;
+    }};
+    plat::Files files;
+    plat::HttpClient http;
+    std::unique_ptr<testing_support::HeadlessStage> headless;
+    GameManager* hub = nullptr;
+    int completes = 0;
+    bool exited = false;
+
+    void SetUp() override
+    {
+        files.setStorageDirectory(device.path() / "storage");
+        files.setCacheDirectory(device.path() / "cache");
+        fs::create_directories(device.path() / "storage");
+        Config::STATIC_SERVER = REPO.string() + "/";
+        Config::APP_DIR = Config::STATIC_SERVER;
+        Config::APP_STORAGE = "";
+        Config::VERSION = "1.0.0";
+        Config::ASSET_VERSION = "1.0.0";
+        Config::RESTFUL_GATEWAY = server.url();
+        Config::ASSET_SERVER = server.url() + "assets/";
+        boot();
+    }
+    void TearDown() override { shutDown(); }
+
+    // One run of the game on this device: a new hub, storage, server client and root stage, up
+    // to the first login screen.
+    void boot()
+    {
+        shutDown();
+        hub = &GameManager::createInstance();
+        hub->exitApp = [this] { exited = true; };
+        vk::mobile::controller::StorageManager::Options options;
+        options.files = &files;
+        options.http = &http;
+        options.credentialKeyFile = device.path() / "config/credentials.key";
+        options.hooks.reloadCommonAssets = [](vk::controller::IStorageManager::Callback done) {
+            GameMobile::i().loadAssets(std::move(done));
+        };
+        hub->storageManager = std::make_unique<vk::mobile::controller::StorageManager>(std::move(options));
+        hub->connectNet();
+        vk::net::RestfulManager::getInstance().init(server.url());
+        NetManager::getInstance().addEventListener(NetManager::COMPLETE,
+                                                   [this](plat::Event&) { ++completes; });
+        headless = std::make_unique<testing_support::HeadlessStage>();
+        GameMobile::i().init(headless->buildGameStage());
+        hub->startLoading();
+        ASSERT_TRUE(pump([&] { return hub->stateScene().has_value(); })) << log.text();
+    }
+
+    void shutDown()
+    {
+        GameMobile::destroyInstance();
+        vk::controller::Popup::getInstance().setView(nullptr);
+        headless.reset();
+        NetManager::destroyInstance();
+        vk::net::RestfulManager::destroyInstance();
+        vk::controller::EventManager::destroyInstance();
+        vk::controller::Account::destroyInstance();
+        vk::controller::Popup::destroyInstance();
+        GameManager::destroyInstance();
+        GameManager::storageManager.reset();
+        vk::controller::LanguageManager::getInstance().reset();
+        hub = nullptr;
+    }
+
+    bool pump(const std::function<bool()>& condition, int frames = 3000)
+    {
+        for (int frame = 0; frame < frames; ++frame) {
+            if (condition()) {
+                return true;
+            }
+            vk::net::RestfulManager::getInstance().client().waitForActivity(2);
+            http.waitForActivity(2);
+            clock.advance(testing_support::TestClock::FRAME);
+        }
+        return condition();
+    }
+
+    std::string scene() const { return hub->stateScene().value_or(""); }
+    bool onMainScene() const
+    {
+        return scene() == "MainScene" &&
+               dynamic_cast<vk::mobile::view::PlaceholderScene*>(headless->gameStage()->curScene());
+    }
+    std::size_t dataRequests() const
+    {
+        std::size_t n = 0;
+        for (const char* set : NetManager::DATA_SETS) {
+            n += log.count(std::string("serviceAsync :: sname >> ") + set + " ");
+        }
+        return n;
+    }
+    // The guest start from the login scene, through to the village.
+    void startAsGuest()
+    {
+        ASSERT_EQ(scene(), "LandingScene");
+        NetManager::getInstance().createAccount("Aiko");
+        ASSERT_TRUE(pump([&] { return onMainScene() || hub->stopped(); })) << log.text();
+        ASSERT_FALSE(hub->stopped()) << log.text();
+    }
+    // Lets the popup finish coming in, then taps its button.
+    testing::AssertionResult answer(const std::string& button)
+    {
+        clock.frames(60);
+        return headless->answerPopup(button);
+    }
+    testing_support::LocalServer::Player storedPlayer()
+    {
+        auto account = hub->storageManager->getAccount();
+        EXPECT_TRUE(account);
+        testing_support::LocalServer::Player player;
+        if (account) {
+            player.id = account->id;
+            player.secret = account->secret;
+        }
+        return player;
+    }
+};
+
+} // namespace
+
+TEST_F(StartupEndToEndTest, GuestFirstStartThenStoredAccountFromTheCache)
+{
+    EXPECT_TRUE(log.contains("loadComplete"));
+    EXPECT_TRUE(log.contains("account is new"));
+    startAsGuest();
+    EXPECT_EQ(completes, 1);
+    ASSERT_TRUE(hub->mainChar);
+    EXPECT_EQ(hub->mainChar->name(), "Aiko");
+    EXPECT_EQ(dataRequests(), 4u);
+    for (const char* set : NetManager::DATA_SETS) {
+        EXPECT_TRUE(hub->storageManager->getSystemData(set)) << set << " is cached";
+    }
+    EXPECT_EQ(hub->storageManager->getAssetVersion(), UPDATE_VERSION);
+    EXPECT_TRUE(hub->storageManager->getAsset(UPDATE_PNG));
+    EXPECT_TRUE(hub->storageManager->getAsset(UPDATE_XML));
+    const auto player = storedPlayer();
+    const std::string token = NetManager::getInstance().createObject()["authToken"];
+
+    // The next run: the stored guest account, the login scene's Start, no data request.
+    log.clear();
+    boot();
+    EXPECT_TRUE(log.contains("account exists, but not connected to Facebook"));
+    ASSERT_EQ(scene(), "LandingScene");
+    hub->loginAccount();
+    ASSERT_TRUE(pump([&] { return onMainScene() || hub->stopped(); })) << log.text();
+    EXPECT_FALSE(hub->stopped());
+    EXPECT_EQ(dataRequests(), 0u) << "the data sets come from the cache";
+    EXPECT_EQ(vk::controller::Account::getInstance().id, player.id);
+    EXPECT_NO_SECRET_IN_LOG(log, player.secret, token);
+}
+
+TEST_F(StartupEndToEndTest, MaintenanceStopsTheGameWithItsText)
+{
+    server::Switch down = server::TestSwitches::parse("maintenance:account/create:1");
+    down.text = "Back at noon";
+    server.server().switches().clear();
+    server.server().switches().add(down);
+    NetManager::getInstance().createAccount("Aiko");
+    ASSERT_TRUE(pump([&] { return hub->stopped(); })) << log.text();
+    EXPECT_NE(scene(), "MainScene");
+    clock.frames(60);
+    EXPECT_NE(headless->text("PopupLayer/**/txt").find("Back at noon"), std::string::npos);
+    ASSERT_TRUE(answer("OK"));
+    EXPECT_TRUE(exited);
+}
+
+TEST_F(StartupEndToEndTest, ADroppedReplyIsResentOnceAfterTheNetworkPrompt)
+{
+    startAsGuest();
+    auto player = storedPlayer();
+    const std::int64_t jadeBefore = server.jade(player);
+    // The fresh login above renewed the token: sign the client in again.
+    log.clear();
+    boot();
+    hub->loginAccount();
+    ASSERT_TRUE(pump([&] { return onMainScene(); })) << log.text();
+
+    server.server().switches().add(server::TestSwitches::parse("drop:character/inventory:1"));
+    NetManager::getInstance().upgradeInvSize();
+    ASSERT_TRUE(pump([&] { return headless->find("PopupLayer/**/OK") != nullptr; })) << log.text();
+    const std::string prompt = vk::controller::LanguageManager::getInstance().get("net1");
+    clock.frames(60);
+    EXPECT_EQ(headless->text("PopupLayer/**/txt"), prompt);
+    EXPECT_EQ(NetManager::getInstance().awaitingRetry(), 1u) << "held for the resend";
+    ASSERT_TRUE(answer("OK"));
+    ASSERT_TRUE(pump([&] {
+        return !NetManager::getInstance().serialInFlight() && NetManager::getInstance().queued() == 0 &&
+               NetManager::getInstance().awaitingRetry() == 0;
+    }));
+    EXPECT_FALSE(hub->stopped());
+    // A resend under a new requestId would have been applied a second time.
+    EXPECT_EQ(server.jade(player), jadeBefore - 10) << "applied once";
+    const std::string token = NetManager::getInstance().createObject()["authToken"];
+    EXPECT_NO_SECRET_IN_LOG(log, player.secret, token);
+}

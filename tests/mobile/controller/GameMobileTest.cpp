@@ -1,0 +1,282 @@
+#include "mobile/controller/GameMobile.h"
+
+#include "controller/GameManager.h"
+#include "controller/IStorageManager.h"
+#include "controller/LanguageManager.h"
+#include "data/Config.h"
+#include "mobile/utils/CommonAssets.h"
+#include "mobile/view/GameStage.h"
+#include "mobile/view/PlaceholderView.h"
+#include "platform/core/ClassRegistry.h"
+#include "platform/core/FrameClock.h"
+#include "platform/display/AssetSet.h"
+#include "platform/display/UrlLoader.h"
+#include "platform/io/AtfTexture.h"
+#include "platform/io/ImageCodec.h"
+#include "platform/io/Zlib.h"
+#include "support/LogCapture.h"
+#include "support/TempDir.h"
+#include "support/TestClock.h"
+#include "view/IGameStage.h"
+
+#include <nlohmann/json.hpp>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+
+using vk::controller::CachedAssetRow;
+using vk::controller::GameManager;
+using vk::data::Config;
+using vk::mobile::controller::GameMobile;
+
+namespace {
+
+struct OverlayStage : vk::view::IGameStage
+{
+    std::vector<std::string> shown;
+    std::vector<std::string> scenes;
+    void addToLayer(std::string_view, std::shared_ptr<plat::DisplayObject>) override {}
+    vk::view::ISceneCore* curScene() const override { return nullptr; }
+    void addScene(const std::string& name) override { scenes.push_back(name); }
+    std::shared_ptr<vk::view::IPanelCore> addPanel(const std::string&) override { return nullptr; }
+    void clearPanels() override {}
+    void showLoading(const std::string& msg) override { shown.push_back(msg); }
+    void closeLoading(bool) override {}
+    void enableInput() override {}
+    void disableInput() override {}
+    void hideScene() override {}
+    void unhideScene() override {}
+    void debug(const std::string&) override {}
+    void clearDebug() override {}
+};
+
+// Answers every file on the next frame with an error; counts what was asked for.
+struct CountingLoader : plat::UrlLoader
+{
+    std::vector<std::string> urls;
+    void load(const std::string& url, Callback done) override
+    {
+        urls.push_back(url);
+        plat::FrameClock::main().delayCall([done] { done(plat::UrlLoadResult{false, {}, "not here"}); }, 0);
+    }
+};
+
+// The asset database as the loader sees it: rows by path, every other operation unused.
+struct RowStorage : vk::controller::IStorageManager
+{
+    std::map<std::string, CachedAssetRow> rows;
+    std::vector<std::string> asked;
+    void setAssetData(std::optional<vk::controller::AssetUpdate>) override {}
+    void setAccount(int, const std::string&, int) override {}
+    void insertAccount(int, const std::string&, int) override {}
+    std::optional<vk::controller::StoredAccount> getAccount() override { return std::nullopt; }
+    void deleteAccount() override {}
+    nlohmann::json loadSettings() override { return nullptr; }
+    void saveSettings(const nlohmann::json&) override {}
+    std::string getAssetVersion() override { return "1"; }
+    void downloadAssets(Callback callback) override { callback(); }
+    std::optional<CachedAssetRow> getAsset(const std::string& path) override
+    {
+        asked.push_back(path);
+        auto it = rows.find(path);
+        return it == rows.end() ? std::nullopt : std::optional<CachedAssetRow>(it->second);
+    }
+    void saveFile(const std::string&, std::string_view) override {}
+    nlohmann::json loadHelpStatus() override { return nlohmann::json::object(); }
+    void saveHelpStatus(const nlohmann::json&) override {}
+    void saveCacheFile(const std::vector<std::string>&, const std::string&, Callback, ProgressCallback,
+                       ErrorCallback, SaveCallback) override
+    {
+    }
+    void checkSystemData() override {}
+    std::optional<std::string> getSystemData(const std::string&) override { return std::nullopt; }
+    void saveSystemData(const std::string&, const std::string&) override {}
+    void deleteSystemData() override {}
+    void saveUIData(const std::string&, int, const std::string&) override {}
+    std::optional<vk::controller::UILayoutRow> queryUIData(const std::string&) override
+    {
+        return std::nullopt;
+    }
+};
+
+CachedAssetRow atfRow(const std::string& path)
+{
+    plat::RgbaImage image{8, 8, std::vector<std::uint8_t>(8 * 8 * 4, 0xFF)};
+    std::vector<std::uint8_t> atf = plat::AtfTexture::encode(image);
+    return CachedAssetRow{path, "atf", "2", plat::Zlib::compress(atf), 8, 8};
+}
+
+CachedAssetRow xmlRow(const std::string& path, const std::string& text)
+{
+    return CachedAssetRow{path, "xml", "2", std::vector<std::uint8_t>(text.begin(), text.end()), 0, 0};
+}
+
+std::string atlasXml(const std::string& image)
+{
+    return "<TextureAtlas imagePath=\"" + image + ".png\"><SubTexture name=\"" + image +
+           "_a\" x=\"0\" y=\"0\" width=\"4\" height=\"4\"/></TextureAtlas>";
+}
+
+} // namespace
+
+class GameMobileTest : public ::testing::Test
+{
+protected:
+    testing_support::TestClock clock;
+    OverlayStage stage;
+    std::shared_ptr<CountingLoader> loader = std::make_shared<CountingLoader>();
+    RowStorage* storage = nullptr;
+    GameManager* hub = nullptr;
+
+    void SetUp() override
+    {
+        GameMobile::destroyInstance();
+        GameManager::destroyInstance();
+        hub = &GameManager::createInstance();
+        hub->gameStage = &stage;
+        auto rows = std::make_unique<RowStorage>();
+        storage = rows.get();
+        hub->storageManager = std::move(rows);
+        GameManager::languageManager().parse("loading2|Loading... {0}\n");
+        GameMobile::i().setOptions({loader, nullptr});
+    }
+    void TearDown() override
+    {
+        GameMobile::destroyInstance();
+        GameManager::languageManager().reset();
+        GameManager::destroyInstance();
+        GameManager::storageManager.reset();
+    }
+
+    // Caches every common file: textures as atf rows, atlases as xml rows. The sound paths get
+    // texture rows too, so that nothing at all is left to load.
+    void cacheAll()
+    {
+        for (const char* path : GameMobile::COMMON_FILES) {
+            const std::string p = path;
+            const std::string name = plat::AssetSet::getName(p);
+            storage->rows[p] = p.ends_with(".xml") ? xmlRow(p, atlasXml(name)) : atfRow(p);
+        }
+    }
+};
+
+TEST_F(GameMobileTest, OverlayPercentOfBothPhases)
+{
+    const std::vector<std::tuple<double, int, int>> cases = {
+        {0.0, 0, 80}, {0.5, 40, 90}, {0.26, 20, 85}, {0.999, 79, 99}, {1.0, 80, 100}};
+    for (auto [ratio, common, movies] : cases) {
+        EXPECT_EQ(GameMobile::commonPercent(ratio), common) << ratio;
+        EXPECT_EQ(GameMobile::moviePercent(ratio), movies) << ratio;
+    }
+}
+
+TEST_F(GameMobileTest, EmptyCacheLoadsAllThirteenFromThePackage)
+{
+    Config::STATIC_SERVER = "/pkg/";
+    int called = 0;
+    GameMobile::i().loadAssets([&] { ++called; });
+    EXPECT_EQ(storage->asked.size(), 13u);
+    clock.frames(5);
+    ASSERT_EQ(loader->urls.size(), 13u);
+    EXPECT_EQ(loader->urls.front(), "/pkg/assets/textures/common/icongroup.atf");
+    EXPECT_EQ(loader->urls.back(), "/pkg/assets/sounds/common/start.mp3");
+    EXPECT_EQ(called, 1);
+    ASSERT_FALSE(stage.shown.empty());
+    EXPECT_EQ(stage.shown.back(), "Loading... 80%");
+    EXPECT_EQ(plat::ClassRegistry::instance().contains("korvane.vk.mobile.view.MainScene"), true);
+}
+
+TEST_F(GameMobileTest, FullCacheQueuesNothingAndCompletesAtOnce)
+{
+    cacheAll();
+    int called = 0;
+    GameMobile::i().loadAssets([&] { ++called; });
+    EXPECT_EQ(called, 1) << "nothing to wait for";
+    EXPECT_TRUE(loader->urls.empty());
+    EXPECT_EQ(stage.shown, std::vector<std::string>{"Loading... 80%"});
+
+    const auto& assets = GameMobile::i().assets();
+    ASSERT_TRUE(assets);
+    EXPECT_EQ(vk::mobile::utils::CommonAssets::get(), assets);
+    // Each atlas holds its texture; the bare texture leaves the plain list.
+    for (const char* name : {"icongroup", "common", "bg", "connecting", "tab"}) {
+        EXPECT_TRUE(assets->getTextureAtlas(name)) << name;
+        EXPECT_FALSE(assets->getTexture(name)) << name;
+    }
+    EXPECT_TRUE(assets->getTexture("common_a"));
+}
+
+TEST_F(GameMobileTest, PartlyCachedLoadsOnlyTheRestAndReplacesTheOldSet)
+{
+    storage->rows["assets/textures/common/bg.atf"] = atfRow("assets/textures/common/bg.atf");
+    storage->rows["assets/textures/common/bg.xml"] = xmlRow("assets/textures/common/bg.xml", atlasXml("bg"));
+    GameMobile::i().loadAssets([] {});
+    clock.frames(5);
+    EXPECT_EQ(loader->urls.size(), 11u);
+    auto first = GameMobile::i().assets();
+    EXPECT_TRUE(first->getTextureAtlas("bg"));
+
+    GameMobile::i().loadAssets([] {});
+    EXPECT_NE(GameMobile::i().assets(), first);
+    EXPECT_FALSE(first->getTextureAtlas("bg")) << "the old set is emptied";
+}
+
+TEST_F(GameMobileTest, UnknownCachedXmlStopsTheStart)
+{
+    cacheAll();
+    storage->rows["assets/textures/common/tab.xml"] = xmlRow("assets/textures/common/tab.xml", "<Font/>");
+    try {
+        GameMobile::i().loadAssets([] {});
+        FAIL() << "no error";
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "XML contents not recognized: Font");
+    }
+}
+
+TEST_F(GameMobileTest, MoviesLogMissingFilesAndStartTheLoginHalfASecondLater)
+{
+    testing_support::TempDir dir;
+    Config::APP_DIR = dir.path().string() + "/";
+    std::filesystem::create_directories(dir.path() / "assets/swf");
+    std::ofstream(dir.path() / "assets/swf/UIMain.svg")
+        << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"10\"></svg>";
+    testing_support::LogCapture log;
+    cacheAll();
+    int logins = 0;
+    GameMobile::i().onLoaded = [&] { ++logins; };
+    GameMobile::i().loadAssets();
+    ASSERT_TRUE(clock.until([] { return GameMobile::i().moviesLoaded(); }));
+    EXPECT_EQ(stage.shown.back(), "Loading... 100%");
+    EXPECT_TRUE(log.contains("loadComplete"));
+    EXPECT_GE(log.count("loadError :: e >> "), 9u);
+    EXPECT_EQ(logins, 0);
+    clock.run(0.6);
+    EXPECT_EQ(logins, 1);
+}
+
+TEST_F(GameMobileTest, MoviePathsFollowTheLanguage)
+{
+    Config::APP_DIR = "/app/";
+    const std::string saved = Config::LANGUAGE;
+    EXPECT_EQ(GameMobile::moviePaths().front(), "/app/assets/swf/Village.svg");
+    EXPECT_EQ(GameMobile::moviePaths()[8], "/app/assets/swf/actionbase/ActionBase.svg");
+    Config::LANGUAGE = Config::LANG_CN;
+    EXPECT_EQ(GameMobile::moviePaths().front(), "/app/assets/swf/Village_cn.svg");
+    Config::LANGUAGE = saved;
+}
+
+TEST_F(GameMobileTest, ViewsAreCreatedByNameAndOthersAreNot)
+{
+    auto& registry = plat::ClassRegistry::instance();
+    for (const char* name : GameMobile::VIEW_CLASSES) {
+        EXPECT_TRUE(registry.isA<plat::DisplayObject>(std::string("korvane.vk.mobile.view.") + name)) << name;
+    }
+    auto scene = registry.create<plat::DisplayObject>("korvane.vk.mobile.view.MainScene");
+    ASSERT_TRUE(std::dynamic_pointer_cast<vk::mobile::view::PlaceholderScene>(scene));
+    auto panel = registry.create<plat::DisplayObject>("korvane.vk.mobile.view.QuestPanel");
+    ASSERT_TRUE(std::dynamic_pointer_cast<vk::mobile::view::PlaceholderPanel>(panel));
+    EXPECT_THROW(registry.create<plat::DisplayObject>("korvane.vk.mobile.view.NoSuchPanel"),
+                 plat::ClassNotFoundError);
+}
