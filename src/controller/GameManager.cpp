@@ -1,8 +1,9 @@
 #include "controller/GameManager.h"
 
 #include "controller/Account.h"
-#include "controller/ErrorManager.h"
+#include "controller/ArenaManager.h"
 #include "controller/BattleManager.h"
+#include "controller/ErrorManager.h"
 #include "controller/EventManager.h"
 #include "controller/GameBattleHost.h"
 #include "controller/GameNetContext.h"
@@ -20,15 +21,22 @@
 #include "data/Config.h"
 #include "data/EnemyData.h"
 #include "data/NPCData.h"
+#include "data/PaymentData.h"
 #include "data/SceneData.h"
 #include "data/TrapData.h"
+#include "platform/audio/Sound.h"
+#include "platform/audio/SoundChannel.h"
 #include "platform/core/IntHashMap.h"
+#include "platform/display/AssetSet.h"
 #include "platform/io/Json.h"
 #include "utils/Logger.h"
+#include "utils/TimeUtil.h"
 #include "view/IGameStage.h"
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <map>
 #include <stdexcept>
 #include <unordered_map>
 
@@ -40,6 +48,8 @@ using utils::Logger;
 
 namespace {
 constexpr const char* SOURCE = "GameManager";
+// The background music loops this many times.
+constexpr int MUSIC_LOOPS = 999;
 
 std::unique_ptr<GameManager>& instanceSlot()
 {
@@ -98,7 +108,6 @@ struct GameManager::Data
     json uiControl;
     json friendData = json::array();
     json friendList = json::array();
-    json settings;
 
     plat::IntHashMap<json> gearData;
     plat::IntHashMap<json> tamaData;
@@ -135,6 +144,20 @@ struct GameManager::Data
     mutable std::unordered_map<int, std::size_t> skillPositions;
     json questData = json::array();
     json questEvents = json::array();
+
+    json settings = {{data::Config::SETTING_BGM, 1}, {data::Config::SETTING_SOUND, 1}};
+    // The current music, the channel it plays on (none while paused or off) and where it was
+    // paused, in milliseconds.
+    std::shared_ptr<plat::Sound> music;
+    std::shared_ptr<plat::SoundChannel> musicChannel;
+    double pausePosition = 0;
+    // Sound effects decoded once per loaded sound file, dropped with the file.
+    struct DecodedEffect
+    {
+        std::weak_ptr<const plat::SoundFile> file;
+        std::shared_ptr<plat::Sound> sound;
+    };
+    std::map<const plat::SoundFile*, DecodedEffect> effects;
 };
 
 GameManager::GameManager() : _data(std::make_unique<Data>())
@@ -167,6 +190,8 @@ GameManager::GameManager() : _data(std::make_unique<Data>())
     hooks.showMessage = [](const std::string& text, std::function<void()> onOk) {
         Popup::getInstance().message(text, std::move(onOk));
     };
+    hooks.resumeSound = [this] { resumeSound(); };
+    hooks.pauseSound = [this] { pauseSound(); };
     hooks.checkNewDate = [] {
         if (EventManager::exists()) {
             EventManager::getInstance().checkNewDate();
@@ -197,19 +222,20 @@ GameManager::GameManager() : _data(std::make_unique<Data>())
     };
     teamSource = [](int side) { return BattleManager::i().getTeam(side); };
     battleHost = std::make_shared<GameBattleHost>();
+    // The engine fights with the hub's signed-in character and its bag (the revive stone).
+    battleHost->hooks.mainChar = [this] { return std::shared_ptr<character::CharacterDisplay>(mainChar); };
+    battleHost->hooks.countItem = [this](int id) { return mainChar ? mainChar->countItem(id) : 0; };
+    battleHost->hooks.useItem = [this](int id) {
+        if (mainChar) {
+            mainChar->useItem(id);
+        }
+    };
     BattleManager::i().setHost(battleHost);
 }
 
 BattleManager& GameManager::battle()
 {
     return BattleManager::i();
-}
-
-void GameManager::changeSoundVolume(double volume)
-{
-    if (hooks.changeSoundVolume) {
-        hooks.changeSoundVolume(volume);
-    }
 }
 
 view::IBattleScene* GameManager::battleScene() const
@@ -334,6 +360,11 @@ Account& GameManager::account()
 Popup& GameManager::popup()
 {
     return Popup::getInstance();
+}
+
+ArenaManager& GameManager::arenaManager()
+{
+    return ArenaManager::getInstance();
 }
 
 std::string GameManager::getLang(const std::string& key) const
@@ -613,6 +644,264 @@ std::vector<character::CharacterCore*> GameManager::getTeam(int side) const
     return teamSource ? teamSource(side) : std::vector<character::CharacterCore*>{};
 }
 
+// ---------------------------------------------------------------------------------------------
+// Rewards, stamina and bonus windows
+
+void GameManager::addReward(const json& rewards)
+{
+    json copy = rewards;
+    addReward(copy);
+}
+
+void GameManager::addReward(json& rewards)
+{
+    if (rewards.is_null()) {
+        return;
+    }
+    if (!mainChar) {
+        Logger::error(SOURCE, "addReward :: no main character >> %s", rewards);
+        return;
+    }
+    Popup& popup = Popup::getInstance();
+    if (rewards.is_number()) {
+        const int id = Json::toInt(rewards);
+        json record = {{"id", id}};
+        mainChar->addReward(record);
+        if (getAssetType(id) == data::AssetData::PAL_POINT) {
+            popup.message(languageManager().get("s18", data::AssetData::palAmount(id)));
+        } else {
+            popup.showReward(json::array({record}));
+        }
+        return;
+    }
+    if (rewards.is_object()) {
+        mainChar->addReward(rewards);
+        popup.showReward(json::array({rewards}));
+        return;
+    }
+    if (!rewards.is_array()) {
+        Logger::error(SOURCE, "addReward :: not a reward >> %s", rewards);
+        return;
+    }
+    json shown = json::array();
+    for (json& entry : rewards) {
+        if (entry.is_number()) {
+            entry = json{{"id", Json::toInt(entry)}};
+        }
+        if (!entry.is_object()) {
+            continue; // empty entries are skipped
+        }
+        mainChar->addReward(entry);
+        shown.push_back(entry);
+    }
+    if (!shown.empty()) {
+        popup.showReward(shown);
+    }
+}
+
+void GameManager::restoreStamina(std::function<void()> callback)
+{
+    if (!mainChar) {
+        Logger::error(SOURCE, "restoreStamina :: no main character");
+        return;
+    }
+    Popup& popup = Popup::getInstance();
+    if (mainChar->cur_stamina() >= mainChar->max_stamina()) {
+        popup.message(getLang("s15"));
+        return;
+    }
+    if (mainChar->countItem(data::AssetData::STAMINA_PILL) > 0) {
+        popup.confirm(
+            getLang("s13"),
+            [this, callback] {
+                // The bag may have changed while the question was open: the pill is looked for
+                // again, and a missing one is only told to the player.
+                if (!mainChar || mainChar->countItem(data::AssetData::STAMINA_PILL) <= 0) {
+                    Logger::error(SOURCE, "restoreStamina :: the stamina pill is gone >> %s",
+                                  data::AssetData::STAMINA_PILL);
+                    Popup::getInstance().message(getLang("stamina_pill_gone"));
+                    return;
+                }
+                const json pill = mainChar->removeMaterial(data::AssetData::STAMINA_PILL);
+                netManager().recoverStamina(pill);
+                if (callback) {
+                    callback();
+                }
+            },
+            nullptr);
+        return;
+    }
+    if (account().jade() < data::PaymentData::STAMINA_JADE) {
+        return;
+    }
+    popup.confirmJade(
+        getLang("s12"), data::PaymentData::STAMINA_JADE,
+        [this, callback] {
+            // Jade spent elsewhere while the question was open must not take the balance below 0.
+            Account& wallet = account();
+            if (wallet.jade() < data::PaymentData::STAMINA_JADE) {
+                Logger::error(SOURCE, "restoreStamina :: not enough jade >> %s", wallet.jade());
+                Popup::getInstance().message(languageManager().get("pp1", data::PaymentData::STAMINA_JADE));
+                return;
+            }
+            wallet.setJade(wallet.jade() - data::PaymentData::STAMINA_JADE);
+            netManager().recoverStamina();
+            if (callback) {
+                callback();
+            }
+        },
+        nullptr);
+}
+
+json GameManager::getPaymentBonus(const json& pid) const
+{
+    json result = json::object();
+    const json& entries = _data->paymentBonus;
+    if (!entries.is_array()) {
+        return result;
+    }
+    for (const json& entry : entries) {
+        const auto start = static_cast<std::int64_t>(Json::numberField(entry, "start"));
+        const auto end = static_cast<std::int64_t>(Json::numberField(entry, "end"));
+        if (!utils::TimeUtil::checkTimeRange(start, end) ||
+            !Json::looseEquals(Json::field(entry, "id"), pid)) {
+            continue;
+        }
+        if (const int discount = Json::intField(entry, "discount"); discount > 0) {
+            result["discount"] = discount;
+        }
+        if (const int bonus = Json::intField(entry, "bonus"); bonus > 0) {
+            result["bonus"] = bonus;
+        }
+        result["text"] = Json::toText(Json::field(entry, "text"));
+    }
+    return result;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Music, sound effects and settings
+
+void GameManager::playSound(std::shared_ptr<plat::Sound> sound)
+{
+    stopSound();
+    _data->music = std::move(sound);
+    _data->pausePosition = 0;
+    if (_data->music) {
+        resumeSound();
+    }
+}
+
+void GameManager::stopSound()
+{
+    _data->music.reset();
+    if (_data->musicChannel) {
+        _data->musicChannel->stop();
+        _data->musicChannel.reset();
+    }
+}
+
+void GameManager::pauseSound()
+{
+    if (!_data->musicChannel) {
+        return;
+    }
+    _data->pausePosition = _data->musicChannel->position();
+    _data->musicChannel->stop();
+    _data->musicChannel.reset();
+}
+
+void GameManager::resumeSound()
+{
+    if (!_data->music || isPlayingSound() || getSetting(data::Config::SETTING_BGM) != 1) {
+        return;
+    }
+    _data->musicChannel = _data->music->playMusic(_data->pausePosition, MUSIC_LOOPS);
+}
+
+bool GameManager::isPlayingSound() const
+{
+    return _data->musicChannel && _data->musicChannel->playing();
+}
+
+const std::shared_ptr<plat::SoundChannel>& GameManager::musicChannel() const
+{
+    return _data->musicChannel;
+}
+
+void GameManager::changeSoundVolume(double volume)
+{
+    if (_data->musicChannel) {
+        _data->musicChannel->setVolume(volume);
+    }
+    if (hooks.changeSoundVolume) {
+        hooks.changeSoundVolume(volume);
+    }
+}
+
+std::shared_ptr<plat::SoundChannel> GameManager::playSoundEffect(const plat::AssetSet& assets,
+                                                                 const std::string& name, int loop)
+{
+    if (getSetting(data::Config::SETTING_SOUND) != 1) {
+        return nullptr;
+    }
+    const std::shared_ptr<const plat::SoundFile> file = assets.getSound(name);
+    if (!file) {
+        return nullptr;
+    }
+    auto& effects = _data->effects;
+    std::erase_if(effects, [](const auto& entry) { return entry.second.file.expired(); });
+    auto it = effects.find(file.get());
+    if (it == effects.end()) {
+        auto sound = plat::Sound::fromBytes(file->bytes, file->url.empty() ? name : file->url);
+        if (!sound) {
+            return nullptr; // not a sound: skipped like a missing one (the decoder logged why)
+        }
+        it = effects.emplace(file.get(), Data::DecodedEffect{file, std::move(sound)}).first;
+    }
+    return it->second.sound->play(0, std::max(loop, 1));
+}
+
+int GameManager::getSetting(const std::string& key) const
+{
+    return Json::intField(_data->settings, key);
+}
+
+void GameManager::changeSetting(const std::string& key, int value)
+{
+    const int stored = (value == 0 || value == 1) ? value : 1;
+    _data->settings[key] = stored;
+    if (key == data::Config::SETTING_BGM) {
+        if (stored == 1) {
+            resumeSound();
+        } else {
+            pauseSound();
+        }
+    }
+    if (!storageManager) {
+        Logger::error(SOURCE, "changeSetting :: no storage, the setting lasts this run only >> %s", key);
+        return;
+    }
+    try {
+        storageManager->saveSettings(_data->settings);
+    } catch (const StorageError& e) {
+        // The change still holds for this run; only its saving failed.
+        Logger::error(SOURCE, "changeSetting :: settings not saved >> %s", e.what());
+    }
+}
+
+void GameManager::loadSettings()
+{
+    json stored = storageManager ? storageManager->loadSettings() : json(nullptr);
+    json settings = json::object();
+    for (const char* key : {data::Config::SETTING_BGM, data::Config::SETTING_SOUND}) {
+        settings[key] = Json::has(stored, key) && Json::toInt(Json::field(stored, key), 1) == 0 ? 0 : 1;
+    }
+    _data->settings = std::move(settings);
+    if (!stored.is_object() && storageManager) {
+        storageManager->saveSettings(_data->settings);
+    }
+}
+
 // ---- the login road ----
 
 const json& GameManager::settings() const
@@ -632,16 +921,10 @@ void GameManager::init()
     _completeListener = net.addEventListener(NetManager::COMPLETE, [this](plat::Event&) { preload(); });
 
     std::optional<StoredAccount> stored;
+    loadSettings();
     if (storageManager) {
-        _data->settings = storageManager->loadSettings();
-        if (!_data->settings.is_object()) {
-            _data->settings = json{{"SettingBGM", 1}, {"SettingSound", 1}};
-            storageManager->saveSettings(_data->settings);
-        }
         storageManager->checkSystemData();
         stored = storageManager->getAccount();
-    } else {
-        _data->settings = json{{"SettingBGM", 1}, {"SettingSound", 1}};
     }
 
     if (data::Config::GAME_TYPE == data::Config::GAME_WEB) {

@@ -24,12 +24,19 @@ namespace vk::view {
 class IGameStage;
 }
 
+namespace plat {
+class AssetSet;
+class Sound;
+class SoundChannel;
+} // namespace plat
+
 namespace vk::controller {
 namespace character {
 class CharacterMain;
 }
 
 class Account;
+class ArenaManager;
 class IStorageManager;
 class ErrorManager;
 class BattleManager;
@@ -64,6 +71,7 @@ public:
     static EventManager& eventManager();
     static Account& account();
     static Popup& popup();
+    static ArenaManager& arenaManager();
     // The platform-bound services, written once by the application entry. The hub's friend
     // lists read the social network's app friends, and the scene switch reports each scene to
     // the tracker; both skip a service that is not set.
@@ -150,10 +158,10 @@ public:
         // common assets as its completion.
         std::function<void(std::function<void()> onComplete)> loadLanguage;
         std::function<void()> loadAssets;
-        std::function<void()> resumeSound;  // appActivated
-        std::function<void()> checkNewDate; // appActivated, after the sound
-        std::function<void()> pauseSound;   // appDeactivated
-        std::function<void(double volume)> changeSoundVolume; // the music volume of battle actions
+        std::function<void()> resumeSound;                    // appActivated
+        std::function<void()> checkNewDate;                   // appActivated, after the sound
+        std::function<void()> pauseSound;                     // appDeactivated
+        std::function<void(double volume)> changeSoundVolume; // told of each music volume change
         // The login road. The advert banner, prepared and hidden (init step 1).
         std::function<void()> showAds;
         // The social network: whether it is signed in, its logout, its access token and the
@@ -189,6 +197,43 @@ public:
     // an app friend wins over the same login friend. Reads the lists only.
     nlohmann::json allFriendData() const;
 
+    // ---- rewards, stamina and bonus windows ----
+    // Credits an asset id, a reward record or a list of both to the main character and shows
+    // them: a single pal-point id as the "s18" message, everything else in the reward popup.
+    // Bare ids in a list are replaced in the list itself by their records {id}.
+    void addReward(nlohmann::json& rewards);
+    void addReward(const nlohmann::json& rewards);
+    // Offers to refill the stamina with a stamina pill, or else for 10 jade; callback runs after
+    // an accepted refill.
+    void restoreStamina(std::function<void()> callback = {});
+    // {discount?, bonus?, text?} of the bonus windows open now for a treasure box or shop row.
+    nlohmann::json getPaymentBonus(const nlohmann::json& pid) const;
+
+    // ---- music, sound effects and settings ----
+    // Makes sound the background music and plays it from its start (while the music setting
+    // is on); none stops the music.
+    void playSound(std::shared_ptr<plat::Sound> sound);
+    // Stops the music and forgets it.
+    void stopSound();
+    // Remembers where the music is and stops it; it stays the current music.
+    void pauseSound();
+    // Plays the current music from where it was paused, unless it plays or the music is off.
+    void resumeSound();
+    bool isPlayingSound() const;
+    // The channel the music plays on, or null while none plays.
+    const std::shared_ptr<plat::SoundChannel>& musicChannel() const;
+    // Plays the sound name of the asset set loop times in a row while sound effects are on; a
+    // name the set does not hold is skipped. The channel it plays on, or null when skipped.
+    std::shared_ptr<plat::SoundChannel> playSoundEffect(const plat::AssetSet& assets, const std::string& name,
+                                                        int loop = 1);
+    // The value 0 or 1 of "SettingBGM" or "SettingSound".
+    int getSetting(const std::string& key) const;
+    // Stores a setting (anything but 0 and 1 counts as 1), applies it and saves the settings.
+    void changeSetting(const std::string& key, int value);
+    // The settings step of init: the stored settings, or the defaults (both on) stored when
+    // there are none.
+    void loadSettings();
+
     // ---- static data maps and lookups ----
     static int getAssetType(int id) { return id / 100000; }
     // The static record of an asset id, or null (gold, jade, pal points and unknown ids).
@@ -223,8 +268,9 @@ public:
     // The battle engine's host in the game; the managers of the main character, events, popups,
     // sounds and payments fill its hooks. Installed on the engine when the hub is made.
     std::shared_ptr<GameBattleHost> battleHost;
-    // The battle reports of the units, forwarded to the battle engine and the sound hook.
+    // The volume (0 to 1) of the music that plays: the battle lowers it while a unit acts.
     void changeSoundVolume(double volume) override;
+    // The battle reports of the units, forwarded to the battle engine.
     view::IBattleScene* battleScene() const override;
     void battleActionComplete() override;
     void battleEffectHit() override;

@@ -3,6 +3,7 @@
 
 #include "controller/Account.h"
 #include "controller/GameManager.h"
+#include "controller/ISNSManager.h"
 #include "controller/character/CharacterMain.h"
 
 namespace vk::controller {
@@ -86,6 +87,25 @@ json GameNetContext::characterSummary() const
     json headId = head.is_object() && head.contains("id") ? head["id"] : head;
     return json{
         {"level", c.level()}, {"name", c.name()}, {"head", headId}, {"gold", GameManager::account().gold()}};
+}
+
+void GameNetContext::addReward(const json& item)
+{
+    if (_hub.mainChar) {
+        _hub.mainChar->addReward(item);
+    }
+}
+
+std::vector<std::string> GameNetContext::socialFriends() const
+{
+    return GameManager::snsManager ? GameManager::snsManager->friends() : std::vector<std::string>{};
+}
+
+void GameNetContext::setAppFriends(const json& friends)
+{
+    if (GameManager::snsManager) {
+        GameManager::snsManager->setAppFriends(friends);
+    }
 }
 
 void GameNetContext::setQuestStart(const json& rewards, const json& questFlow)

@@ -25,6 +25,7 @@ public:
     void setTask(const nlohmann::json& tasks) override;
     nlohmann::json characterSP() const override;
     nlohmann::json characterSummary() const override;
+    void addReward(const nlohmann::json& item) override;
 
     // The quest runner is not built yet: no allies are chosen and the lists are kept here.
     nlohmann::json questFriends() const override { return nlohmann::json::array(); }
@@ -35,6 +36,9 @@ public:
     const nlohmann::json& bonusQuests() const { return _bonusQuests; }
     const nlohmann::json& questFlow() const { return _questFlow; }
 
+    // The social network service's friends who play, both ways.
+    std::vector<std::string> socialFriends() const override;
+    void setAppFriends(const nlohmann::json& friends) override;
     void getAccessToken(std::function<void(std::optional<std::string> token)> done) override;
     void socialLogout() override;
     void setUserId(const std::string& id) override { _userId = id; }

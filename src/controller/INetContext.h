@@ -32,6 +32,8 @@ public:
     virtual nlohmann::json characterSP() const = 0;
     // {level, name, head (head gear asset id), gold} of the main character, or null without one.
     virtual nlohmann::json characterSummary() const = 0;
+    // Credits one reward record to the main character, without a popup (mail attachments).
+    virtual void addReward(const nlohmann::json& item) = 0;
 
     // ---- the quest runner ----
     // {id, uid} of each ally chosen for the quest about to start.
@@ -42,6 +44,10 @@ public:
     virtual void setBonusQuests(const nlohmann::json& bonus) = 0;
 
     // ---- the social network, analytics, the login ----
+    // The social network ids of the friends who play; empty until the network has answered.
+    virtual std::vector<std::string> socialFriends() const = 0;
+    // The friend records the server gives for those ids become the social friends who play.
+    virtual void setAppFriends(const nlohmann::json& friends) = 0;
     // Asks the social network for an access token; none when it has no signed-in user.
     virtual void getAccessToken(std::function<void(std::optional<std::string> token)> done) = 0;
     // Empties the social friends who play and logs out of the social network.

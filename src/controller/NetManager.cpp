@@ -2,6 +2,7 @@
 
 #include "controller/Account.h"
 #include "controller/DataParser.h"
+#include "controller/EventManager.h"
 #include "controller/GameManager.h"
 #include "controller/INetContext.h"
 #include "controller/INetStorage.h"
@@ -1127,7 +1128,28 @@ void NetManager::guardianEvolve(const json& g, const json& remove, int gid)
 }
 
 // ---------------------------------------------------------------------------------------------
-// Friend list and tasks
+// Friends and other players
+
+void NetManager::getFriends()
+{
+    json body = createObject();
+    json ids = json::array();
+    if (_context) {
+        for (const std::string& id : _context->socialFriends()) {
+            ids.push_back(id);
+        }
+    }
+    body["friends"] = std::move(ids);
+    service(
+        "character/friends",
+        [this](const json& reply) {
+            if (_context) {
+                _context->setAppFriends(listOrEmpty(Json::field(reply, "friends")));
+            }
+            EventManager::getInstance().dispatchEventWith(EventManager::FRIEND_UPDATE);
+        },
+        std::move(body));
+}
 
 void NetManager::getFriendList()
 {
@@ -1141,6 +1163,157 @@ void NetManager::getFriendList()
         createObject());
 }
 
+void NetManager::friendSearch(int id, Reply callback)
+{
+    const std::optional<std::string> segment = idSegment(id);
+    if (!segment) {
+        // An id typed by the player: no player can have it.
+        refusePath("friendSearch", std::to_string(id));
+        if (callback) {
+            callback(nullptr);
+        }
+        return;
+    }
+    service(
+        "friends/search/" + *segment,
+        [callback = std::move(callback)](const json& reply) {
+            if (callback) {
+                const json& found = Json::field(reply, "friend");
+                callback(found.is_object() ? found : json(nullptr));
+            }
+        },
+        createObject());
+}
+
+void NetManager::friendRequest(int id, std::function<void()> callback)
+{
+    const std::optional<std::string> segment = idSegment(id);
+    if (!segment) {
+        refusePath("friendRequest", std::to_string(id));
+        return;
+    }
+    service(
+        "friends/request/" + *segment,
+        [callback = std::move(callback)](const json& reply) {
+            Logger::debug(SOURCE, "friends/request/ >> %s", reply);
+            if (callback) {
+                callback();
+            }
+        },
+        createObject());
+}
+
+void NetManager::friendRemove(int id, std::function<void()> callback)
+{
+    const std::optional<std::string> segment = idSegment(id);
+    if (!segment) {
+        refusePath("friendRemove", std::to_string(id));
+        return;
+    }
+    service(
+        "friends/remove/" + *segment,
+        [callback = std::move(callback)](const json& reply) {
+            Logger::debug(SOURCE, "friends/remove/ >> %s", reply);
+            if (callback) {
+                callback();
+            }
+        },
+        createObject());
+}
+
+void NetManager::getCharacter(int cid, Reply onComplete)
+{
+    const std::optional<std::string> segment = idSegment(cid);
+    if (!segment) {
+        refusePath("getCharacter", std::to_string(cid));
+        return;
+    }
+    service("character/get/" + *segment, std::move(onComplete), createObject());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Mail, social requests and tasks
+
+void NetManager::loadMail(Reply callback)
+{
+    service(
+        "character/mail/load",
+        [callback = std::move(callback)](const json& reply) {
+            if (callback) {
+                callback(listOrEmpty(Json::field(reply, "mail")));
+            }
+        },
+        createObject());
+}
+
+void NetManager::readMail(const std::string& id, std::function<void()> callback)
+{
+    const std::optional<std::string> segment = tokenSegment(id);
+    if (!segment) {
+        refusePath("readMail", id);
+        return;
+    }
+    // The badge drops at once, before the server has answered.
+    Account& account = Account::getInstance();
+    if (account.mail > 0) {
+        --account.mail;
+    }
+    service(
+        "character/mail/read/" + *segment,
+        [this, callback = std::move(callback)](const json& reply) {
+            const json& items = Json::field(reply, "items");
+            if (items.is_array() && _context) {
+                for (const json& item : items) {
+                    _context->addReward(item);
+                }
+            }
+            if (callback) {
+                callback();
+            }
+        },
+        createObject());
+}
+
+void NetManager::deleteMail(const std::string& id)
+{
+    const std::optional<std::string> segment = tokenSegment(id);
+    if (!segment) {
+        refusePath("deleteMail", id);
+        return;
+    }
+    service("character/mail/delete/" + *segment, {}, createObject());
+}
+
+void NetManager::sendRequestGift(const json& ids, int type, std::function<void()> callback)
+{
+    json body = createObject();
+    body["friends"] = listOrEmpty(ids);
+    body["type"] = type;
+    service(
+        "character/request",
+        [this, callback = std::move(callback)](const json& reply) {
+            Logger::debug(SOURCE, "character/request :: response >> %s", reply);
+            if (GameManager* hub = GameManager::i()) {
+                hub->addReward(Json::field(reply, "item"));
+            }
+            refreshTask();
+            if (callback) {
+                callback();
+            }
+        },
+        std::move(body));
+}
+
+void NetManager::claimTask(int type)
+{
+    const std::optional<std::string> segment = idSegment(type);
+    if (!segment) {
+        refusePath("claimTask", std::to_string(type));
+        return;
+    }
+    service("character/tasks/claim/" + *segment, {}, createObject());
+}
+
 void NetManager::refreshTask()
 {
     service(
@@ -1151,6 +1324,106 @@ void NetManager::refreshTask()
             }
         },
         createObject());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Arena, event and market
+
+void NetManager::getArenaChallenge(int challengeRank, ChallengeReply onComplete)
+{
+    json body = createObject();
+    body["challenge"] = challengeRank;
+    service(
+        "arena/challenge",
+        [onComplete = std::move(onComplete)](const json& reply) {
+            if (onComplete) {
+                onComplete(Json::field(reply, "character"), Json::field(reply, "extra"));
+            }
+        },
+        std::move(body));
+}
+
+void NetManager::getArenaTop(Reply onComplete)
+{
+    service("arena/top", std::move(onComplete), createObject());
+}
+
+void NetManager::recruitArenaHelper(int fid, int pal, Reply onComplete)
+{
+    json body = createObject();
+    body["fid"] = fid;
+    body["pal"] = pal;
+    service(
+        "arena/helper",
+        [onComplete = std::move(onComplete)](const json& reply) {
+            Logger::debug(SOURCE, "recruitArenaHelper :: %s", reply);
+            if (onComplete) {
+                onComplete(reply);
+            }
+        },
+        std::move(body));
+}
+
+void NetManager::getArenaReward(int win, Reply onComplete)
+{
+    json body = createObject();
+    body["win"] = win;
+    service(
+        "arena/reward",
+        [onComplete = std::move(onComplete)](const json& reply) {
+            Logger::debug(SOURCE, "getArenaReward :: %s", reply);
+            if (onComplete) {
+                onComplete(reply);
+            }
+        },
+        std::move(body));
+}
+
+void NetManager::getArenaList(Reply onComplete)
+{
+    service("arena/claim/list", std::move(onComplete), createObject());
+}
+
+void NetManager::arenaClaim(const json& remove, int item, Reply onComplete)
+{
+    const std::optional<std::string> segment = idSegment(item);
+    if (!segment) {
+        refusePath("arenaClaim", std::to_string(item));
+        return;
+    }
+    json body = createObject();
+    body["remove"] = listOrEmpty(remove);
+    service("arena/claim/" + *segment, std::move(onComplete), std::move(body));
+}
+
+void NetManager::getEventData(Reply onResponse)
+{
+    service("event/get", std::move(onResponse), createObject());
+}
+
+void NetManager::putJadeIntoPool(int id, Reply onResult)
+{
+    const std::optional<std::string> segment = idSegment(id);
+    if (!segment) {
+        refusePath("putJadeIntoPool", std::to_string(id));
+        return;
+    }
+    service("event/put/" + *segment, std::move(onResult), createObject());
+}
+
+void NetManager::getMarketList(Reply onResult)
+{
+    service("items/market", std::move(onResult), createObject());
+}
+
+void NetManager::buyItem(int id, Reply callback)
+{
+    const std::optional<std::string> segment = idSegment(id);
+    if (!segment) {
+        refusePath("buyItem", std::to_string(id));
+        return;
+    }
+    service("character/item/" + *segment, std::move(callback), createObject());
 }
 
 } // namespace vk::controller

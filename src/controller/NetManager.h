@@ -116,11 +116,51 @@ public:
     void guardianFusion(const nlohmann::json& g, const nlohmann::json& remove, Reply callback);
     void guardianEvolve(const nlohmann::json& g, const nlohmann::json& remove, int gid);
 
-    // ---- friend list and tasks ----
+    // ---- friends and other players ----
+    // "character/friends" with the social ids of the friends who play; the server's records of
+    // them become the social friends who play, then "FriendUpdate" is raised on the event hub.
+    void getFriends();
     // "friends/list" on the parallel sender; its list becomes friendList of the hub.
     void getFriendList();
+    // "friends/search/<id>"; callback gets the FriendRecord, or null when no player has that id.
+    void friendSearch(int id, Reply callback);
+    void friendRequest(int id, std::function<void()> callback = {});
+    void friendRemove(int id, std::function<void()> callback = {});
+    // "character/get/<cid>"; the whole reply {character, extra: {arenaRecord}} to onComplete.
+    void getCharacter(int cid, Reply onComplete);
+
+    // ---- mail, social requests and tasks ----
+    // "character/mail/load"; callback gets the list of mails (empty when the reply has none).
+    void loadMail(Reply callback);
+    // Lowers the unread count at once, then "character/mail/read/<id>"; the reply's items are
+    // credited to the main character without a popup.
+    void readMail(const std::string& id, std::function<void()> callback = {});
+    void deleteMail(const std::string& id);
+    // "character/request": the reply's item is credited with the reward popup, then the tasks
+    // are refreshed, then callback.
+    void sendRequestGift(const nlohmann::json& ids, int type, std::function<void()> callback = {});
+    void claimTask(int type);
     // "character/tasks/update"; its list goes to the main character.
     void refreshTask() override;
+
+    // ---- arena, event and market ----
+    using ChallengeReply = std::function<void(const nlohmann::json& character, const nlohmann::json& extra)>;
+    // "arena/challenge" for a league; onComplete gets the opponent's record and its extra.
+    void getArenaChallenge(int challengeRank, ChallengeReply onComplete);
+    void getArenaTop(Reply onComplete);
+    // "arena/helper" offering pal points for the friend; the whole reply to onComplete.
+    void recruitArenaHelper(int fid, int pal, Reply onComplete);
+    // "arena/reward" with win 1 or 0; the whole reply to onComplete when given.
+    void getArenaReward(int win, Reply onComplete = {});
+    void getArenaList(Reply onComplete);
+    // "arena/claim/<item>" paying with the material records of remove (an empty list too).
+    void arenaClaim(const nlohmann::json& remove, int item, Reply onComplete);
+    void getEventData(Reply onResponse);
+    // "event/put/<id>": backs a team of the event with jade.
+    void putJadeIntoPool(int id, Reply onResult);
+    void getMarketList(Reply onResult);
+    // "character/item/<id>": the whole reply to callback; status 1 bought, -1 refused.
+    void buyItem(int id, Reply callback);
 
     // State of the senders, for the start-up screens and tests.
     std::size_t queued() const { return _serviceQueue.size(); }

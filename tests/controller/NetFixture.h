@@ -4,6 +4,7 @@
 #pragma once
 
 #include "controller/Account.h"
+#include "controller/ArenaManager.h"
 #include "controller/EventManager.h"
 #include "controller/GameManager.h"
 #include "controller/INetContext.h"
@@ -48,7 +49,9 @@ struct FakePopupView : vk::view::IPopupView
     std::vector<Question> confirms;
     std::vector<std::pair<json, json>> merges;
     std::vector<Choice> mergeChoices;
-    std::optional<std::string> lock; // the lock message's text while shown
+    std::vector<json> rewards;        // every list the reward popup showed
+    std::vector<unsigned> jadePrices; // the price of every jade question
+    std::optional<std::string> lock;  // the lock message's text while shown
     std::vector<std::string> lockTexts;
     bool connectingShown = false;
 
@@ -63,8 +66,9 @@ struct FakePopupView : vk::view::IPopupView
     }
     void closeLockMessage() override { lock.reset(); }
     void showConfirm(const std::string& msg, Choice cb) override { confirms.push_back({msg, std::move(cb)}); }
-    void showJadeConfirm(const std::string& msg, unsigned, Choice cb) override
+    void showJadeConfirm(const std::string& msg, unsigned jade, Choice cb) override
     {
+        jadePrices.push_back(jade);
         confirms.push_back({msg, std::move(cb)});
     }
     void showInfo(const std::string&) override {}
@@ -75,7 +79,7 @@ struct FakePopupView : vk::view::IPopupView
     {
     }
     void hideTooltip() override {}
-    void showReward(const json&, Answer) override {}
+    void showReward(const json& list, Answer) override { rewards.push_back(list); }
     void showMergeAccount(const json& existing, const json& local, Choice cb) override
     {
         merges.emplace_back(existing, local);
@@ -170,6 +174,9 @@ struct FakeContext : vk::controller::INetContext
     json friendsForQuest = json::array();
     std::optional<std::string> accessToken;
     std::vector<std::string> userIds;
+    std::vector<json> credited; // rewards credited to the main character without a popup
+    std::vector<std::string> socialIds;
+    json appFriends;
 
     void setMainChar(const json& record) override
     {
@@ -195,6 +202,7 @@ struct FakeContext : vk::controller::INetContext
     {
         return {{"level", 4}, {"name", "Local"}, {"head", 1500001}, {"gold", 70}};
     }
+    void addReward(const json& item) override { credited.push_back(item); }
     json questFriends() const override { return friendsForQuest; }
     void setQuestStart(const json& rewards, const json& flow) override
     {
@@ -209,6 +217,8 @@ struct FakeContext : vk::controller::INetContext
         calls.push_back("getAccessToken");
         done(accessToken);
     }
+    std::vector<std::string> socialFriends() const override { return socialIds; }
+    void setAppFriends(const json& list) override { appFriends = list; }
     void socialLogout() override { calls.push_back("socialLogout"); }
     void setUserId(const std::string& id) override { userIds.push_back(id); }
     void restartLogin() override { calls.push_back("restartLogin"); }
@@ -345,6 +355,7 @@ protected:
 
     static void resetSingletons()
     {
+        vk::controller::ArenaManager::destroyInstance();
         vk::controller::NetManager::destroyInstance();
         vk::net::RestfulManager::destroyInstance();
         vk::controller::EventManager::destroyInstance();

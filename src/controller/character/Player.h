@@ -58,6 +58,8 @@ public:
 
     // The arena standing; fields a record lacks read 0.
     void setArenaRecord(const nlohmann::json& arenaRecord);
+    // False until an arena record was given or a counter of it was written.
+    bool hasArenaRecord() const { return _arenaRecord != nullptr; }
     int badge() const;
     void setBadge(int value);
     int attackWon() const;
