@@ -13,6 +13,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+
 namespace server {
 
 using nlohmann::json;
@@ -130,8 +132,9 @@ json QuestCalls::start(Call& call)
         if (!schedule.isOnOffer(*quest, call.now)) {
             throw CallError("this quest is not on offer now");
         }
-        std::int64_t tries = JsonRead::intAt(*quest, "attempt");
-        if (tries > 0 && character.attemptsToday(questId, call.now) >= tries) {
+        // A quest without a positive count of tries has one a day, as the game counts it.
+        std::int64_t tries = std::max<std::int64_t>(1, JsonRead::intAt(*quest, "attempt"));
+        if (character.attemptsToday(questId, call.now) >= tries) {
             throw CallError("no tries of this quest left today");
         }
         if (character.bagFull()) {
@@ -170,7 +173,12 @@ json QuestCalls::complete(Call& call)
         const json* quest = _context.data.quest(questId);
         std::int64_t xp = quest ? JsonRead::intAt(*quest, "xp") : 0;
         character.refreshStamina(call.now);
+        const int levelBefore = character.level();
         character.addXp(xp);
+        if (character.level() > levelBefore) {
+            // A level-up refills the stamina bar, at its new maximum.
+            character.fillStamina(call.now);
+        }
         for (const auto& planned : JsonRead::arrayAt(open, "reward")) {
             std::int64_t id = JsonRead::intAt(planned, "id");
             int type = DataSets::typeOf(id);

@@ -1,5 +1,6 @@
 // Quests on the server: the start with its flow, stamina and checks, the resume, the completion
 // with XP and rewards, daily tries, allies and the timer windows.
+#include "server/ServerData.h"
 #include "support/LocalServer.h"
 
 #include <gtest/gtest.h>
@@ -80,6 +81,7 @@ TEST_F(QuestCallsTest, CompletionPaysXpAndRewardsOnceAndRecordsTheTry)
     EXPECT_TRUE(record["quest"].is_null());
     EXPECT_EQ(record["tasks"][0]["v"], 2);
     EXPECT_EQ(record["tasks"][1]["v"], 1);
+    EXPECT_EQ(record["cur_stamina"], record["max_stamina"]) << "the level-up refilled the bar";
 
     EXPECT_EQ(local.refusal(player, "character/quest", {{"complete", 1}}), "no quest is running");
     EXPECT_EQ(local.refusal(player, "character/quest", {{"complete", 2}}),
@@ -92,6 +94,32 @@ TEST_F(QuestCallsTest, CompletionPaysXpAndRewardsOnceAndRecordsTheTry)
     EXPECT_EQ(failed["attempt"]["quest"], json({2}));
     EXPECT_EQ(failed["xp"], 40);
     EXPECT_EQ(local.call(player, "character/quest", {{"complete", 0}})["quest"]["xp"], 0);
+
+    // Without a level-up the stamina spent stays spent.
+    finish(2);
+    auto again = local.record(player);
+    EXPECT_EQ(again["level"], 2);
+    EXPECT_EQ(again["cur_stamina"], again["max_stamina"].get<int>() - 2);
+}
+
+TEST(QuestCallsData, AQuestWithoutAPositiveCountOfTriesHasOneADay)
+{
+    for (const int attempt : {0, -3}) {
+        LocalServer local(server_tests::withData("quests.json", [&](json& data) {
+            for (json& quest : data["quests"]) {
+                if (quest["id"] == 2) {
+                    quest["attempt"] = attempt;
+                }
+            }
+        }));
+        auto player = local.newPlayer();
+        local.call(player, "character/quest/2");
+        local.call(player, "character/quest", {{"complete", 1}});
+        EXPECT_EQ(local.refusal(player, "character/quest/2"), "no tries of this quest left today")
+            << "attempt " << attempt;
+        local.advance(86400);
+        EXPECT_NO_THROW(local.call(player, "character/quest/2")) << "a new UTC day, a new try";
+    }
 }
 
 TEST_F(QuestCallsTest, TriesPerDayRunOutComeBackForJadeAndResetOnANewUtcDay)

@@ -8,6 +8,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <string>
 
 namespace server_tests {
 
@@ -28,6 +30,17 @@ inline std::filesystem::path copyData(const std::filesystem::path& base, const n
     return folder;
 }
 
+// Rewrites one JSON file of a copied data folder through edit.
+inline void editData(const std::filesystem::path& folder, const std::string& file,
+                     const std::function<void(nlohmann::json&)>& edit)
+{
+    std::ifstream in(folder / file);
+    nlohmann::json data = nlohmann::json::parse(in);
+    in.close();
+    edit(data);
+    std::ofstream(folder / file) << data.dump(2);
+}
+
 } // namespace server_tests
 
 namespace server_tests {
@@ -37,6 +50,15 @@ inline auto withStarter(nlohmann::json changes)
 {
     return [changes](server::ServerOptions& options) {
         options.staticDir = copyData(options.dataDir.parent_path(), changes);
+    };
+}
+
+// Options that serve a copy of the data with one file changed by edit.
+inline auto withData(std::string file, std::function<void(nlohmann::json&)> edit)
+{
+    return [file = std::move(file), edit = std::move(edit)](server::ServerOptions& options) {
+        options.staticDir = copyData(options.dataDir.parent_path(), nlohmann::json::object());
+        editData(options.staticDir, file, edit);
     };
 }
 

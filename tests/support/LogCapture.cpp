@@ -1,12 +1,21 @@
 #include "support/LogCapture.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 
 namespace testing_support {
 
 LogCapture::LogCapture()
 {
-    _previous = vk::utils::Logger::setSink([this](const std::string& line) { _lines.push_back(line); });
+    // TESSAROC_TEST_LOG set: every line also goes to stdout, so a person can follow a run.
+    const bool echo = std::getenv("TESSAROC_TEST_LOG") != nullptr;
+    _previous = vk::utils::Logger::setSink([this, echo](const std::string& line) {
+        _lines.push_back(line);
+        if (echo) {
+            std::fputs((line + "\n").c_str(), stdout);
+        }
+    });
 }
 
 LogCapture::~LogCapture()

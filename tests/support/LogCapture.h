@@ -1,4 +1,5 @@
-// Captures the game log for the life of the object, and checks that no secret text leaked.
+// Captures the game log for the life of the object, and checks that no secret text leaked. With
+// TESSAROC_TEST_LOG set in the environment the lines are echoed to stdout as well.
 #pragma once
 
 #include "utils/Logger.h"
