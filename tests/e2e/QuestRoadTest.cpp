@@ -1,0 +1,553 @@
+// The quest road of the whole game against the real local server, headless: a new guest picks
+// the first quest of the board and an ally the server offers, starts it, reads its dialogs, fights
+// its battle in auto mode, watches its cut scene and takes its reward; a battle lost against
+// enemies far too strong fails the quest; a quest left open when the game stopped is offered again
+// at the next start. The screens not built yet are stood in for by doubles that keep to their
+// contracts: the dialog panel and the cut scene go on when tapped, the battle screen starts the
+// battle after its intro and shows the engine's units through the battle harness's fake views,
+// and the result screen credits the reward as the real one does and closes the quest on OK.
+// Run with TESSAROC_TEST_LOG=1 to follow the game's log on stdout (scripts/quest-road.sh).
+#include "controller/Account.h"
+#include "controller/BattleManager.h"
+#include "controller/EventManager.h"
+#include "controller/GameManager.h"
+#include "controller/LanguageManager.h"
+#include "controller/NetManager.h"
+#include "controller/Popup.h"
+#include "controller/QuestManager.h"
+#include "controller/character/CharacterMain.h"
+#include "controller/character/IMainCharContext.h"
+#include "data/AssetData.h"
+#include "mobile/controller/GameMobile.h"
+#include "mobile/elements/ButtonExtended.h"
+#include "mobile/utils/CommonAssets.h"
+#include "mobile/view/GameStage.h"
+#include "mobile/view/SceneCore.h"
+#include "platform/core/ClassRegistry.h"
+#include "platform/core/Event.h"
+#include "platform/display/Quad.h"
+#include "platform/display/TouchEvent.h"
+#include "platform/io/Json.h"
+#include "server/ServerData.h"
+#include "support/BattleHarness.h"
+#include "support/GameRun.h"
+#include "support/LocalServer.h"
+#include "support/LogCapture.h"
+#include "support/TempDir.h"
+#include "utils/NumberUtil.h"
+#include "view/IDialogPanel.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+using nlohmann::json;
+using testing_support::LocalServer;
+using vk::controller::Account;
+using vk::controller::BattleManager;
+using vk::controller::GameManager;
+using vk::controller::LanguageManager;
+using vk::controller::NetManager;
+using vk::controller::QuestManager;
+using vk::controller::character::CharacterMain;
+
+namespace {
+
+constexpr int FIRST_QUEST = 2;
+constexpr const char* VIEW_PACKAGE = vk::mobile::view::GameStage::VIEW_PACKAGE;
+
+// What the screen doubles were asked to show, in order: "dialog <npc>", "battle", "cutscene",
+// "result".
+struct Screens
+{
+    std::vector<std::string> seen;
+    std::vector<std::string> lines;
+    int battlesStarted = 0;
+
+    static Screens*& current()
+    {
+        static Screens* screens = nullptr;
+        return screens;
+    }
+    static void note(const std::string& what)
+    {
+        if (current()) {
+            current()->seen.push_back(what);
+        }
+    }
+};
+
+// A full-stage backdrop that calls onTap when a touch ends on it.
+void tappable(plat::Sprite& into, std::function<void()> onTap)
+{
+    into.addChild(std::make_shared<plat::Quad>(960, 640, 0x10202C));
+    into.addEventListener(plat::TouchEvent::TOUCH, [&into, onTap = std::move(onTap)](plat::Event& event) {
+        const plat::TouchEvent* touch = plat::TouchEvent::from(event);
+        if (touch && touch->getTouch(&into, plat::TouchPhase::Ended)) {
+            onTap();
+        }
+    });
+}
+
+// The story dialog: shows each line; a tap goes on to the next step.
+class DialogDouble : public plat::Sprite, public vk::view::IDialogPanel
+{
+public:
+    DialogDouble() { setName(QuestManager::DIALOG_PANEL); }
+    void show() override
+    {
+        tappable(*this, [] { QuestManager::getInstance().runQuest(); });
+    }
+    void close() override { removeFromParent(true); }
+    void hide() override { removeFromParent(false); }
+    void showDialog(int npc, const std::string& text) override
+    {
+        Screens::note("dialog " + std::to_string(npc));
+        if (Screens::current()) {
+            Screens::current()->lines.push_back(text);
+        }
+    }
+};
+
+// The cut scene: one tap past its last shot and the quest goes on.
+class CutSceneDouble : public vk::mobile::view::SceneCore
+{
+public:
+    CutSceneDouble() { setName("CutScene"); }
+    void show() override
+    {
+        Screens::note("cutscene");
+        addChild(std::make_shared<plat::Quad>(960, 640, 0x000000));
+        enableInput();
+    }
+
+protected:
+    void inputEvent(const plat::TouchEvent& touch) override
+    {
+        if (touch.getTouch(this, plat::TouchPhase::Ended)) {
+            disableInput();
+            QuestManager::getInstance().runQuest();
+        }
+    }
+};
+
+// The battle screen: the harness's fake field, and the battle started once its intro has played.
+class BattleSceneDouble : public plat::Sprite, public battle_harness::FakeBattleScene
+{
+public:
+    BattleSceneDouble() { setName("BattleScene"); }
+    void show() override
+    {
+        Screens::note("battle");
+        playStart();
+    }
+    void close() override { removeFromParent(true); }
+    void playStart() override
+    {
+        battle_harness::Stage::current()->later(
+            [] {
+                if (Screens::current()) {
+                    ++Screens::current()->battlesStarted;
+                }
+                BattleManager::i().start();
+            },
+            2);
+    }
+    void playTransition() override
+    {
+        FakeBattleScene::playTransition();
+        Screens::note("battle");
+        playStart();
+    }
+};
+
+// The result screen: adds the XP (a level-up refills the stamina), credits the reward to the
+// balances and the bag, and its OK closes the quest and returns to the village.
+class ResultDouble : public vk::mobile::view::SceneCore
+{
+public:
+    ResultDouble() { setName("QuestResult"); }
+    void show() override
+    {
+        Screens::note("result");
+        QuestManager& quests = QuestManager::getInstance();
+        CharacterMain& main = *GameManager::i()->mainChar;
+        const json& reward = quests.reward;
+        const int level = main.level();
+        main.addXP(plat::Json::intField(reward, "xp"));
+        if (main.level() > level) {
+            main.changeStamina(main.max_stamina());
+        }
+        Account& account = Account::getInstance();
+        for (const json& item : plat::Json::arrayField(reward, "reward")) {
+            const int id = plat::Json::intField(item, "id");
+            const int type = vk::data::AssetData::typeOf(id);
+            if (type == vk::data::AssetData::GOLD_ID) {
+                account.setGold(account.gold() + id - 1100000);
+            } else if (type == vk::data::AssetData::JADE_ID) {
+                account.setJade(account.jade() + id - 1200000);
+            } else {
+                main.insertInv(item);
+            }
+        }
+        auto ok = std::make_shared<vk::mobile::elements::ButtonExtended>(
+            vk::mobile::utils::CommonAssets::textureOr("btn", 150, 56, 0x3A7BD5), "OK");
+        ok->setName("ok");
+        ok->setX(405);
+        ok->setY(530);
+        ok->addEventListener(plat::Event::TRIGGERED, [](plat::Event&) {
+            QuestManager::getInstance().completeQuest();
+            GameManager::i()->changeScene("MainScene");
+        });
+        addChild(ok);
+    }
+};
+
+// The village: once built it takes the loading overlay of the login away.
+class VillageDouble : public vk::mobile::view::SceneCore
+{
+public:
+    VillageDouble() { setName("MainScene"); }
+    void show() override
+    {
+        addChild(std::make_shared<plat::Quad>(960, 640, 0x2C4A1E));
+        GameManager::i()->gameStage->closeLoading(true);
+    }
+};
+
+// The signed-in character's reach into the running game: the account's balances, the event hub's
+// status and stamina countdown, the language, the popups and the stop.
+class HubCharacterContext : public vk::controller::character::IMainCharContext
+{
+public:
+    int gold() const override { return Account::getInstance().gold(); }
+    void setGold(int value) override { Account::getInstance().setGold(value); }
+    int jade() const override { return Account::getInstance().jade(); }
+    void setJade(int value) override { Account::getInstance().setJade(value); }
+    void dispatchStatusUpdate() override
+    {
+        vk::controller::EventManager::getInstance().dispatchEventWith(
+            vk::controller::EventManager::STATUS_UPDATE);
+    }
+    void setStaSyncTime(std::int64_t seconds) override
+    {
+        vk::controller::EventManager::getInstance().staSyncTime = seconds;
+    }
+    void startStaminaTimer() override { vk::controller::EventManager::getInstance().startStaminaTimer(); }
+    std::string getLang(const std::string& key, const std::vector<std::string>& args) const override
+    {
+        return LanguageManager::getInstance().getWith(key, args);
+    }
+    void message(const std::string& text) override { vk::controller::Popup::getInstance().message(text); }
+    void info(const std::string& text) override { vk::controller::Popup::getInstance().info(text); }
+    void stopGame(const std::optional<std::string>& msg) override { GameManager::i()->stopGame(msg); }
+    bool isSocialEnabled() const override { return false; }
+};
+
+// A counting source for every chance of the game, so each run draws the same numbers.
+vk::utils::NumberUtil::Source sequence()
+{
+    return [n = 0u]() mutable {
+        n = n * 1103515245u + 12345u;
+        return static_cast<double>((n >> 8) & 0xFFFFFF) / static_cast<double>(0x1000000);
+    };
+}
+
+// Quest 2's battle with enemies no level-1 team can stand against.
+void overpoweredEnemies(json& data)
+{
+    for (json& step : data["flows"][std::to_string(FIRST_QUEST)]["steps"]) {
+        if (step.contains("enemies")) {
+            for (json& enemy : step["enemies"]) {
+                enemy.update(
+                    {{"level", 60}, {"hp", 200000}, {"power", 5000}, {"agility", 500}, {"armor", 500}});
+            }
+        }
+    }
+}
+
+std::multimap<int, std::string> bagOf(const json& inv)
+{
+    std::multimap<int, std::string> bag;
+    for (const json& item : inv) {
+        bag.emplace(plat::Json::intField(item, "id"), plat::Json::textField(item, "u"));
+    }
+    return bag;
+}
+
+std::vector<int> idsOf(const json& list)
+{
+    std::vector<int> ids;
+    for (const json& id : list) {
+        ids.push_back(plat::Json::toInt(id));
+    }
+    std::sort(ids.begin(), ids.end());
+    return ids;
+}
+
+class QuestRoadTest : public ::testing::Test
+{
+protected:
+    testing_support::LogCapture log;
+    testing_support::TempDir device{"tessaroc-device"};
+    std::unique_ptr<LocalServer> server;
+    std::unique_ptr<testing_support::GameRun> run;
+    LocalServer::Player ally;
+    battle_harness::Stage stage;
+    Screens screens;
+    // How many of the screens seen the player has acted on.
+    std::size_t acted = 0;
+    vk::utils::NumberUtil::LockGuard chance{sequence()};
+
+    void TearDown() override
+    {
+        run.reset();
+        vk::controller::character::CharacterCore::setContext(nullptr);
+        vk::controller::character::Player::setNet(nullptr);
+        CharacterMain::setMainContext(nullptr);
+        auto& registry = plat::ClassRegistry::instance();
+        for (const char* name : {"CharacterView", "TrapView", "MainScene", "DialogPanel", "CutScene",
+                                 "BattleScene", "QuestResult"}) {
+            registry.remove(std::string(VIEW_PACKAGE) + name);
+        }
+        battle_harness::Stage::current() = nullptr;
+        Screens::current() = nullptr;
+        server.reset();
+    }
+
+    // The server (with its data changed by configure), another player it offers as an ally, the
+    // screen doubles, and the game booted to its login scene.
+    void open(const std::function<void(server::ServerOptions&)>& configure = {})
+    {
+        server = std::make_unique<LocalServer>(configure);
+        ally = server->newPlayer("Ben");
+        Screens::current() = &screens;
+        battle_harness::Stage::current() = &stage;
+        auto& registry = plat::ClassRegistry::instance();
+        const auto replace = [&registry](const char* name, auto factory) {
+            const std::string qualified = std::string(VIEW_PACKAGE) + name;
+            registry.remove(qualified);
+            registry.add<plat::DisplayObject>(qualified, factory);
+        };
+        replace("MainScene", [] { return std::make_shared<VillageDouble>(); });
+        replace("DialogPanel", [] { return std::make_shared<DialogDouble>(); });
+        replace("CutScene", [] { return std::make_shared<CutSceneDouble>(); });
+        replace("BattleScene", [] { return std::make_shared<BattleSceneDouble>(); });
+        replace("QuestResult", [] { return std::make_shared<ResultDouble>(); });
+        registry.remove(std::string(VIEW_PACKAGE) + "CharacterView");
+        registry.remove(std::string(VIEW_PACKAGE) + "TrapView");
+        registry.add<vk::view::ICharacterView, battle_harness::FakeCharacterView>(std::string(VIEW_PACKAGE) +
+                                                                                  "CharacterView");
+        registry.add<vk::view::ITrapView, battle_harness::FakeTrapView>(std::string(VIEW_PACKAGE) +
+                                                                        "TrapView");
+
+        run = std::make_unique<testing_support::GameRun>(*server, device);
+        run->eachFrame = [this] { stage.queue.deliverFrame(); };
+        run->onBoot = [](GameManager& hub) {
+            // The units read the hub's records and the server client; the signed-in character
+            // reaches the account and the event hub; its view is made at the start.
+            vk::controller::character::CharacterCore::setContext(
+                std::shared_ptr<vk::controller::character::IUnitContext>(&hub, [](auto*) {}));
+            vk::controller::character::Player::setNet(
+                std::shared_ptr<vk::controller::ICharacterNet>(&NetManager::getInstance(), [](auto*) {}));
+            CharacterMain::setMainContext(std::make_shared<HubCharacterContext>());
+            hub.hooks.initMainChar = [&hub](std::function<void()> ready) {
+                hub.mainChar->init();
+                ready();
+            };
+        };
+        ASSERT_TRUE(run->boot()) << log.text();
+        ASSERT_EQ(run->scene(), "LandingScene");
+    }
+
+    GameManager& hub() const { return run->hub(); }
+    CharacterMain& main() const { return *run->hub().mainChar; }
+    QuestManager& quests() const { return QuestManager::getInstance(); }
+    int me() const { return Account::getInstance().id; }
+    // The signed-in player's record as the server keeps it, read by the ally (a login of the
+    // player itself would renew its token under the client).
+    json serverRecord() const
+    {
+        return server->call(ally, "character/get/" + std::to_string(me()))["character"];
+    }
+    std::string text(const std::string& key) const { return LanguageManager::getInstance().get(key); }
+    bool popupShows(const std::string& key) { return run->popupText() == text(key); }
+
+    // The quest board's choice of the first quest, the ally picked from the server's offer on the
+    // friend list, and the preparation's Start.
+    void chooseAndStart()
+    {
+        const json& offered = hub().friendData();
+        ASSERT_FALSE(offered.empty()) << "the server offers allies";
+        ASSERT_EQ(offered[0]["id"], ally.id);
+        ASSERT_TRUE(quests().selectQuest(FIRST_QUEST)) << log.text();
+        EXPECT_EQ(quests().curQuest(), FIRST_QUEST);
+        quests().selectFriend(json::array({offered[0]}));
+        quests().prepareQuest();
+        BattleManager::i().autoMode = true; // the player's auto switch, kept across battles
+        quests().startQuest();
+    }
+
+    // A popup waits for an answer.
+    bool popupOpen() const
+    {
+        return run->headless().find("PopupLayer/**/OK") || run->headless().find("PopupLayer/**/Yes");
+    }
+
+    // Plays the running quest on: taps each dialog line and cut scene away, lets each battle run
+    // in auto mode, and stops at the result screen or at a popup. Gives what the screens showed.
+    std::vector<std::string> playOn()
+    {
+        for (int steps = 0; steps < 20; ++steps) {
+            if (acted == screens.seen.size()) {
+                run->pump([&] { return screens.seen.size() > acted || popupOpen() || hub().stopped(); },
+                          20000);
+                if (screens.seen.size() == acted) {
+                    break; // a popup waits, the game stopped, or nothing came
+                }
+            }
+            const std::string now = screens.seen[acted++];
+            if (now == "result") {
+                break;
+            }
+            if (now.rfind("dialog", 0) == 0) {
+                EXPECT_TRUE(run->headless().tap("PanelLayer/" + std::string(QuestManager::DIALOG_PANEL)))
+                    << now;
+            } else if (now == "cutscene") {
+                run->clock().frames(2);
+                EXPECT_TRUE(run->headless().tap("SceneLayer/CutScene"));
+            }
+        }
+        return screens.seen;
+    }
+
+    // The client's character and the server's record tell the same story.
+    void expectBothSidesAgree(const std::string& when)
+    {
+        ASSERT_TRUE(run->settle()) << when;
+        const json record = serverRecord();
+        CharacterMain& c = main();
+        EXPECT_EQ(c.xp(), record["xp"]) << when;
+        EXPECT_EQ(c.level(), record["level"]) << when;
+        EXPECT_EQ(Account::getInstance().gold(), record["gold"]) << when;
+        EXPECT_EQ(bagOf(c.inv()), bagOf(record["inv"])) << when;
+        EXPECT_EQ(c.cur_stamina(), record["cur_stamina"]) << when;
+        EXPECT_EQ(c.max_stamina(), record["max_stamina"]) << when;
+        EXPECT_EQ(idsOf(c.quests()), idsOf(record["completed"])) << when;
+        const std::vector<int> tries = idsOf(plat::Json::arrayField(record["attempt"], "quest"));
+        EXPECT_EQ(c.getQuestAttempt(FIRST_QUEST), std::count(tries.begin(), tries.end(), FIRST_QUEST))
+            << when;
+    }
+};
+
+} // namespace
+
+TEST_F(QuestRoadTest, ANewGuestPlaysTheFirstQuestWithAnAllyAndBothSidesAgreeOnItsReward)
+{
+    open();
+    ASSERT_TRUE(run->startAsGuest("Aiko")) << log.text();
+    const json before = serverRecord();
+    const int stamina = main().cur_stamina();
+    ASSERT_EQ(stamina, before["cur_stamina"]);
+    ASSERT_EQ(main().getQuestAttempt(FIRST_QUEST), 0);
+
+    chooseAndStart();
+    ASSERT_TRUE(run->pump([&] { return !screens.seen.empty(); })) << log.text();
+    ASSERT_TRUE(run->settle());
+    // The start took the quest's stamina on both sides and left the quest open on the server.
+    EXPECT_EQ(main().cur_stamina(), stamina - 1);
+    const json started = serverRecord();
+    EXPECT_EQ(started["cur_stamina"], stamina - 1);
+    EXPECT_EQ(started["quest"], json({{"id", FIRST_QUEST}, {"friends", {{{"id", ally.id}}}}}));
+    EXPECT_EQ(quests().getBattleStatus().totalBattle, 1);
+    EXPECT_EQ(quests().rewardArr, json({{{"id", 1100100}}, {{"id", 1900001}}}));
+
+    const std::vector<std::string> seen = playOn();
+    EXPECT_EQ(seen,
+              (std::vector<std::string>{"dialog 20001", "battle", "cutscene", "dialog 20001", "result"}))
+        << log.text();
+    EXPECT_EQ(screens.lines.front(), text("qd2_1"));
+    EXPECT_EQ(screens.battlesStarted, 1);
+    ASSERT_EQ(run->scene(), "QuestResult");
+    EXPECT_EQ(BattleManager::i().winner, 1);
+    EXPECT_TRUE(log.contains("char >> ")) << "the ally joined the battle";
+    EXPECT_EQ(quests().reward["xp"], 40);
+
+    run->clock().frames(2);
+    ASSERT_TRUE(run->headless().tap("SceneLayer/**/ok"));
+    EXPECT_EQ(run->scene(), "MainScene");
+    EXPECT_EQ(quests().curQuest(), 0);
+    EXPECT_EQ(main().getQuestAttempt(FIRST_QUEST), 1) << "one try of today used";
+    EXPECT_EQ(main().level(), 2) << "40 XP is past level 2";
+    EXPECT_EQ(main().countItem(1900001), 1) << "the scroll is in the bag";
+    EXPECT_TRUE(serverRecord()["quest"].is_null()) << "the server closed the quest";
+    expectBothSidesAgree("after the reward");
+    EXPECT_NO_SECRET_IN_LOG(log, NetManager::getInstance().createObject()["authToken"].get<std::string>());
+}
+
+TEST_F(QuestRoadTest, ALostBattleFailsTheQuestWithoutRecordingIt)
+{
+    open(server_tests::withData("flows.json", overpoweredEnemies));
+    ASSERT_TRUE(run->startAsGuest("Aiko")) << log.text();
+    chooseAndStart();
+    const std::vector<std::string> seen = playOn();
+    ASSERT_EQ(seen, (std::vector<std::string>{"dialog 20001", "battle"})) << log.text();
+
+    // The team falls; the revive for jade is declined.
+    ASSERT_TRUE(popupShows("b5")) << run->popupText();
+    ASSERT_TRUE(run->answer("No"));
+    ASSERT_TRUE(run->pump([&] { return popupShows("q4"); })) << log.text();
+    EXPECT_EQ(BattleManager::i().winner, 2);
+    ASSERT_TRUE(run->settle());
+    EXPECT_TRUE(log.contains("completeQuest :: response")) << "the failure went out before the OK";
+    const json record = serverRecord();
+    EXPECT_TRUE(record["quest"].is_null());
+    EXPECT_EQ(record["completed"], json::array());
+    EXPECT_EQ(record["xp"], 0);
+
+    ASSERT_TRUE(run->answer("OK"));
+    EXPECT_EQ(run->scene(), "MainScene");
+    EXPECT_EQ(quests().curQuest(), 0);
+    EXPECT_TRUE(main().quests().empty()) << "a failed quest is not recorded";
+    EXPECT_EQ(main().getQuestAttempt(FIRST_QUEST), 0);
+    EXPECT_EQ(std::count(screens.seen.begin(), screens.seen.end(), "result"), 0);
+    expectBothSidesAgree("after the failure");
+}
+
+TEST_F(QuestRoadTest, AQuestLeftOpenIsOfferedAgainAtTheNextStartAndResumesWithItsAlly)
+{
+    open();
+    ASSERT_TRUE(run->startAsGuest("Aiko")) << log.text();
+    chooseAndStart();
+    ASSERT_TRUE(run->pump([&] { return !screens.seen.empty(); })) << log.text();
+    ASSERT_TRUE(run->settle());
+    const int stamina = main().cur_stamina();
+
+    // The game stops in the middle of the first dialog; the next start offers the quest again.
+    screens = Screens{};
+    acted = 0;
+    ASSERT_TRUE(run->boot()) << log.text();
+    hub().loginAccount();
+    ASSERT_TRUE(run->pump([&] { return popupShows("s10") || hub().stopped(); })) << log.text();
+    EXPECT_EQ(main().quest()["id"], FIRST_QUEST);
+    ASSERT_TRUE(run->answer("Yes"));
+    ASSERT_TRUE(run->pump([&] { return !screens.seen.empty(); })) << log.text();
+    EXPECT_EQ(quests().curQuest(), FIRST_QUEST);
+    ASSERT_EQ(quests().getFriends().size(), 1u);
+    EXPECT_EQ(quests().getFriends()[0]["id"], ally.id) << "the ally was found again";
+    ASSERT_TRUE(run->settle());
+    EXPECT_EQ(main().cur_stamina(), stamina) << "a resumed quest costs no stamina";
+    EXPECT_EQ(serverRecord()["cur_stamina"], stamina);
+
+    BattleManager::i().autoMode = true;
+    EXPECT_EQ(playOn().back(), "result") << log.text();
+    run->clock().frames(2);
+    ASSERT_TRUE(run->headless().tap("SceneLayer/**/ok"));
+    EXPECT_EQ(idsOf(main().quests()), std::vector<int>{FIRST_QUEST});
+    expectBothSidesAgree("after the resumed quest");
+}

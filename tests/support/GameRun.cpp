@@ -1,0 +1,139 @@
+#include "support/GameRun.h"
+
+#include "controller/Account.h"
+#include "controller/BattleManager.h"
+#include "controller/EventManager.h"
+#include "controller/GameManager.h"
+#include "controller/LanguageManager.h"
+#include "controller/NetManager.h"
+#include "controller/Popup.h"
+#include "controller/QuestManager.h"
+#include "data/Config.h"
+#include "mobile/controller/GameMobile.h"
+#include "mobile/controller/StorageManager.h"
+#include "mobile/view/GameStage.h"
+#include "net/RestfulManager.h"
+#include "platform/display/DisplayObject.h"
+
+#include <filesystem>
+
+namespace fs = std::filesystem;
+using vk::controller::GameManager;
+using vk::controller::NetManager;
+using vk::data::Config;
+using vk::mobile::controller::GameMobile;
+
+namespace testing_support {
+
+GameRun::GameRun(LocalServer& server, const TempDir& device) : _server(server), _device(device)
+{
+    const fs::path repo = fs::path(TESSAROC_TEST_FIXTURES).parent_path().parent_path();
+    _files.setStorageDirectory(device.path() / "storage");
+    _files.setCacheDirectory(device.path() / "cache");
+    fs::create_directories(device.path() / "storage");
+    Config::STATIC_SERVER = repo.string() + "/";
+    Config::APP_DIR = Config::STATIC_SERVER;
+    Config::APP_STORAGE = "";
+    Config::VERSION = "1.0.0";
+    Config::ASSET_VERSION = "1.0.0";
+    Config::RESTFUL_GATEWAY = server.url();
+    Config::ASSET_SERVER = server.url() + "assets/";
+}
+
+GameRun::~GameRun()
+{
+    shutDown();
+}
+
+bool GameRun::boot()
+{
+    shutDown();
+    _hub = &GameManager::createInstance();
+    vk::mobile::controller::StorageManager::Options options;
+    options.files = &_files;
+    options.http = &_http;
+    options.credentialKeyFile = _device.path() / "config/credentials.key";
+    options.hooks.reloadCommonAssets = [](vk::controller::IStorageManager::Callback done) {
+        GameMobile::i().loadAssets(std::move(done));
+    };
+    _hub->storageManager = std::make_unique<vk::mobile::controller::StorageManager>(std::move(options));
+    _hub->connectNet();
+    vk::net::RestfulManager::getInstance().init(_server.url());
+    _headless = std::make_unique<HeadlessStage>();
+    GameMobile::i().init(_headless->buildGameStage());
+    if (onBoot) {
+        onBoot(*_hub);
+    }
+    _hub->startLoading();
+    return pump([&] { return _hub->stateScene().has_value(); });
+}
+
+void GameRun::shutDown()
+{
+    // The quest and the battle of this run end with it.
+    vk::controller::QuestManager::destroyInstance();
+    vk::controller::BattleManager::resetInstance();
+    GameMobile::destroyInstance();
+    vk::controller::Popup::getInstance().setView(nullptr);
+    _headless.reset();
+    NetManager::destroyInstance();
+    vk::net::RestfulManager::destroyInstance();
+    vk::controller::EventManager::destroyInstance();
+    vk::controller::Account::destroyInstance();
+    vk::controller::Popup::destroyInstance();
+    GameManager::destroyInstance();
+    GameManager::storageManager.reset();
+    vk::controller::LanguageManager::getInstance().reset();
+    _hub = nullptr;
+}
+
+bool GameRun::pump(const std::function<bool()>& condition, int frames)
+{
+    for (int frame = 0; frame < frames; ++frame) {
+        if (condition()) {
+            return true;
+        }
+        vk::net::RestfulManager::getInstance().client().waitForActivity(2);
+        _http.waitForActivity(2);
+        if (eachFrame) {
+            eachFrame();
+        }
+        _clock.advance(TestClock::FRAME);
+    }
+    return condition();
+}
+
+bool GameRun::settle(int frames)
+{
+    return pump(
+        [] {
+            const NetManager& net = NetManager::getInstance();
+            return !net.serialInFlight() && net.queued() == 0 && net.parallelInFlight() == 0 &&
+                   net.awaitingRetry() == 0;
+        },
+        frames);
+}
+
+bool GameRun::startAsGuest(const std::string& name)
+{
+    NetManager::getInstance().createAccount(name);
+    return pump([&] { return scene() == "MainScene" || _hub->stopped(); }) && !_hub->stopped();
+}
+
+testing::AssertionResult GameRun::answer(const std::string& button)
+{
+    _clock.frames(60);
+    return _headless->answerPopup(button);
+}
+
+std::string GameRun::popupText()
+{
+    return _headless->find("PopupLayer/**/txt") ? _headless->text("PopupLayer/**/txt") : "";
+}
+
+std::string GameRun::scene() const
+{
+    return _hub ? _hub->stateScene().value_or("") : "";
+}
+
+} // namespace testing_support
