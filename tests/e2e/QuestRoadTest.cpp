@@ -484,6 +484,7 @@ TEST_F(QuestRoadTest, ANewGuestPlaysTheFirstQuestWithAnAllyAndBothSidesAgreeOnIt
     EXPECT_EQ(quests().curQuest(), 0);
     EXPECT_EQ(main().getQuestAttempt(FIRST_QUEST), 1) << "one try of today used";
     EXPECT_EQ(main().level(), 2) << "40 XP is past level 2";
+    EXPECT_EQ(main().cur_stamina(), main().max_stamina()) << "the level-up refilled the stamina";
     EXPECT_EQ(main().countItem(1900001), 1) << "the scroll is in the bag";
     EXPECT_TRUE(serverRecord()["quest"].is_null()) << "the server closed the quest";
     expectBothSidesAgree("after the reward");
@@ -545,7 +546,9 @@ TEST_F(QuestRoadTest, AQuestLeftOpenIsOfferedAgainAtTheNextStartAndResumesWithIt
     EXPECT_EQ(serverRecord()["cur_stamina"], stamina);
 
     BattleManager::i().autoMode = true;
-    EXPECT_EQ(playOn().back(), "result") << log.text();
+    EXPECT_EQ(playOn(),
+              (std::vector<std::string>{"dialog 20001", "battle", "cutscene", "dialog 20001", "result"}))
+        << "the flow plays again from its start";
     run->clock().frames(2);
     ASSERT_TRUE(run->headless().tap("SceneLayer/**/ok"));
     EXPECT_EQ(idsOf(main().quests()), std::vector<int>{FIRST_QUEST});
