@@ -385,7 +385,16 @@ protected:
         const json& offered = hub().friendData();
         ASSERT_FALSE(offered.empty()) << "the server offers allies";
         ASSERT_EQ(offered[0]["id"], ally.id);
-        ASSERT_TRUE(quests().selectQuest(FIRST_QUEST)) << log.text();
+        // The board lists the quests on offer; the first normal one is the data's first quest.
+        int first = 0;
+        for (const int id : quests().getImcompleteQuests()) {
+            if (plat::Json::intField(*hub().getQuestData(id), "type") == QuestManager::TYPE_NORMAL) {
+                first = id;
+                break;
+            }
+        }
+        ASSERT_EQ(first, FIRST_QUEST);
+        ASSERT_TRUE(quests().selectQuest(first)) << log.text();
         EXPECT_EQ(quests().curQuest(), FIRST_QUEST);
         quests().selectFriend(json::array({offered[0]}));
         quests().prepareQuest();
@@ -449,14 +458,14 @@ protected:
 
 TEST_F(QuestRoadTest, ANewGuestPlaysTheFirstQuestWithAnAllyAndBothSidesAgreeOnItsReward)
 {
-    open();
+    ASSERT_NO_FATAL_FAILURE(open());
     ASSERT_TRUE(run->startAsGuest("Aiko")) << log.text();
     const json before = serverRecord();
     const int stamina = main().cur_stamina();
     ASSERT_EQ(stamina, before["cur_stamina"]);
     ASSERT_EQ(main().getQuestAttempt(FIRST_QUEST), 0);
 
-    chooseAndStart();
+    ASSERT_NO_FATAL_FAILURE(chooseAndStart());
     ASSERT_TRUE(run->pump([&] { return !screens.seen.empty(); })) << log.text();
     ASSERT_TRUE(run->settle());
     // The start took the quest's stamina on both sides and left the quest open on the server.
@@ -484,18 +493,19 @@ TEST_F(QuestRoadTest, ANewGuestPlaysTheFirstQuestWithAnAllyAndBothSidesAgreeOnIt
     EXPECT_EQ(quests().curQuest(), 0);
     EXPECT_EQ(main().getQuestAttempt(FIRST_QUEST), 1) << "one try of today used";
     EXPECT_EQ(main().level(), 2) << "40 XP is past level 2";
-    EXPECT_EQ(main().cur_stamina(), main().max_stamina()) << "the level-up refilled the stamina";
     EXPECT_EQ(main().countItem(1900001), 1) << "the scroll is in the bag";
     EXPECT_TRUE(serverRecord()["quest"].is_null()) << "the server closed the quest";
-    expectBothSidesAgree("after the reward");
+    EXPECT_NO_FATAL_FAILURE(expectBothSidesAgree("after the reward"));
+    EXPECT_EQ(main().cur_stamina(), main().max_stamina())
+        << "the level-up refilled the stamina, on both sides";
     EXPECT_NO_SECRET_IN_LOG(log, NetManager::getInstance().createObject()["authToken"].get<std::string>());
 }
 
 TEST_F(QuestRoadTest, ALostBattleFailsTheQuestWithoutRecordingIt)
 {
-    open(server_tests::withData("flows.json", overpoweredEnemies));
+    ASSERT_NO_FATAL_FAILURE(open(server_tests::withData("flows.json", overpoweredEnemies)));
     ASSERT_TRUE(run->startAsGuest("Aiko")) << log.text();
-    chooseAndStart();
+    ASSERT_NO_FATAL_FAILURE(chooseAndStart());
     const std::vector<std::string> seen = playOn();
     ASSERT_EQ(seen, (std::vector<std::string>{"dialog 20001", "battle"})) << log.text();
 
@@ -517,14 +527,14 @@ TEST_F(QuestRoadTest, ALostBattleFailsTheQuestWithoutRecordingIt)
     EXPECT_TRUE(main().quests().empty()) << "a failed quest is not recorded";
     EXPECT_EQ(main().getQuestAttempt(FIRST_QUEST), 0);
     EXPECT_EQ(std::count(screens.seen.begin(), screens.seen.end(), "result"), 0);
-    expectBothSidesAgree("after the failure");
+    EXPECT_NO_FATAL_FAILURE(expectBothSidesAgree("after the failure"));
 }
 
 TEST_F(QuestRoadTest, AQuestLeftOpenIsOfferedAgainAtTheNextStartAndResumesWithItsAlly)
 {
-    open();
+    ASSERT_NO_FATAL_FAILURE(open());
     ASSERT_TRUE(run->startAsGuest("Aiko")) << log.text();
-    chooseAndStart();
+    ASSERT_NO_FATAL_FAILURE(chooseAndStart());
     ASSERT_TRUE(run->pump([&] { return !screens.seen.empty(); })) << log.text();
     ASSERT_TRUE(run->settle());
     const int stamina = main().cur_stamina();
@@ -552,5 +562,5 @@ TEST_F(QuestRoadTest, AQuestLeftOpenIsOfferedAgainAtTheNextStartAndResumesWithIt
     run->clock().frames(2);
     ASSERT_TRUE(run->headless().tap("SceneLayer/**/ok"));
     EXPECT_EQ(idsOf(main().quests()), std::vector<int>{FIRST_QUEST});
-    expectBothSidesAgree("after the resumed quest");
+    EXPECT_NO_FATAL_FAILURE(expectBothSidesAgree("after the resumed quest"));
 }
