@@ -191,7 +191,7 @@ public:
                 account.setGold(account.gold() + id - 1100000);
             } else if (type == vk::data::AssetData::JADE_ID) {
                 account.setJade(account.jade() + id - 1200000);
-            } else {
+            } else if ((type >= 13 && type <= 20) || type == 23) {
                 main.insertInv(item);
             }
         }
