@@ -311,10 +311,13 @@ void QuestManager::sendStart(int id, std::function<void()> onReply)
 {
     const plat::OwnerToken alive = _run.token();
     NetManager::getInstance().startQuest(id, [this, alive, id, onReply = std::move(onReply)] {
+        auto [rewards, flow] = std::exchange(_startReply, {});
         if (!alive.alive()) {
             Logger::info(SOURCE, "startQuest :: the quest ended before its start reply >> %s", id);
             return;
         }
+        rewardArr = std::move(rewards);
+        questFlow = flow.is_array() ? std::move(flow) : json();
         GameManager* hub = GameManager::i();
         if (!questFlow.is_array()) {
             // Without a flow nothing can be played; completing it would report a win never had.
@@ -334,12 +337,8 @@ void QuestManager::sendStart(int id, std::function<void()> onReply)
 
 void QuestManager::setQuestStart(const json& rewards, const json& flow)
 {
-    if (_curQuest == 0) {
-        Logger::error(SOURCE, "setQuestStart :: no quest is set up, the flow is dropped");
-        return;
-    }
-    rewardArr = rewards;
-    questFlow = flow.is_array() ? flow : json();
+    // Taken over by the start callback of the quest it answers; a late one is dropped there.
+    _startReply = {rewards, flow};
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -522,17 +522,23 @@ TEST_F(QuestManagerTest, TimerQuestsAreAskedForAgainEverySixHoursOfRunTime)
         const auto paths = wire.paths();
         return std::count(paths.begin(), paths.end(), "quests/expiry");
     };
-    // Whatever the clock read before: from a request on, the next is due 6 hours later.
-    quests().refreshTimerQuests();
-    const auto first = requests();
-    clock.advance(21600.0 - 1.0);
-    quests().refreshTimerQuests();
-    EXPECT_EQ(requests(), first);
-    clock.advance(1.0);
-    const auto before = requests();
-    quests().refreshTimerQuests();
-    quests().refreshTimerQuests();
-    EXPECT_EQ(requests(), before + 1);
+    hub->init(); // the login puts the runner on the central timer
+    constexpr double SIX_HOURS = 21600.0;
+    // The first periodic request comes once 6 hours of run time have passed.
+    const double elapsed = clock.clock().elapsed();
+    if (elapsed + EventManager::CENTRAL_PERIOD < SIX_HOURS) {
+        clock.advance(SIX_HOURS - elapsed - EventManager::CENTRAL_PERIOD);
+        EXPECT_EQ(requests(), 0);
+    }
+    clock.advance(std::max(EventManager::CENTRAL_PERIOD,
+                           SIX_HOURS - clock.clock().elapsed() + EventManager::CENTRAL_PERIOD));
+    EXPECT_EQ(requests(), 1);
+    // The next one 6 hours after it, not at every tick in between.
+    clock.advance(SIX_HOURS - 2 * EventManager::CENTRAL_PERIOD);
+    clock.advance(EventManager::CENTRAL_PERIOD);
+    EXPECT_EQ(requests(), 1);
+    clock.advance(EventManager::CENTRAL_PERIOD + 0.01);
+    EXPECT_EQ(requests(), 2);
 
     // The reply reaches the runner through the game's server context.
     wire.reply("quests/expiry", {{"quests", json::array({{{"questId", 40}}})},
