@@ -172,6 +172,8 @@ private:
     void createTrap(const nlohmann::json& step);
     // Puts allied units without a cell of their own on distinct free cells, then queues them.
     void placeUnplaced(std::vector<std::pair<UnitPtr, plat::Tile>>& unplaced);
+    // The cell each ally unit stands on at a battle's start, in friendArr's order.
+    std::vector<plat::Tile> allyCells() const;
     // "BattleStart": the ally units join the battle's unit list on their cells.
     void placeAllies();
     void battleEnded();
