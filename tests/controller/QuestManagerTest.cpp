@@ -551,7 +551,14 @@ TEST_F(QuestManagerTest, TimerQuestsAreAskedForAgainEverySixHoursOfRunTime)
 
 TEST_F(QuestManagerTest, AFlowOfDialogsCutSceneAndUnknownStepRunsToTheResult)
 {
-    setQuests(json::array({questRecord(2, {{"stamina", 3}})}));
+    setQuests(json::array({questRecord(2, {{"stamina", 5}})}));
+    quests().setBonusQuests(json::array({{{"questId", 2},
+                                          {"bonusType", 1},
+                                          {"startDate", 0},
+                                          {"expiryDate", 4102444800},
+                                          {"startTime", 0},
+                                          {"endTime", 24},
+                                          {"weekday", 0}}}));
     CharacterMain& main = signIn({{"cur_stamina", 8}});
     main.changeHP(-20);
     const json flow = json::array({json{{"type", 0}}, dialogStep(20001, "qd_a"), json{{"type", 3}},
@@ -568,7 +575,7 @@ TEST_F(QuestManagerTest, AFlowOfDialogsCutSceneAndUnknownStepRunsToTheResult)
     replyStart(2, flow);
 
     EXPECT_TRUE(root.input);
-    EXPECT_EQ(main.cur_stamina(), 5) << "the cost is paid at the start reply";
+    EXPECT_EQ(main.cur_stamina(), 5) << "the halved cost is paid at the start reply";
     EXPECT_EQ(quests().rewardArr, json::array({1900001}));
     ASSERT_EQ(root.dialogs.size(), 1u);
     EXPECT_EQ(dialog().shows, 1);
