@@ -311,10 +311,13 @@ void QuestManager::sendStart(int id, std::function<void()> onReply)
 {
     const plat::OwnerToken alive = _run.token();
     NetManager::getInstance().startQuest(id, [this, alive, id, onReply = std::move(onReply)] {
+        auto [rewards, flow] = std::exchange(_startReply, {});
         if (!alive.alive()) {
             Logger::info(SOURCE, "startQuest :: the quest ended before its start reply >> %s", id);
             return;
         }
+        rewardArr = std::move(rewards);
+        questFlow = flow.is_array() ? std::move(flow) : json();
         GameManager* hub = GameManager::i();
         if (!questFlow.is_array()) {
             // Without a flow nothing can be played; completing it would report a win never had.
@@ -334,12 +337,8 @@ void QuestManager::sendStart(int id, std::function<void()> onReply)
 
 void QuestManager::setQuestStart(const json& rewards, const json& flow)
 {
-    if (_curQuest == 0) {
-        Logger::error(SOURCE, "setQuestStart :: no quest is set up, the flow is dropped");
-        return;
-    }
-    rewardArr = rewards;
-    questFlow = flow.is_array() ? flow : json();
+    // Taken over by the start callback of the quest it answers; a late one is dropped there.
+    _startReply = {rewards, flow};
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -634,18 +633,32 @@ std::vector<plat::Tile> QuestManager::takenCells() const
     return taken;
 }
 
+std::vector<plat::Tile> QuestManager::allyCells() const
+{
+    std::vector<plat::Tile> cells;
+    if (!friendArr) {
+        return cells;
+    }
+    int guardians = 0;
+    for (const UnitPtr& unit : *friendArr) {
+        const bool guardian = unit->type == character::Guardian::TYPE;
+        cells.push_back(guardian ? plat::Tile{GUARDIAN_COLUMN, 2 * guardians} : ALLY_CELL);
+        guardians += guardian ? 1 : 0;
+    }
+    return cells;
+}
+
 void QuestManager::placeUnplaced(std::vector<std::pair<UnitPtr, plat::Tile>>& unplaced)
 {
     if (unplaced.empty()) {
         return;
     }
     std::vector<plat::Tile> taken = takenCells();
-    // The allies' own cells are kept for them.
-    if (friendArr) {
-        for (const UnitPtr& ally : *friendArr) {
-            if (!ally->isDead) {
-                taken.push_back({ally->gridX, ally->gridY});
-            }
+    // The allies' own cells are kept for them; they join at the battle's start.
+    const std::vector<plat::Tile> allies = allyCells();
+    for (std::size_t i = 0; i < allies.size(); ++i) {
+        if (!(*friendArr)[i]->isDead) {
+            taken.push_back(allies[i]);
         }
     }
     for (auto& [unit, wanted] : unplaced) {
@@ -662,13 +675,11 @@ void QuestManager::placeAllies()
     }
     BattleManager& battle = BattleManager::i();
     std::vector<plat::Tile> taken = takenCells();
-    int guardians = 0;
-    for (const UnitPtr& unit : *friendArr) {
-        const bool guardian = unit->type == character::Guardian::TYPE;
-        const plat::Tile wanted = guardian ? plat::Tile{GUARDIAN_COLUMN, 2 * guardians} : ALLY_CELL;
-        guardians += guardian ? 1 : 0;
+    const std::vector<plat::Tile> wanted = allyCells();
+    for (std::size_t i = 0; i < wanted.size(); ++i) {
+        const UnitPtr& unit = (*friendArr)[i];
         // A fallen ally stays in the list but takes no cell: the battle places living units only.
-        const plat::Tile cell = unit->isDead ? wanted : claimCell(wanted, taken);
+        const plat::Tile cell = unit->isDead ? wanted[i] : claimCell(wanted[i], taken);
         unit->gridX = cell.x;
         unit->gridY = cell.y;
         battle.charArr().push_back(unit);

@@ -22,6 +22,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vk::view {
@@ -102,7 +103,8 @@ public:
     void startQuest();
     // Resumes at login a quest the server still holds open: no checks, no stamina, no analytics.
     void restartQuest(int id);
-    // The start reply's rewards and flow; ignored when no quest is set up.
+    // The start reply's rewards and flow, which become rewardArr and questFlow once the reply
+    // is known to answer the quest set up now.
     void setQuestStart(const nlohmann::json& rewards, const nlohmann::json& flow);
 
     // ---- the flow ----
@@ -170,6 +172,8 @@ private:
     void createTrap(const nlohmann::json& step);
     // Puts allied units without a cell of their own on distinct free cells, then queues them.
     void placeUnplaced(std::vector<std::pair<UnitPtr, plat::Tile>>& unplaced);
+    // The cell each ally unit stands on at a battle's start, in friendArr's order.
+    std::vector<plat::Tile> allyCells() const;
     // "BattleStart": the ally units join the battle's unit list on their cells.
     void placeAllies();
     void battleEnded();
@@ -192,6 +196,8 @@ private:
     std::map<int, nlohmann::json> _bonus;
     std::optional<std::vector<int>> _available;
     std::int64_t _lastTimerRequest = 0;
+    // The rewards and flow of the start reply on its way to its callback.
+    std::pair<nlohmann::json, nlohmann::json> _startReply;
     // Reset by every set-up and end: replies, battle events and answers of an earlier run are
     // dropped.
     plat::Owner _run;

@@ -522,17 +522,23 @@ TEST_F(QuestManagerTest, TimerQuestsAreAskedForAgainEverySixHoursOfRunTime)
         const auto paths = wire.paths();
         return std::count(paths.begin(), paths.end(), "quests/expiry");
     };
-    // Whatever the clock read before: from a request on, the next is due 6 hours later.
-    quests().refreshTimerQuests();
-    const auto first = requests();
-    clock.advance(21600.0 - 1.0);
-    quests().refreshTimerQuests();
-    EXPECT_EQ(requests(), first);
-    clock.advance(1.0);
-    const auto before = requests();
-    quests().refreshTimerQuests();
-    quests().refreshTimerQuests();
-    EXPECT_EQ(requests(), before + 1);
+    hub->init(); // the login puts the runner on the central timer
+    constexpr double SIX_HOURS = 21600.0;
+    // The first periodic request comes once 6 hours of run time have passed.
+    const double elapsed = clock.clock().elapsed();
+    if (elapsed + EventManager::CENTRAL_PERIOD < SIX_HOURS) {
+        clock.advance(SIX_HOURS - elapsed - EventManager::CENTRAL_PERIOD);
+        EXPECT_EQ(requests(), 0);
+    }
+    clock.advance(std::max(EventManager::CENTRAL_PERIOD,
+                           SIX_HOURS - clock.clock().elapsed() + EventManager::CENTRAL_PERIOD));
+    EXPECT_EQ(requests(), 1);
+    // The next one 6 hours after it, not at every tick in between.
+    clock.advance(SIX_HOURS - 2 * EventManager::CENTRAL_PERIOD);
+    clock.advance(EventManager::CENTRAL_PERIOD);
+    EXPECT_EQ(requests(), 1);
+    clock.advance(EventManager::CENTRAL_PERIOD + 0.01);
+    EXPECT_EQ(requests(), 2);
 
     // The reply reaches the runner through the game's server context.
     wire.reply("quests/expiry", {{"quests", json::array({{{"questId", 40}}})},
@@ -545,7 +551,14 @@ TEST_F(QuestManagerTest, TimerQuestsAreAskedForAgainEverySixHoursOfRunTime)
 
 TEST_F(QuestManagerTest, AFlowOfDialogsCutSceneAndUnknownStepRunsToTheResult)
 {
-    setQuests(json::array({questRecord(2, {{"stamina", 3}})}));
+    setQuests(json::array({questRecord(2, {{"stamina", 5}})}));
+    quests().setBonusQuests(json::array({{{"questId", 2},
+                                          {"bonusType", 1},
+                                          {"startDate", 0},
+                                          {"expiryDate", 4102444800},
+                                          {"startTime", 0},
+                                          {"endTime", 24},
+                                          {"weekday", 0}}}));
     CharacterMain& main = signIn({{"cur_stamina", 8}});
     main.changeHP(-20);
     const json flow = json::array({json{{"type", 0}}, dialogStep(20001, "qd_a"), json{{"type", 3}},
@@ -562,7 +575,7 @@ TEST_F(QuestManagerTest, AFlowOfDialogsCutSceneAndUnknownStepRunsToTheResult)
     replyStart(2, flow);
 
     EXPECT_TRUE(root.input);
-    EXPECT_EQ(main.cur_stamina(), 5) << "the cost is paid at the start reply";
+    EXPECT_EQ(main.cur_stamina(), 5) << "the halved cost is paid at the start reply";
     EXPECT_EQ(quests().rewardArr, json::array({1900001}));
     ASSERT_EQ(root.dialogs.size(), 1u);
     EXPECT_EQ(dialog().shows, 1);
