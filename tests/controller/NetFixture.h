@@ -8,13 +8,14 @@
 #include "controller/EventManager.h"
 #include "controller/GameManager.h"
 #include "controller/INetContext.h"
-#include "controller/INetStorage.h"
+#include "controller/IStorageManager.h"
 #include "controller/LanguageManager.h"
 #include "controller/NetManager.h"
 #include "controller/Popup.h"
 #include "data/Config.h"
 #include "net/RestfulManager.h"
 #include "support/LogCapture.h"
+#include "support/StorageStub.h"
 #include "support/TestClock.h"
 #include "view/IGameStage.h"
 #include "view/IPopupView.h"
@@ -127,27 +128,44 @@ struct FakeStage : vk::view::IGameStage
     void clearDebug() override {}
 };
 
-struct FakeStorage : vk::controller::INetStorage
+// The account, asset version and static-data cache the server client reads and writes, and the
+// settings and daily check the hub's login reads.
+struct FakeStorage : testing_support::StorageStub
 {
+    using Account = vk::controller::StoredAccount;
     std::optional<Account> current;
     std::optional<Account> stored;
-    json assetData = "unset";
+    // The asset updates handed over, oldest first.
+    std::vector<std::optional<vk::controller::AssetUpdate>> assetData;
     std::string assetVersion = "1.0.3";
     std::map<std::string, std::string> system;
     int deletes = 0;
+    json settings;
+    int settingsSaved = 0;
+    int systemChecks = 0;
 
-    void setAssetData(const json& update) override { assetData = update; }
+    void setAssetData(std::optional<vk::controller::AssetUpdate> update) override
+    {
+        assetData.push_back(std::move(update));
+    }
     void setAccount(int id, const std::string& secret, int facebook) override
     {
-        current = Account{id, secret, facebook};
+        current = Account{id, secret, facebook, {}};
     }
     void insertAccount(int id, const std::string& secret, int facebook) override
     {
         current.reset();
-        stored = Account{id, secret, facebook};
+        stored = Account{id, secret, facebook, {}};
     }
     std::optional<Account> getAccount() override { return current ? current : stored; }
+    json loadSettings() override { return settings; }
+    void saveSettings(const json& s) override
+    {
+        settings = s;
+        ++settingsSaved;
+    }
     std::string getAssetVersion() override { return assetVersion; }
+    void checkSystemData() override { ++systemChecks; }
     std::optional<std::string> getSystemData(const std::string& key) override
     {
         auto it = system.find(key);
