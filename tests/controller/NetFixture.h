@@ -24,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -385,6 +386,42 @@ protected:
     }
 
     static vk::controller::NetManager& net() { return vk::controller::NetManager::getInstance(); }
+
+    // One row of a path-and-body table: the call to make, the path it posts and its own body.
+    struct PostedCall
+    {
+        std::function<void()> call;
+        const char* path;
+        json body;
+    };
+
+    // The body of a posted request without the fields every call carries.
+    json own(std::size_t index) const
+    {
+        json body = wire.posted.at(index).body;
+        body.erase("authToken");
+        body.erase("requestId");
+        return body;
+    }
+
+    // Makes each call in turn: it must post one request to its path with its body and a
+    // requestId. Each is answered with an empty reply, and so is any task refresh after it.
+    void expectPosts(const std::vector<PostedCall>& calls)
+    {
+        for (const PostedCall& c : calls) {
+            SCOPED_TRACE(c.path);
+            const std::size_t before = wire.posted.size();
+            c.call();
+            ASSERT_EQ(wire.posted.size(), before + 1);
+            EXPECT_EQ(wire.posted.back().path, c.path);
+            EXPECT_EQ(own(before), c.body);
+            EXPECT_TRUE(wire.posted.back().body["requestId"].is_string());
+            wire.reply(c.path, json::object());
+            while (wire.openCount() > 0) {
+                wire.reply("character/tasks/update", json::object());
+            }
+        }
+    }
 };
 
 } // namespace net_test
