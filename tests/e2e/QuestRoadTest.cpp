@@ -2,11 +2,11 @@
 // the first quest of the board and an ally the server offers, starts it, reads its dialogs, fights
 // its battle in auto mode, watches its cut scene and takes its reward; a battle lost against
 // enemies far too strong fails the quest; a quest left open when the game stopped is offered again
-// at the next start. The screens not built yet are stood in for by doubles that keep to their
-// contracts: the dialog panel and the cut scene go on when tapped, the battle screen starts the
-// battle after its intro and shows the engine's units through the battle harness's fake views,
-// and the result screen credits the reward as the real one does and closes the quest on OK.
-// Run with TESSAROC_TEST_LOG=1 to follow the game's log on stdout (scripts/quest-road.sh).
+// at the next start, and resumes, or is reported failed when the player declines. The screens not built yet
+// are stood in for by doubles that keep to their contracts: the dialog panel and the cut scene go on when
+// tapped, the battle screen starts the battle after its intro and shows the engine's units through the battle
+// harness's fake views, and the result screen credits the reward as the real one does and closes the quest on
+// OK. Run with TESSAROC_TEST_LOG=1 to follow the game's log on stdout (scripts/quest-road.sh).
 #include "controller/Account.h"
 #include "controller/BattleManager.h"
 #include "controller/EventManager.h"
@@ -402,6 +402,23 @@ protected:
         quests().startQuest();
     }
 
+    // The first quest started and its first dialog shown; then the game stops, starts again on
+    // the stored account and offers the open quest.
+    void leaveTheQuestOpenAndStartAgain()
+    {
+        ASSERT_NO_FATAL_FAILURE(open());
+        ASSERT_TRUE(run->startAsGuest("Aiko")) << log.text();
+        ASSERT_NO_FATAL_FAILURE(chooseAndStart());
+        ASSERT_TRUE(run->pump([&] { return !screens.seen.empty(); })) << log.text();
+        ASSERT_TRUE(run->settle());
+        screens = Screens{};
+        acted = 0;
+        ASSERT_TRUE(run->boot()) << log.text();
+        hub().loginAccount();
+        ASSERT_TRUE(run->pump([&] { return popupShows("s10") || hub().stopped(); })) << log.text();
+        EXPECT_EQ(main().quest()["id"], FIRST_QUEST);
+    }
+
     // A popup waits for an answer.
     bool popupOpen() const
     {
@@ -532,20 +549,8 @@ TEST_F(QuestRoadTest, ALostBattleFailsTheQuestWithoutRecordingIt)
 
 TEST_F(QuestRoadTest, AQuestLeftOpenIsOfferedAgainAtTheNextStartAndResumesWithItsAlly)
 {
-    ASSERT_NO_FATAL_FAILURE(open());
-    ASSERT_TRUE(run->startAsGuest("Aiko")) << log.text();
-    ASSERT_NO_FATAL_FAILURE(chooseAndStart());
-    ASSERT_TRUE(run->pump([&] { return !screens.seen.empty(); })) << log.text();
-    ASSERT_TRUE(run->settle());
+    ASSERT_NO_FATAL_FAILURE(leaveTheQuestOpenAndStartAgain());
     const int stamina = main().cur_stamina();
-
-    // The game stops in the middle of the first dialog; the next start offers the quest again.
-    screens = Screens{};
-    acted = 0;
-    ASSERT_TRUE(run->boot()) << log.text();
-    hub().loginAccount();
-    ASSERT_TRUE(run->pump([&] { return popupShows("s10") || hub().stopped(); })) << log.text();
-    EXPECT_EQ(main().quest()["id"], FIRST_QUEST);
     ASSERT_TRUE(run->answer("Yes"));
     ASSERT_TRUE(run->pump([&] { return !screens.seen.empty(); })) << log.text();
     EXPECT_EQ(quests().curQuest(), FIRST_QUEST);
@@ -563,4 +568,22 @@ TEST_F(QuestRoadTest, AQuestLeftOpenIsOfferedAgainAtTheNextStartAndResumesWithIt
     ASSERT_TRUE(run->headless().tap("SceneLayer/**/ok"));
     EXPECT_EQ(idsOf(main().quests()), std::vector<int>{FIRST_QUEST});
     EXPECT_NO_FATAL_FAILURE(expectBothSidesAgree("after the resumed quest"));
+}
+
+TEST_F(QuestRoadTest, DecliningTheOfferReportsTheOpenQuestFailedSoItIsNotOfferedAgain)
+{
+    ASSERT_NO_FATAL_FAILURE(leaveTheQuestOpenAndStartAgain());
+    ASSERT_TRUE(run->answer("No"));
+    ASSERT_TRUE(run->pump([&] { return run->scene() == "MainScene"; })) << log.text();
+    ASSERT_TRUE(run->settle());
+    EXPECT_TRUE(screens.seen.empty()) << "nothing of the quest plays";
+    EXPECT_TRUE(serverRecord()["quest"].is_null()) << "the server closed the quest";
+    EXPECT_TRUE(main().quests().empty());
+
+    ASSERT_TRUE(run->boot()) << log.text();
+    hub().loginAccount();
+    ASSERT_TRUE(run->pump([&] { return run->scene() == "MainScene" || popupOpen(); })) << log.text();
+    EXPECT_EQ(run->scene(), "MainScene") << "no offer at the start after";
+    EXPECT_TRUE(main().quest().is_null());
+    EXPECT_NO_FATAL_FAILURE(expectBothSidesAgree("after the declined offer"));
 }
