@@ -1,12 +1,13 @@
 // The quest road of the whole game against the real local server, headless: a new guest picks
 // the first quest of the board and an ally the server offers, starts it, reads its dialogs, fights
 // its battle in auto mode, watches its cut scene and takes its reward; a battle lost against
-// enemies far too strong fails the quest; a quest left open when the game stopped is offered again
-// at the next start, and resumes, or is reported failed when the player declines. The screens not built yet
-// are stood in for by doubles that keep to their contracts: the dialog panel and the cut scene go on when
-// tapped, the battle screen starts the battle after its intro and shows the engine's units through the battle
-// harness's fake views, and the result screen credits the reward as the real one does and closes the quest on
-// OK. Run with TESSAROC_TEST_LOG=1 to follow the game's log on stdout (scripts/quest-road.sh).
+// enemies far too strong fails the quest; a quest left open when the game stopped is offered
+// again at the next start, and resumes, or is reported failed when the player declines. The
+// screens not built yet are stood in for by doubles that keep to their contracts: the dialog
+// panel and the cut scene go on when tapped, the battle screen starts the battle after its intro
+// and shows the engine's units through the battle harness's fake views, and the result screen
+// credits the reward as the real one does and closes the quest on OK. Run with
+// TESSAROC_TEST_LOG=1 to follow the game's log on stdout (scripts/quest-road.sh).
 #include "controller/Account.h"
 #include "controller/BattleManager.h"
 #include "controller/EventManager.h"
