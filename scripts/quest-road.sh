@@ -2,7 +2,7 @@
 # Builds the game and its end-to-end tests, then plays the quest road headless against the local
 # game server started in-process, with the game's log on stdout: a guest's first quest with an
 # ally (dialogs, a battle in auto mode, a cut scene, the reward), a lost battle, and an unfinished
-# quest resumed at the next start.
+# quest offered again at the next start (resumed, or declined).
 # Usage: scripts/quest-road.sh [gtest filter]   (default: every case of the road)
 set -euo pipefail
 cd "$(dirname "$0")/.."
