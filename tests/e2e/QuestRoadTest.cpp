@@ -1,6 +1,7 @@
 // The quest road of the whole game against the real local server, headless: a new guest picks
 // the first quest of the board and an ally the server offers, starts it, reads its dialogs, fights
-// its battle in auto mode, watches its cut scene and takes its reward; a battle lost against
+// its battle in auto mode, watches its cut scene and takes its reward; the next quest draws its
+// spawns from its pools and fights two battles beside an allied NPC; a battle lost against
 // enemies far too strong fails the quest; a quest left open when the game stopped is offered
 // again at the next start, and resumes, or is reported failed when the player declines. The
 // screens not built yet are stood in for by doubles that keep to their contracts: the dialog
@@ -60,6 +61,8 @@ using vk::controller::character::CharacterMain;
 namespace {
 
 constexpr int FIRST_QUEST = 2;
+// Needs the first; opens with the spawn pools, fights two battles beside an allied NPC.
+constexpr int SECOND_QUEST = 3;
 constexpr const char* VIEW_PACKAGE = vk::mobile::view::GameStage::VIEW_PACKAGE;
 
 // What the screen doubles were asked to show, in order: "dialog <npc>", "battle", "cutscene",
@@ -69,6 +72,10 @@ struct Screens
     std::vector<std::string> seen;
     std::vector<std::string> lines;
     int battlesStarted = 0;
+    // The battle banner ("passed/total") as each battle screen opened.
+    std::vector<std::string> banners;
+    // The units and traps each battle put on the field: "<type> L<level> (<x>,<y>)" and "trap".
+    std::vector<std::vector<std::string>> fields;
 
     static Screens*& current()
     {
@@ -150,14 +157,39 @@ public:
     void close() override { removeFromParent(true); }
     void playStart() override
     {
+        if (Screens* screens = Screens::current()) {
+            const QuestManager::BattleStatus status = QuestManager::getInstance().getBattleStatus();
+            screens->banners.push_back(std::to_string(status.passedBattle) + "/" +
+                                       std::to_string(status.totalBattle));
+        }
         battle_harness::Stage::current()->later(
             [] {
-                if (Screens::current()) {
-                    ++Screens::current()->battlesStarted;
+                if (Screens* screens = Screens::current()) {
+                    ++screens->battlesStarted;
+                    screens->fields.emplace_back();
                 }
                 BattleManager::i().start();
             },
             2);
+    }
+    void placeChar(vk::controller::character::CharacterDisplay& unit) override
+    {
+        FakeBattleScene::placeChar(unit);
+        field(unit.type + " L" + std::to_string(unit.level()) + " (" + std::to_string(unit.gridX) + "," +
+              std::to_string(unit.gridY) + ")");
+    }
+    void placeTrap(vk::controller::character::Trap& trap, bool animate) override
+    {
+        FakeBattleScene::placeTrap(trap, animate);
+        field(animate ? "orb" : "trap");
+    }
+
+private:
+    static void field(const std::string& entry)
+    {
+        if (Screens* screens = Screens::current(); screens && !screens->fields.empty()) {
+            screens->fields.back().push_back(entry);
+        }
     }
     void playTransition() override
     {
@@ -381,12 +413,12 @@ protected:
 
     // The quest board's choice of the first quest, the ally picked from the server's offer on the
     // friend list, and the preparation's Start.
-    void chooseAndStart()
+    void chooseAndStart(int expected = FIRST_QUEST)
     {
         const json& offered = hub().friendData();
         ASSERT_FALSE(offered.empty()) << "the server offers allies";
         ASSERT_EQ(offered[0]["id"], ally.id);
-        // The board lists the quests on offer; the first normal one is the data's first quest.
+        // The board lists the quests on offer; the player takes the first normal one.
         int first = 0;
         for (const int id : quests().getImcompleteQuests()) {
             if (plat::Json::intField(*hub().getQuestData(id), "type") == QuestManager::TYPE_NORMAL) {
@@ -394,9 +426,9 @@ protected:
                 break;
             }
         }
-        ASSERT_EQ(first, FIRST_QUEST);
+        ASSERT_EQ(first, expected);
         ASSERT_TRUE(quests().selectQuest(first)) << log.text();
-        EXPECT_EQ(quests().curQuest(), FIRST_QUEST);
+        EXPECT_EQ(quests().curQuest(), expected);
         quests().selectFriend(json::array({offered[0]}));
         quests().prepareQuest();
         BattleManager::i().autoMode = true; // the player's auto switch, kept across battles
@@ -467,8 +499,10 @@ protected:
         EXPECT_EQ(c.max_stamina(), record["max_stamina"]) << when;
         EXPECT_EQ(idsOf(c.quests()), idsOf(record["completed"])) << when;
         const std::vector<int> tries = idsOf(plat::Json::arrayField(record["attempt"], "quest"));
-        EXPECT_EQ(c.getQuestAttempt(FIRST_QUEST), std::count(tries.begin(), tries.end(), FIRST_QUEST))
-            << when;
+        for (const int quest : {FIRST_QUEST, SECOND_QUEST}) {
+            EXPECT_EQ(c.getQuestAttempt(quest), std::count(tries.begin(), tries.end(), quest))
+                << when << ", tries of " << quest;
+        }
     }
 };
 
@@ -517,6 +551,46 @@ TEST_F(QuestRoadTest, ANewGuestPlaysTheFirstQuestWithAnAllyAndBothSidesAgreeOnIt
     EXPECT_EQ(main().cur_stamina(), main().max_stamina())
         << "the level-up refilled the stamina, on both sides";
     EXPECT_NO_SECRET_IN_LOG(log, NetManager::getInstance().createObject()["authToken"].get<std::string>());
+}
+
+TEST_F(QuestRoadTest, TheNextQuestDrawsItsSpawnsFromThePoolsAndFightsTwoBattlesBesideAnNpc)
+{
+    ASSERT_NO_FATAL_FAILURE(open());
+    ASSERT_TRUE(run->startAsGuest("Aiko")) << log.text();
+    ASSERT_NO_FATAL_FAILURE(chooseAndStart());
+    ASSERT_EQ(playOn().back(), "result") << log.text();
+    run->clock().frames(2);
+    ASSERT_TRUE(run->headless().tap("SceneLayer/**/ok"));
+    ASSERT_TRUE(run->settle());
+
+    screens = Screens{};
+    acted = 0;
+    ASSERT_NO_FATAL_FAILURE(chooseAndStart(SECOND_QUEST));
+    EXPECT_EQ(playOn(), (std::vector<std::string>{"dialog 20005", "battle", "cutscene", "battle",
+                                                  "dialog 20005", "result"}))
+        << log.text();
+    EXPECT_EQ(screens.banners, (std::vector<std::string>{"1/2", "2/2"}));
+    ASSERT_EQ(screens.fields.size(), 2u);
+    // The first battle: an enemy drawn from the pool keeps its own cell and takes the pool's
+    // level 2, the other has its own level 3; the allied NPC stands on its cell, the trap is drawn
+    // from the pool; the ally and the main character on their cells (orbs may drop later).
+    const auto once = [](const std::vector<std::string>& field, const std::vector<std::string>& entries) {
+        for (const std::string& entry : entries) {
+            EXPECT_EQ(std::count(field.begin(), field.end(), entry), 1) << entry;
+        }
+    };
+    once(screens.fields[0], {"trap", "enemy L2 (6,1)", "enemy L3 (7,3)", "npc L2 (2,3)", "character L1 (3,3)",
+                             "character L2 (3,1)"});
+    // The second: the ally comes along again, the NPC of the first battle and its trap do not.
+    once(screens.fields[1], {"enemy L3 (7,2)", "enemy L2 (6,0)", "character L1 (3,3)", "character L2 (3,1)"});
+    EXPECT_EQ(std::count_if(screens.fields[1].begin(), screens.fields[1].end(),
+                            [](const std::string& e) { return e == "trap" || e.rfind("npc", 0) == 0; }),
+              0);
+
+    run->clock().frames(2);
+    ASSERT_TRUE(run->headless().tap("SceneLayer/**/ok"));
+    EXPECT_EQ(idsOf(main().quests()), (std::vector<int>{FIRST_QUEST, SECOND_QUEST}));
+    EXPECT_NO_FATAL_FAILURE(expectBothSidesAgree("after the second quest"));
 }
 
 TEST_F(QuestRoadTest, ALostBattleFailsTheQuestWithoutRecordingIt)
