@@ -214,6 +214,13 @@ void AssetCore::processXmls(plat::AssetSet& set, std::vector<std::shared_ptr<pug
     }
 }
 
+void AssetCore::reportFailures(const plat::AssetSet& set, const char* operation)
+{
+    for (const std::string& url : set.failedUrls()) {
+        Logger::error(SOURCE, "%s :: file not loaded, left out >> %s", operation, url);
+    }
+}
+
 // ---- scenes ----
 
 std::optional<std::vector<std::string>> AssetCore::sceneFiles(const std::string& sceneName) const
@@ -303,6 +310,9 @@ void AssetCore::preloadScene(const std::string& sceneName, SceneCallback callbac
             if (ratio < 1.0) {
                 return;
             }
+            if (_sceneAssets) {
+                reportFailures(*_sceneAssets, "preloadScene");
+            }
             plat::FrameClock::main().delayCall(_owner.bind(std::function<void()>([this, scene, callback] {
                 if (scene.alive() && callback) {
                     callback(_sceneAssets);
@@ -366,6 +376,7 @@ void AssetCore::getAssets(const std::string& id, const std::vector<std::string>&
     }
     group->set->loadQueue(_owner.bind(std::function<void(double)>([this, id, group, first](double ratio) {
         if (ratio >= 1.0) {
+            reportFailures(*group->set, "getAssets");
             finishGroup(id, group, first);
         }
     })));

@@ -126,6 +126,8 @@ public:
     static std::vector<std::string>
     resolveLoadingItems(const std::vector<std::string>& items,
                         const std::optional<std::string>& server = std::nullopt);
+    // Logs each file the last load of set could not load (the set leaves them out).
+    static void reportFailures(const plat::AssetSet& set, const char* operation);
     // The base name of a path: "%20" read as a blank, after the last "/" or "\", without its
     // extension (a "." and 1 to 4 letters, digits or underscores) and query. Throws
     // std::invalid_argument for a text without an extension.

@@ -158,6 +158,8 @@ TEST_F(AssetCoreTest, GroupsTakeTheDatabaseFirstAndThePackageForTheRest)
     EXPECT_EQ(core->getGroup("ui"), got);
     EXPECT_FALSE(core->isLoading("ui"));
     EXPECT_TRUE(log.contains("createAssetFromCache :: cached file unreadable >> assets/ui/broken.png"));
+    EXPECT_EQ(log.count("file not loaded, left out >> "), 1u);
+    EXPECT_TRUE(log.contains("getAssets :: file not loaded, left out >> /pkg/assets/ui/missing.png"));
 }
 
 TEST_F(AssetCoreTest, OneLoadIsSharedByEveryRequesterOfAKey)

@@ -168,6 +168,9 @@ void GameMobile::loadAssets(std::function<void()> callback)
     _assets->loadQueue(_owner.bind(std::function<void(double)>([this, loading, callback](double ratio) {
         // A report of a set that a later loadAssets replaced is not ours any more.
         if (loading.lock() == _assets) {
+            if (ratio >= 1.0) {
+                AssetCore::reportFailures(*_assets, "loadAssets");
+            }
             commonProgress(ratio, callback);
         }
     })));
