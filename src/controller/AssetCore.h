@@ -133,7 +133,7 @@ public:
     // std::invalid_argument for a text without an extension.
     static std::string getName(const std::string& rawAsset);
 
-    // Add the hair, back hair, a clothing part or a weapon part of a gear id to holder, from the
+    // Adds the hair, back hair, a clothing part or a weapon part of a gear id to holder, from the
     // part movie its asset record names. The callback comes once per call, with displayObj empty
     // when there is no record, the movie name is refused, or the symbol or movie is missing.
     void getHair(std::shared_ptr<plat::MovieContainer> holder, int id, PartCallback callback = {});
