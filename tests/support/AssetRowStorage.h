@@ -1,16 +1,14 @@
 // The asset database as the asset loaders see it: cached rows by path, and a stand-in asset
-// server that the download fills them from on the next frame. Every other storage operation is
-// an inert stub. Also the row makers and a fake package loader for those tests.
+// server that the download fills them from on the next frame; the rest of the storage keeps
+// nothing. Also the row makers and a fake package loader for those tests.
 #pragma once
 
-#include "controller/IStorageManager.h"
 #include "platform/core/FrameClock.h"
 #include "platform/display/UrlLoader.h"
 #include "platform/io/AtfTexture.h"
 #include "platform/io/ImageCodec.h"
 #include "platform/io/Zlib.h"
-
-#include <nlohmann/json.hpp>
+#include "support/StorageStub.h"
 
 #include <map>
 #include <string>
@@ -18,7 +16,7 @@
 
 namespace testing_support {
 
-struct AssetRowStorage : vk::controller::IStorageManager
+struct AssetRowStorage : StorageStub
 {
     using Row = vk::controller::CachedAssetRow;
 
@@ -57,28 +55,6 @@ struct AssetRowStorage : vk::controller::IStorageManager
                 }
             },
             0);
-    }
-
-    void setAssetData(std::optional<vk::controller::AssetUpdate>) override {}
-    void setAccount(int, const std::string&, int) override {}
-    void insertAccount(int, const std::string&, int) override {}
-    std::optional<vk::controller::StoredAccount> getAccount() override { return std::nullopt; }
-    void deleteAccount() override {}
-    nlohmann::json loadSettings() override { return nullptr; }
-    void saveSettings(const nlohmann::json&) override {}
-    std::string getAssetVersion() override { return "1"; }
-    void downloadAssets(Callback callback) override { callback(); }
-    void saveFile(const std::string&, std::string_view) override {}
-    nlohmann::json loadHelpStatus() override { return nlohmann::json::object(); }
-    void saveHelpStatus(const nlohmann::json&) override {}
-    void checkSystemData() override {}
-    std::optional<std::string> getSystemData(const std::string&) override { return std::nullopt; }
-    void saveSystemData(const std::string&, const std::string&) override {}
-    void deleteSystemData() override {}
-    void saveUIData(const std::string&, int, const std::string&) override {}
-    std::optional<vk::controller::UILayoutRow> queryUIData(const std::string&) override
-    {
-        return std::nullopt;
     }
 
     // A compressed-texture row of a plain 8 x 8 white picture.
