@@ -2,6 +2,7 @@
 
 #include "controller/Account.h"
 #include "controller/ArenaManager.h"
+#include "controller/AssetCore.h"
 #include "controller/BattleManager.h"
 #include "controller/ErrorManager.h"
 #include "controller/EventManager.h"
@@ -379,6 +380,11 @@ ArenaManager& GameManager::arenaManager()
 QuestManager& GameManager::questManager()
 {
     return QuestManager::getInstance();
+}
+
+AssetCore& GameManager::assets()
+{
+    return AssetCore::getInstance();
 }
 
 std::string GameManager::getLang(const std::string& key) const
