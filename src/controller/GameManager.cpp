@@ -15,6 +15,7 @@
 #include "controller/NetManager.h"
 #include "controller/PanelManager.h"
 #include "controller/Popup.h"
+#include "controller/QuestManager.h"
 #include "controller/TutorialManager.h"
 #include "controller/character/CharacterMain.h"
 #include "data/AssetData.h"
@@ -198,6 +199,15 @@ GameManager::GameManager() : _data(std::make_unique<Data>())
         }
     };
     hooks.dropMainCharacter = [this] { mainChar.reset(); };
+    // The unfinished quest of the login resumes on the quest runner with the ally found again.
+    hooks.restartQuest = [](int questId, const json& friends) {
+        QuestManager& quests = questManager();
+        quests.selectFriend(friends);
+        quests.restartQuest(questId);
+    };
+    hooks.friendSearch = [](int friendId, std::function<void(const json&)> done) {
+        netManager().friendSearch(friendId, std::move(done));
+    };
     // The login road's social steps go to the social network service while one is set; without
     // one the network counts as not signed in.
     hooks.socialEnabled = [] { return snsManager && snsManager->isEnabled(); };
@@ -370,6 +380,11 @@ ArenaManager& GameManager::arenaManager()
 AssetCore& GameManager::assets()
 {
     return AssetCore::getInstance();
+}
+
+QuestManager& GameManager::questManager()
+{
+    return QuestManager::getInstance();
 }
 
 std::string GameManager::getLang(const std::string& key) const
@@ -919,7 +934,11 @@ void GameManager::init()
     if (hooks.showAds) {
         hooks.showAds();
     }
-    eventManager().removeAllEventListeners();
+    EventManager& events = eventManager();
+    events.removeAllEventListeners();
+    if (!events.hooks.refreshTimerQuests) {
+        events.hooks.refreshTimerQuests = [] { questManager().refreshTimerQuests(); };
+    }
     _sceneReadyListener = _panelClosedListener = _friendUpdateListener = 0;
     NetManager& net = netManager();
     net.removeEventListener(_completeListener);
@@ -1060,7 +1079,10 @@ void GameManager::offerQuestResume()
                 }
             };
             if (fid > 0 && hooks.friendSearch) {
-                hooks.friendSearch(fid, [restart](const json& found) { restart(json::array({found})); });
+                // A friend nobody has any more is no ally: the quest resumes without one.
+                hooks.friendSearch(fid, [restart](const json& found) {
+                    restart(found.is_object() ? json::array({found}) : json::array());
+                });
             } else {
                 restart(json::array());
             }

@@ -49,6 +49,7 @@ class LanguageManager;
 class NetManager;
 class PanelManager;
 class Popup;
+class QuestManager;
 class TutorialManager;
 
 class GameManager : public character::IUnitContext
@@ -75,6 +76,8 @@ public:
     static ArenaManager& arenaManager();
     // The asset service.
     static AssetCore& assets();
+    // The quest runner.
+    static QuestManager& questManager();
     // The platform-bound services, written once by the application entry. The hub's friend
     // lists read the social network's app friends, and the scene switch reports each scene to
     // the tracker; both skip a service that is not set.

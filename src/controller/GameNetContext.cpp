@@ -4,6 +4,7 @@
 #include "controller/Account.h"
 #include "controller/GameManager.h"
 #include "controller/ISNSManager.h"
+#include "controller/QuestManager.h"
 #include "controller/character/CharacterMain.h"
 
 namespace vk::controller {
@@ -108,10 +109,24 @@ void GameNetContext::setAppFriends(const json& friends)
     }
 }
 
+json GameNetContext::questFriends() const
+{
+    return QuestManager::getInstance().questFriendRefs();
+}
+
 void GameNetContext::setQuestStart(const json& rewards, const json& questFlow)
 {
-    _questRewards = rewards;
-    _questFlow = questFlow;
+    QuestManager::getInstance().setQuestStart(rewards, questFlow);
+}
+
+void GameNetContext::setTimerQuests(const json& quests)
+{
+    QuestManager::getInstance().setTimerQuests(quests);
+}
+
+void GameNetContext::setBonusQuests(const json& bonus)
+{
+    QuestManager::getInstance().setBonusQuests(bonus);
 }
 
 void GameNetContext::getAccessToken(std::function<void(std::optional<std::string> token)> done)

@@ -1,5 +1,5 @@
 // What the server client reaches beyond itself, served by the hub: the signed-in character, the
-// quest lists, the social network's hooks and the login restart.
+// quest runner, the social network's hooks and the login restart.
 #pragma once
 
 #include "controller/INetContext.h"
@@ -27,14 +27,11 @@ public:
     nlohmann::json characterSummary() const override;
     void addReward(const nlohmann::json& item) override;
 
-    // The quest runner is not built yet: no allies are chosen and the lists are kept here.
-    nlohmann::json questFriends() const override { return nlohmann::json::array(); }
+    // The quest runner's chosen allies and lists.
+    nlohmann::json questFriends() const override;
     void setQuestStart(const nlohmann::json& rewards, const nlohmann::json& questFlow) override;
-    void setTimerQuests(const nlohmann::json& quests) override { _timerQuests = quests; }
-    void setBonusQuests(const nlohmann::json& bonus) override { _bonusQuests = bonus; }
-    const nlohmann::json& timerQuests() const { return _timerQuests; }
-    const nlohmann::json& bonusQuests() const { return _bonusQuests; }
-    const nlohmann::json& questFlow() const { return _questFlow; }
+    void setTimerQuests(const nlohmann::json& quests) override;
+    void setBonusQuests(const nlohmann::json& bonus) override;
 
     // The social network service's friends who play, both ways.
     std::vector<std::string> socialFriends() const override;
@@ -46,10 +43,6 @@ public:
 
 private:
     GameManager& _hub;
-    nlohmann::json _timerQuests;
-    nlohmann::json _bonusQuests;
-    nlohmann::json _questRewards;
-    nlohmann::json _questFlow;
     std::string _userId;
 };
 
