@@ -28,7 +28,12 @@
 #include "support/TempDir.h"
 #include "support/TestClock.h"
 
+#include "Database.h"
+#include "Statement.h"
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include <filesystem>
 #include <fstream>
@@ -185,6 +190,35 @@ TEST_F(GameWiringTest, TheSignedInCharactersBalancesAreTheAccounts)
     EXPECT_EQ(account.gold(), gold + 75);
     EXPECT_EQ(account.jade(), jade + 4);
     EXPECT_GE(statusUpdates, 2) << "the status bar hears of each change";
+}
+
+TEST_F(GameWiringTest, ASkillLearnedThroughTheCharacterSpendsTheAccountsGoldAsTheServerDoes)
+{
+    constexpr int SKILL = 2100108; // 100 gold and one scroll 1900001
+    {
+        // The server hands Ben the scroll; the next sign-in brings it.
+        server::Database db((server.dir().path() / "state" / "server.db").string());
+        db.prepare("UPDATE characters SET record = json_insert(record, '$.inv[#]', json(:item)) "
+                   "WHERE account_id = :id")
+            .bind(":item", json{{"id", 1900001}, {"u", "scroll1"}}.dump())
+            .bind(":id", me())
+            .run();
+    }
+    hub->loginAccount();
+    ASSERT_TRUE(pump([&] { return hub->mainChar && hub->mainChar->countItem(1900001) == 1; })) << log.text();
+    ASSERT_TRUE(settle());
+
+    CharacterMain& ben = *hub->mainChar;
+    Account& account = Account::getInstance();
+    ASSERT_TRUE(ben.isTrainable(SKILL)) << "gold " << account.gold();
+    const int gold = account.gold();
+    ben.trainSkill(SKILL);
+    EXPECT_EQ(account.gold(), gold - 100) << "spent from the account at once";
+    ASSERT_TRUE(settle());
+    const json kept = serverRecord();
+    EXPECT_EQ(kept.value("gold", -1), account.gold()) << "the server spent the same";
+    EXPECT_NE(std::find(kept["inv_skill"].begin(), kept["inv_skill"].end(), json(SKILL)),
+              kept["inv_skill"].end());
 }
 
 TEST_F(GameWiringTest, TheCharacterModelReachesTheHubAndTheServerClient)
