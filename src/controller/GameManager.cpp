@@ -13,7 +13,6 @@
 #include "controller/ITrackingManager.h"
 #include "controller/LanguageManager.h"
 #include "controller/NetManager.h"
-#include "controller/NetStorageAdapter.h"
 #include "controller/PanelManager.h"
 #include "controller/Popup.h"
 #include "controller/TutorialManager.h"
@@ -270,7 +269,7 @@ void GameManager::connectNet()
 {
     NetManager& net = netManager();
     net.setContext(std::make_shared<GameNetContext>(*this));
-    net.setStorage(storageManager ? std::make_shared<NetStorageAdapter>(storageManager) : nullptr);
+    net.setStorage(storageManager);
     // The characters reach the hub, the account and the server client the same way.
     GameCharacterContext::install();
     _netSeams = true;

@@ -60,7 +60,7 @@ protected:
         // The game's own seams, as the entry installs them, over the stored account.
         hub->connectNet();
         net().setStorage(storage);
-        storage->stored = FakeStorage::Account{static_cast<int>(player.id), player.secret, 0};
+        storage->stored = FakeStorage::Account{static_cast<int>(player.id), player.secret, 0, {}};
         vk::net::RestfulManager::destroyInstance();
         vk::net::RestfulManager::getInstance().init(server.url());
         net().addEventListener(NetManager::COMPLETE, [this](plat::Event&) { ++completes; });

@@ -15,6 +15,7 @@
 #include "platform/io/ImageCodec.h"
 #include "platform/io/Zlib.h"
 #include "support/LogCapture.h"
+#include "support/StorageStub.h"
 #include "support/TempDir.h"
 #include "support/TestClock.h"
 #include "view/IGameStage.h"
@@ -64,40 +65,16 @@ struct CountingLoader : plat::UrlLoader
 };
 
 // The asset database as the loader sees it: rows by path, every other operation unused.
-struct RowStorage : vk::controller::IStorageManager
+struct RowStorage : testing_support::StorageStub
 {
     std::map<std::string, CachedAssetRow> rows;
     std::vector<std::string> asked;
-    void setAssetData(std::optional<vk::controller::AssetUpdate>) override {}
-    void setAccount(int, const std::string&, int) override {}
-    void insertAccount(int, const std::string&, int) override {}
-    std::optional<vk::controller::StoredAccount> getAccount() override { return std::nullopt; }
-    void deleteAccount() override {}
-    nlohmann::json loadSettings() override { return nullptr; }
-    void saveSettings(const nlohmann::json&) override {}
     std::string getAssetVersion() override { return "1"; }
-    void downloadAssets(Callback callback) override { callback(); }
     std::optional<CachedAssetRow> getAsset(const std::string& path) override
     {
         asked.push_back(path);
         auto it = rows.find(path);
         return it == rows.end() ? std::nullopt : std::optional<CachedAssetRow>(it->second);
-    }
-    void saveFile(const std::string&, std::string_view) override {}
-    nlohmann::json loadHelpStatus() override { return nlohmann::json::object(); }
-    void saveHelpStatus(const nlohmann::json&) override {}
-    void saveCacheFile(const std::vector<std::string>&, const std::string&, Callback, ProgressCallback,
-                       ErrorCallback, SaveCallback) override
-    {
-    }
-    void checkSystemData() override {}
-    std::optional<std::string> getSystemData(const std::string&) override { return std::nullopt; }
-    void saveSystemData(const std::string&, const std::string&) override {}
-    void deleteSystemData() override {}
-    void saveUIData(const std::string&, int, const std::string&) override {}
-    std::optional<vk::controller::UILayoutRow> queryUIData(const std::string&) override
-    {
-        return std::nullopt;
     }
 };
 
