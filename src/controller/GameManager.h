@@ -108,7 +108,8 @@ public:
     void startLoading();
 
     // Gives the server client the hub's character and social hooks and the storage above (none
-    // when unset) behind its seams. The entry calls it once the storage exists.
+    // when unset) behind its seams, and gives the character model the hub, the account and the
+    // server client behind its own. The entry calls it once the storage exists.
     void connectNet();
 
     // Starts a login: clears the event hub's listeners, waits for the server client's
