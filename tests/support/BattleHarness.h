@@ -12,8 +12,10 @@
 #include "controller/character/CharacterCore.h"
 #include "controller/character/CharacterDisplay.h"
 #include "controller/character/IUnitContext.h"
+#include "controller/character/RecordReader.h"
 #include "controller/character/Trap.h"
 #include "data/Config.h"
+#include "data/EffectData.h"
 #include "platform/core/ClassRegistry.h"
 #include "platform/core/FrameClock.h"
 #include "view/IBattleScene.h"
@@ -25,6 +27,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstdlib>
 #include <deque>
 #include <fstream>
 #include <functional>
@@ -43,6 +46,7 @@ using nlohmann::json;
 using vk::controller::BattleManager;
 using vk::controller::character::CharacterCore;
 using vk::controller::character::CharacterDisplay;
+using vk::controller::character::RecordReader;
 using vk::controller::character::Trap;
 
 // Completions waiting for their frame. With delay 0 every completion, and every one it causes,
@@ -380,6 +384,10 @@ public:
     void removeSkillMask() override { mask = false; }
     void tweenSkillIcon(int sid) override { usedSkills.push_back(sid); }
 
+    // The skill effects the screen adds for an action of that skill: one on each unit of the
+    // area that the skill's target rule takes for an area skill, else one at the defender.
+    int effectTargets(const json& skill) const;
+
     // The lit cells, as "xy" keys row by row.
     std::vector<std::string> litCells() const
     {
@@ -400,6 +408,8 @@ public:
     std::function<void()> onMenu;
     std::array<std::array<bool, 5>, 9> cells{};
     int effectsOnScreen = 0;
+    // Skill effects added over all actions.
+    int effectsShown = 0;
     bool input = false;
     bool mask = false;
     int selectedButton = 0;
@@ -543,28 +553,64 @@ inline void FakeCharacterView::playAction(const std::string& name, int effect)
     }
     Stage& s = stage();
     auto* scene = dynamic_cast<FakeBattleScene*>(BattleManager::i().scene());
-    if (effect > 0 && scene != nullptr) {
-        // The screen adds the skill effect at the skill's frame; each hit frame reports a hit,
-        // and the effect's end reports like any animation end.
-        const json* skill = CharacterCore::context().getAssetData(effect);
-        int hits = 1;
-        if (skill != nullptr && skill->contains("hit") && (*skill)["hit"].is_string()) {
-            const std::string list = (*skill)["hit"].get<std::string>();
-            hits = 1 + static_cast<int>(std::count(list.begin(), list.end(), ','));
+    const json* skill = effect > 0 ? CharacterCore::context().getAssetData(effect) : nullptr;
+    if (skill != nullptr && scene != nullptr) {
+        // The screen adds the skill's effects at the skill's frame: one on each unit of the
+        // area for an area skill, else one at the defender. Only the first reports the hit
+        // frames; each reports its end like any animation end.
+        const std::vector<int> hitFrames = RecordReader::numberList(RecordReader::field(*skill, "hit"));
+        const int hits = std::max<int>(1, static_cast<int>(hitFrames.size()));
+        const int effects = scene->effectTargets(*skill);
+        scene->effectsShown += effects;
+        for (int e = 0; e < effects; ++e) {
+            ++scene->effectsOnScreen;
+            if (e == 0) {
+                for (int h = 0; h < hits; ++h) {
+                    later([](FakeCharacterView& view) { view.unit->effectHit(); }, s.timing.hit);
+                }
+            }
+            s.later(
+                [scene] {
+                    // The scene outlives the views of one battle; it is dropped with the harness.
+                    --scene->effectsOnScreen;
+                    BattleManager::i().actionComplete();
+                },
+                s.timing.effectEnd);
         }
-        ++scene->effectsOnScreen;
-        for (int h = 0; h < hits; ++h) {
-            later([](FakeCharacterView& view) { view.unit->effectHit(); }, s.timing.hit);
-        }
-        s.later(
-            [scene] {
-                // The scene outlives the views of one battle; it is dropped with the harness.
-                --scene->effectsOnScreen;
-                BattleManager::i().actionComplete();
-            },
-            s.timing.effectEnd);
     }
     later([](FakeCharacterView& view) { view.unit->actionComplete(); }, s.timing.actionEnd);
+}
+
+inline int FakeBattleScene::effectTargets(const json& skill) const
+{
+    const auto number = [&skill](const char* name) {
+        return RecordReader::intOf(RecordReader::field(skill, name));
+    };
+    const BattleManager& b = BattleManager::i();
+    const CharacterDisplay* attacker = b.attacker();
+    const CharacterDisplay* defender = b.defender();
+    if (number("position") != vk::data::EffectData::POSITION_3) {
+        return 1;
+    }
+    if (attacker == nullptr || defender == nullptr) {
+        return 0;
+    }
+    const int range = number("range");
+    const int rule = number("target");
+    const bool revives = number("effect") == vk::data::EffectData::REVIVE;
+    int count = 0;
+    for (const auto& unit : BattleManager::i().charArr()) {
+        const int distance =
+            std::abs(unit->gridX - defender->gridX) + std::abs(unit->gridY - defender->gridY);
+        const bool sameSide = unit->side == attacker->side;
+        if (distance > range || (unit->isDead && !revives) ||
+            (rule == vk::data::EffectData::TARGET_TEAM && !sameSide) ||
+            (rule == vk::data::EffectData::TARGET_ENEMY && sameSide)) {
+            continue;
+        }
+        ++count;
+    }
+    return count;
 }
 
 // One headless battle world: installs the fakes, the context and the host, and puts back what
