@@ -302,8 +302,11 @@ void BattleManager::placeForLesson(const std::optional<std::string>& step)
     }
     tutorial.setStepData(4.51);
     const UnitPtr main = _host->mainChar();
+    if (main == nullptr) {
+        return;
+    }
     for (const auto& unit : _charArr) {
-        if (unit != main && main != nullptr && unit->side == main->side) {
+        if (unit != main && unit->side == main->side) {
             unit->gridX = 5;
             unit->gridY = 3;
         }

@@ -46,9 +46,6 @@ json inert()
 class TutorialBattleTest : public BattleTest
 {
 public:
-    TutorialBattleTest() { tutorial().reset(); }
-    ~TutorialBattleTest() override { tutorial().reset(); }
-
     static TutorialManager& tutorial() { return TutorialManager::getInstance(); }
 
     // Puts the tutorial on a step ("" : the tutorial is over) at a sub-step.
