@@ -1,17 +1,72 @@
 #include "controller/TutorialManager.h"
 
 #include "controller/LanguageManager.h"
+#include "controller/Popup.h"
+#include "mobile/utils/TweenVibration.h"
+#include "mobile/utils/UICreator.h"
+#include "platform/display/Button.h"
+#include "platform/display/Sprite.h"
 #include "platform/io/Json.h"
 #include "utils/Logger.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
+#include <functional>
 
 namespace vk::controller {
 
 namespace {
+using mobile::utils::TweenVibration;
+using mobile::utils::UICreator;
+
 bool contains(const std::vector<int>& list, int value)
 {
     return std::find(list.begin(), list.end(), value) != list.end();
+}
+
+std::string lang(const char* key)
+{
+    return LanguageManager::getInstance().get(key);
+}
+
+// The lesson's messages sit higher than others, clear of what they explain.
+nlohmann::json raised()
+{
+    return nlohmann::json{{"y", 150}};
+}
+
+// A bobbing arrow added on top of ui at (x, y).
+std::shared_ptr<plat::DisplayObject> addArrow(plat::Sprite& ui, const char* dir, double x, double y)
+{
+    auto arrow = UICreator::createArrow(dir);
+    arrow->setX(x);
+    arrow->setY(y);
+    ui.addChild(arrow);
+    TweenVibration::create(arrow);
+    return arrow;
+}
+
+void disable(plat::DisplayObject& control)
+{
+    if (auto* button = dynamic_cast<plat::Button*>(&control)) {
+        button->setEnabled(false);
+    }
+}
+
+// The layout while it is still in use: a screen closed meanwhile gets nothing more.
+std::shared_ptr<plat::Sprite> live(const std::weak_ptr<plat::Sprite>& layout)
+{
+    std::shared_ptr<plat::Sprite> ui = layout.lock();
+    return ui && !ui->isDisposed() ? ui : nullptr;
+}
+
+// Shows a raised message that goes on with next after its OK, or, when another popup's answer
+// cleared it unanswered, after that answer: the walk-through never stops half-way under its
+// mask with the way out disabled.
+void messageThen(const char* key, std::function<void()> next)
+{
+    Popup::getInstance().message(lang(key), next, raised(), next);
 }
 } // namespace
 
@@ -85,6 +140,83 @@ bool TutorialManager::isOnStep(const std::string& step) const
         return false;
     }
     return _source->guardiansInBag() >= 1 && _source->equippedGuardians() == 0;
+}
+
+bool TutorialManager::updateInterface(const InterfaceObjects& objects)
+{
+    const std::optional<std::string> step = getStep();
+    if (!step || !objects.ui || *step != STEP_2) {
+        return false;
+    }
+    if (_stepData == 2.2) {
+        _stepData = 2.3;
+        pointAtSkillPage(*objects.ui);
+        return true;
+    }
+    if (_stepData == 2.6) {
+        _stepData = 2.7;
+        explainTraining(objects.ui);
+        return true;
+    }
+    return false;
+}
+
+void TutorialManager::pointAtSkillPage(plat::Sprite& ui)
+{
+    Popup::getInstance().message(lang("t2_3"));
+    for (const char* name : {"btnProfile", "btnSkill", "btnGear", "btnItem", "btnGuardian"}) {
+        const std::shared_ptr<plat::DisplayObject> button = ui.getChildByName(name);
+        if (!button) {
+            continue;
+        }
+        if (button->name() == "btnSkill") {
+            addArrow(ui, "down", button->x() + 20, button->y());
+        } else {
+            disable(*button);
+            button->setTouchable(false);
+        }
+    }
+}
+
+void TutorialManager::explainTraining(const std::shared_ptr<plat::Sprite>& ui)
+{
+    if (const std::shared_ptr<plat::DisplayObject> close = ui->getChildByName("btnClose")) {
+        disable(*close);
+    }
+    const std::weak_ptr<plat::Sprite> layout = ui;
+    messageThen("t2_6", [layout] {
+        const std::shared_ptr<plat::Sprite> detail = live(layout);
+        if (!detail) {
+            return;
+        }
+        // Everything but the materials and the price goes dark.
+        const std::shared_ptr<plat::DisplayObject> mask = UICreator::addBackgroundMask(*detail);
+        UICreator::moveFront(mask.get());
+        for (const char* name : {"posMaterial", "posCurrency", "price"}) {
+            UICreator::moveFront(detail->getChildByName(name).get());
+        }
+        std::shared_ptr<plat::DisplayObject> arrow;
+        if (const std::shared_ptr<plat::DisplayObject> material = detail->getChildByName("posMaterial")) {
+            arrow = addArrow(*detail, "right", material->x(), material->y() + 20);
+        }
+        const std::weak_ptr<plat::DisplayObject> shownMask = mask;
+        const std::weak_ptr<plat::DisplayObject> shownArrow = arrow;
+        messageThen("t2_7", [layout, shownMask, shownArrow] {
+            for (const std::weak_ptr<plat::DisplayObject>& shown : {shownArrow, shownMask}) {
+                if (const std::shared_ptr<plat::DisplayObject> object = shown.lock()) {
+                    object->removeFromParent(true);
+                }
+            }
+            const std::shared_ptr<plat::Sprite> detail = live(layout);
+            if (!detail) {
+                return;
+            }
+            if (const std::shared_ptr<plat::DisplayObject> train = detail->getChildByName("btnTrain")) {
+                addArrow(*detail, "down", train->x() + 40, train->y());
+            }
+            Popup::getInstance().message(lang("t2_7_1"), {}, raised());
+        });
+    });
 }
 
 void TutorialManager::printStatus()

@@ -8,6 +8,10 @@
 #include <string>
 #include <vector>
 
+namespace plat {
+class Sprite;
+}
+
 namespace vk::controller {
 
 class TutorialManager
@@ -52,6 +56,13 @@ public:
         virtual int runningQuest() const = 0;
     };
 
+    // What a screen hands to updateInterface.
+    struct InterfaceObjects
+    {
+        // The layout of the calling screen: its controls are its children, found by name.
+        std::shared_ptr<plat::Sprite> ui;
+    };
+
     static TutorialManager& getInstance();
 
     // Installs where the character is read (null: nobody is signed in).
@@ -68,6 +79,12 @@ public:
     const std::optional<std::string>& curStep() const { return _curStep; }
     // True only for STEP_EQUIP_GUARDIAN while the bag holds a guardian and none is equipped.
     bool isOnStep(const std::string& step) const;
+    // Walks the player through the layout of the screen that calls, at the sub-steps of the
+    // skill-training step that this manager leads: 2.2 on the character pages (pointing at the
+    // skill page, the other pages locked) and 2.6 on the skill detail (the materials, the price
+    // and the train button explained in turn). Returns true when it acted; false, changing
+    // nothing, at any other step or sub-step or without a layout.
+    bool updateInterface(const InterfaceObjects& objects);
     // Logs the step and the sub-step.
     void printStatus();
 
@@ -82,6 +99,8 @@ private:
     double _stepData = 0.0;
 
     std::optional<std::string> workOutStep() const;
+    void pointAtSkillPage(plat::Sprite& ui);
+    void explainTraining(const std::shared_ptr<plat::Sprite>& ui);
 };
 
 } // namespace vk::controller

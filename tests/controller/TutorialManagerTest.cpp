@@ -1,21 +1,36 @@
 #include "controller/TutorialManager.h"
 
 #include "controller/LanguageManager.h"
+#include "controller/Popup.h"
 #include "controller/TutorialCharacter.h"
 #include "controller/character/CharacterFakes.h"
 #include "controller/character/CharacterMain.h"
+#include "data/Config.h"
+#include "data/SceneData.h"
+#include "mobile/elements/ButtonExtended.h"
+#include "mobile/utils/CommonAssets.h"
+#include "mobile/view/GameStage.h"
+#include "mobile/view/PopupView.h"
+#include "platform/display/BitmapFont.h"
+#include "support/GeneratedAssets.h"
+#include "support/HeadlessStage.h"
 #include "support/LogCapture.h"
+#include "support/TempDir.h"
+#include "support/TestClock.h"
 
 #include <nlohmann/json.hpp>
 
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
+#include <numbers>
 
 using nlohmann::json;
 using vk::controller::TutorialCharacter;
 using vk::controller::TutorialManager;
 using vk::controller::character::CharacterMain;
+using vk::mobile::elements::ButtonExtended;
 
 namespace {
 
@@ -135,6 +150,241 @@ TEST_F(TutorialManagerTest, PrintStatusLogsStepAndSubStep)
     EXPECT_TRUE(log.contains("INFO :: TutorialManager :: printStatus :: step >> 9.0 :: stepData >> 0"))
         << log.text();
     EXPECT_TRUE(log.contains("printStatus :: step >> 9.0 :: stepData >> 9.5")) << log.text();
+}
+
+// The lesson's overlays on a screen's layout, with the popups drawn and answered on a headless
+// root stage.
+class TutorialInterfaceTest : public TutorialManagerTest
+{
+protected:
+    testing_support::TestClock clock;
+    testing_support::TempDir dir;
+    testing_support::HeadlessStage headless;
+    vk::controller::Popup* popup = nullptr;
+    std::shared_ptr<plat::Sprite> layout = std::make_shared<plat::Sprite>();
+    std::map<std::string, std::shared_ptr<ButtonExtended>> buttons;
+    std::map<std::string, int> presses;
+
+    void SetUp() override
+    {
+        TutorialManagerTest::SetUp();
+        testing_support::GeneratedAssets::write(dir.path());
+        vk::data::Config::STATIC_SERVER = dir.path().string() + "/";
+        vk::controller::LanguageManager::getInstance().parse(
+            "btn18|OK\nt2_3|Open skills\nt2_6|Materials and gold\nt2_7|You own the scroll\n"
+            "t2_7_1|Tap Train\nnet1|Network lost");
+        auto& stage = headless.buildGameStage();
+        stage.closeLoading(true);
+        vk::controller::Popup::destroyInstance();
+        popup = &vk::controller::Popup::getInstance();
+        popup->setView(vk::mobile::view::PopupView::create(stage));
+        layout->setName("layout");
+        stage.addToLayer(vk::data::SceneData::L_PANEL, layout);
+        signIn(lessonCharacter());
+        hub->goldValue = 100;
+        ASSERT_EQ(tutorial.getStep(), "2.0");
+    }
+    void TearDown() override
+    {
+        vk::controller::Popup::destroyInstance();
+        plat::BitmapFont::unregisterFont(vk::data::Config::FONT_NAME);
+        TutorialManagerTest::TearDown();
+    }
+
+    // On the skill lesson: the scroll, the gold (set up above), the skill not learned yet.
+    static json lessonCharacter()
+    {
+        return json{{"name", "Renka"}, {"completed", {2}}, {"inv", {{{"id", 1900001}, {"u", "s"}}}}};
+    }
+    void addButton(const std::string& name, double x, double y)
+    {
+        auto button = std::make_shared<ButtonExtended>(
+            vk::mobile::utils::CommonAssets::textureOr("btn", 100, 40, 0x3070D0), name);
+        button->setName(name);
+        button->setX(x);
+        button->setY(y);
+        button->addEventListener(plat::Event::TRIGGERED, [this, name](plat::Event&) { ++presses[name]; });
+        layout->addChild(button);
+        buttons[name] = button;
+    }
+    std::vector<std::string> childNames() const
+    {
+        std::vector<std::string> names;
+        for (const auto& child : layout->children()) {
+            names.push_back(child->name());
+        }
+        return names;
+    }
+    std::shared_ptr<plat::DisplayObject> arrow() const { return layout->getChildByName("arrow"); }
+    // The message box on top once it has slid in.
+    plat::DisplayObject* shownMessage()
+    {
+        clock.run(vk::mobile::view::PopupView::SLIDE_SECONDS + 0.05);
+        return headless.find("PopupLayer/**/message");
+    }
+    bool update() { return tutorial.updateInterface({layout}); }
+};
+
+TEST_F(TutorialInterfaceTest, OnTheCharacterPagesOnlyTheSkillPageCanBeOpened)
+{
+    const char* pages[] = {"btnProfile", "btnSkill", "btnGear", "btnItem", "btnGuardian"};
+    for (int i = 0; i < 5; ++i) {
+        addButton(pages[i], 100 + 150 * i, 560);
+    }
+    tutorial.setStepData(2.2);
+    ASSERT_TRUE(update());
+    EXPECT_DOUBLE_EQ(tutorial.stepData(), 2.3);
+
+    const auto pointer = arrow();
+    ASSERT_NE(pointer, nullptr);
+    EXPECT_EQ(layout->getChildIndex(pointer.get()), layout->numChildren() - 1) << "on top of the layout";
+    EXPECT_DOUBLE_EQ(pointer->x(), 270) << "btnSkill x + 20";
+    EXPECT_DOUBLE_EQ(pointer->y(), 560);
+    EXPECT_DOUBLE_EQ(pointer->scaleY(), -1) << "pointing down at the button";
+    clock.frames(14);
+    EXPECT_DOUBLE_EQ(pointer->y(), 546) << "bobbing";
+
+    ASSERT_NE(shownMessage(), nullptr);
+    EXPECT_EQ(headless.text("PopupLayer/**/txt"), "Open skills");
+    ASSERT_TRUE(headless.answerPopup("OK"));
+
+    for (const char* page : pages) {
+        const bool skill = std::string(page) == "btnSkill";
+        EXPECT_EQ(buttons[page]->enabled(), skill) << page;
+        EXPECT_EQ(buttons[page]->touchable(), skill) << page;
+        EXPECT_EQ(bool(headless.tap(*buttons[page])), skill) << page;
+    }
+    EXPECT_EQ(presses, (std::map<std::string, int>{{"btnSkill", 1}}));
+    EXPECT_FALSE(update()) << "2.3 is the next screen's to act on";
+}
+
+TEST_F(TutorialInterfaceTest, PagesMissingFromTheLayoutAreSkipped)
+{
+    addButton("btnGear", 100, 560);
+    tutorial.setStepData(2.2);
+    ASSERT_TRUE(update());
+    EXPECT_EQ(arrow(), nullptr) << "no skill page, no arrow";
+    EXPECT_FALSE(buttons["btnGear"]->enabled());
+    EXPECT_EQ(popup->openModalCount(), 1u);
+}
+
+TEST_F(TutorialInterfaceTest, TheSkillDetailIsExplainedOverAMaskInThreeMessages)
+{
+    addButton("btnClose", 880, 20);
+    addButton("posMaterial", 100, 300);
+    addButton("posCurrency", 100, 380);
+    addButton("price", 200, 380);
+    addButton("btnTrain", 400, 500);
+    tutorial.setStepData(2.6);
+    ASSERT_TRUE(update());
+    EXPECT_DOUBLE_EQ(tutorial.stepData(), 2.7);
+    EXPECT_FALSE(buttons["btnClose"]->enabled()) << "no way out during the lesson";
+
+    // "t2_6", raised; nothing on the layout yet.
+    plat::DisplayObject* box = shownMessage();
+    ASSERT_NE(box, nullptr);
+    EXPECT_DOUBLE_EQ(box->y(), 150);
+    EXPECT_EQ(headless.text("PopupLayer/**/txt"), "Materials and gold");
+    EXPECT_EQ(layout->getChildByName("bgmask"), nullptr);
+    ASSERT_TRUE(headless.answerPopup("OK"));
+
+    // "t2_7": the mask over the layout, the materials and the price above it, the arrow on top.
+    EXPECT_EQ(childNames(), (std::vector<std::string>{"btnClose", "btnTrain", "bgmask", "posMaterial",
+                                                      "posCurrency", "price", "arrow"}));
+    const std::weak_ptr<plat::DisplayObject> firstArrow = arrow();
+    EXPECT_DOUBLE_EQ(arrow()->x(), 100);
+    EXPECT_DOUBLE_EQ(arrow()->y(), 320) << "posMaterial y + 20";
+    EXPECT_NEAR(arrow()->rotation(), std::numbers::pi / 2, 1e-12) << "pointing right";
+    box = shownMessage();
+    ASSERT_NE(box, nullptr);
+    EXPECT_DOUBLE_EQ(box->y(), 150);
+    EXPECT_EQ(headless.text("PopupLayer/**/txt"), "You own the scroll");
+    EXPECT_LT(arrow()->y(), 320) << "bobbing";
+    ASSERT_TRUE(headless.answerPopup("OK"));
+
+    // "t2_7_1": mask and first arrow gone, the arrow on btnTrain.
+    EXPECT_TRUE(firstArrow.expired()) << "removed and released";
+    EXPECT_EQ(layout->getChildByName("bgmask"), nullptr);
+    ASSERT_NE(arrow(), nullptr);
+    EXPECT_DOUBLE_EQ(arrow()->x(), 440) << "btnTrain x + 40";
+    EXPECT_DOUBLE_EQ(arrow()->y(), 500);
+    EXPECT_DOUBLE_EQ(arrow()->scaleY(), -1);
+    clock.frames(14);
+    EXPECT_DOUBLE_EQ(arrow()->y(), 486) << "bobbing";
+    ASSERT_NE(shownMessage(), nullptr);
+    EXPECT_EQ(headless.text("PopupLayer/**/txt"), "Tap Train");
+    ASSERT_TRUE(headless.answerPopup("OK"));
+    EXPECT_EQ(popup->openModalCount(), 0u) << "the last message has nothing after it";
+
+    EXPECT_TRUE(headless.tap("**/btnTrain"));
+    EXPECT_EQ(presses["btnTrain"], 1);
+    EXPECT_TRUE(headless.tap("**/btnClose"));
+    EXPECT_EQ(presses.count("btnClose"), 0u) << "still disabled: training is the way on";
+}
+
+TEST_F(TutorialInterfaceTest, AMessageClearedByAnotherPopupStillLeadsOn)
+{
+    addButton("posMaterial", 100, 300);
+    addButton("btnTrain", 400, 500);
+    tutorial.setStepData(2.6);
+    ASSERT_TRUE(update());
+    popup->message("Network lost");
+    shownMessage();
+    ASSERT_TRUE(headless.answerPopup("OK")) << "clears the lesson's message too";
+    EXPECT_EQ(headless.text("PopupLayer/**/txt"), "You own the scroll");
+    EXPECT_NE(layout->getChildByName("bgmask"), nullptr);
+
+    popup->message("Network lost");
+    shownMessage();
+    ASSERT_TRUE(headless.answerPopup("OK"));
+    EXPECT_EQ(layout->getChildByName("bgmask"), nullptr) << "never left under the mask";
+    EXPECT_EQ(headless.text("PopupLayer/**/txt"), "Tap Train");
+}
+
+TEST_F(TutorialInterfaceTest, ALayoutClosedDuringTheLessonGetsNothingMore)
+{
+    addButton("posMaterial", 100, 300);
+    tutorial.setStepData(2.6);
+    ASSERT_TRUE(update());
+    layout->removeFromParent(true);
+    shownMessage();
+    ASSERT_TRUE(headless.answerPopup("OK"));
+    EXPECT_EQ(layout->numChildren(), 0);
+    EXPECT_EQ(popup->openModalCount(), 0u);
+}
+
+TEST_F(TutorialInterfaceTest, OtherStepsAndSubStepsChangeNothing)
+{
+    addButton("btnSkill", 100, 560);
+    addButton("btnGear", 250, 560);
+    addButton("btnClose", 880, 20);
+    struct Case
+    {
+        const char* what;
+        double subStep;
+        json record; // null: nobody signed in; an empty object: the skill lesson's character
+        bool noLayout;
+    };
+    const Case cases[] = {
+        {"sub-step 2.5", 2.5, json::object(), false},
+        {"sub-step 2.3", 2.3, json::object(), false},
+        {"sub-step 2.7", 2.7, json::object(), false},
+        {"no layout", 2.2, json::object(), true},
+        {"another step", 2.2, json{{"name", "Renka"}, {"completed", json::array()}}, false},
+        {"nobody signed in", 2.6, nullptr, false},
+    };
+    for (const Case& c : cases) {
+        signIn(c.record.is_object() && c.record.empty() ? lessonCharacter() : c.record);
+        tutorial.getStep(); // settles the step: only updateInterface could change the sub-step now
+        tutorial.setStepData(c.subStep);
+        EXPECT_FALSE(tutorial.updateInterface({c.noLayout ? nullptr : layout})) << c.what;
+        EXPECT_DOUBLE_EQ(tutorial.stepData(), c.subStep) << c.what;
+        EXPECT_EQ(childNames(), (std::vector<std::string>{"btnSkill", "btnGear", "btnClose"})) << c.what;
+        for (const auto& [name, button] : buttons) {
+            EXPECT_TRUE(button->enabled() && button->touchable()) << c.what << ": " << name;
+        }
+        EXPECT_EQ(popup->openModalCount(), 0u) << c.what;
+    }
 }
 
 } // namespace

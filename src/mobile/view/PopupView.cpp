@@ -6,6 +6,7 @@
 #include "mobile/elements/ButtonExtended.h"
 #include "mobile/elements/TextFieldExtended.h"
 #include "mobile/utils/CommonAssets.h"
+#include "mobile/utils/UICreator.h"
 #include "platform/core/FrameClock.h"
 #include "platform/display/MovieClip.h"
 #include "platform/tween/TweenRunner.h"
@@ -22,6 +23,7 @@ using elements::ButtonExtended;
 using elements::TextFieldExtended;
 using nlohmann::json;
 using utils::CommonAssets;
+using utils::UICreator;
 using vk::utils::Logger;
 
 namespace {
@@ -85,29 +87,6 @@ std::shared_ptr<ButtonExtended> makeButton(const char* name, const char* texture
     return button;
 }
 
-// Fields of a popup's options record copied onto its box.
-void applyOptions(plat::DisplayObject& box, const json& options)
-{
-    if (!options.is_object()) {
-        return;
-    }
-    const std::pair<const char*, void (plat::DisplayObject::*)(double)> numbers[] = {
-        {"x", &plat::DisplayObject::setX},           {"y", &plat::DisplayObject::setY},
-        {"alpha", &plat::DisplayObject::setAlpha},   {"scaleX", &plat::DisplayObject::setScaleX},
-        {"scaleY", &plat::DisplayObject::setScaleY},
-    };
-    for (const auto& [key, setter] : numbers) {
-        auto it = options.find(key);
-        if (it != options.end() && it->is_number()) {
-            (box.*setter)(it->get<double>());
-        }
-    }
-    auto visible = options.find("visible");
-    if (visible != options.end() && visible->is_boolean()) {
-        box.setVisible(visible->get<bool>());
-    }
-}
-
 std::string lang(const char* key)
 {
     return controller::LanguageManager::getInstance().get(key);
@@ -129,12 +108,7 @@ PopupView::PopupView(vk::view::IGameStage& stage) : _stage(stage)
 
 void PopupView::addMask(double alpha)
 {
-    auto mask = CommonAssets::imageOr("blackbg", Config::STAGE_WIDTH, Config::STAGE_HEIGHT, 0x000000);
-    mask->setName(MASK);
-    mask->setWidth(Config::STAGE_WIDTH);
-    mask->setHeight(Config::STAGE_HEIGHT);
-    mask->setAlpha(alpha);
-    addChildAt(mask, 0);
+    UICreator::addBackgroundMask(*this, json{{"alpha", alpha}});
 }
 
 void PopupView::slideIn(const std::shared_ptr<plat::DisplayObject>& box, std::function<void()> onEnd)
@@ -178,7 +152,7 @@ void PopupView::showMessage(const std::vector<std::string>& texts, Answer onOk, 
     ok->setX(-ok->width() / 2);
     ok->setY(box.bottom() - BUTTON_FOOT - ok->height());
     box.sprite->addChild(ok);
-    applyOptions(*box.sprite, options);
+    UICreator::setOptions(box.sprite.get(), options);
     addChild(box.sprite);
     slideIn(box.sprite);
 
@@ -298,14 +272,8 @@ void PopupView::showLockMessage(const std::string& msg)
             return;
         }
         // From now on nothing below takes a touch, popups included.
-        auto mask = CommonAssets::imageOr("blackbg", Config::STAGE_WIDTH, Config::STAGE_HEIGHT, 0x000000);
-        mask->setName(MASK);
-        mask->setWidth(Config::STAGE_WIDTH);
-        mask->setHeight(Config::STAGE_HEIGHT);
-        mask->setAlpha(MASK_ALPHA);
-        mask->setX(-lock->x());
-        mask->setY(-lock->y());
-        lock->addChildAt(mask, 0);
+        UICreator::addBackgroundMask(*lock,
+                                     json{{"alpha", MASK_ALPHA}, {"x", -lock->x()}, {"y", -lock->y()}});
     });
 }
 

@@ -1,0 +1,52 @@
+// Bobs one display object up and down on the main frame clock: one point a frame, turning back
+// every 15 frames. The tutorial's pointer arrows use it.
+#pragma once
+
+#include "platform/core/Animatable.h"
+#include "platform/core/EventDispatcher.h"
+
+#include <memory>
+#include <string>
+
+namespace plat {
+class DisplayObject;
+}
+
+namespace vk::mobile::utils {
+
+class TweenVibration : public plat::Animatable
+{
+    struct Key
+    {
+    };
+
+public:
+    // Frames of one stroke: the offset counter turns back when its magnitude reaches this.
+    static constexpr double TURN_LIMIT = 15;
+
+    // Starts bobbing d and returns the vibration (null for a null d). dir names a direction for
+    // callers that give one; every vibration is vertical. The object keeps its vibration alive
+    // until it leaves the stage (or is disposed); the caller need not hold the result.
+    static std::shared_ptr<TweenVibration> create(const std::shared_ptr<plat::DisplayObject>& d,
+                                                  const std::string& dir = "vertical");
+    TweenVibration(Key, const std::shared_ptr<plat::DisplayObject>& target);
+
+    // One frame's move: the speed is per frame, whatever the frame's length.
+    void advanceTime(double seconds) override;
+
+    // True while on the frame clock. Once the object has left the stage it stays false, even
+    // when the object comes back.
+    bool running() const { return clock() != nullptr; }
+    double offset() const { return _offset; }
+    double step() const { return _step; }
+
+private:
+    std::weak_ptr<plat::DisplayObject> _target;
+    plat::ListenerId _listener = 0;
+    double _offset = 0.0;
+    double _step = -1.0;
+
+    void stop();
+};
+
+} // namespace vk::mobile::utils

@@ -1,0 +1,93 @@
+#include "mobile/utils/TweenVibration.h"
+
+#include "platform/display/Quad.h"
+#include "support/HeadlessStage.h"
+#include "support/TestClock.h"
+
+#include <gtest/gtest.h>
+
+using testing_support::HeadlessStage;
+using testing_support::TestClock;
+using vk::mobile::utils::TweenVibration;
+
+namespace {
+
+class TweenVibrationTest : public ::testing::Test
+{
+protected:
+    TestClock clock;
+    HeadlessStage headless;
+    std::shared_ptr<plat::Sprite> root = std::make_shared<plat::Sprite>();
+    std::shared_ptr<plat::Quad> arrow = std::make_shared<plat::Quad>(36, 44);
+
+    void SetUp() override
+    {
+        headless.setRoot(root);
+        arrow->setY(100);
+        root->addChild(arrow);
+    }
+};
+
+TEST_F(TweenVibrationTest, BobsAPointAFrameAndTurnsBackEveryFifteenFrames)
+{
+    auto vibration = TweenVibration::create(arrow);
+    struct Mark
+    {
+        int frame;
+        double y;
+    };
+    // Up to 86, down to 101, back on 100 after 30 frames, and again.
+    const Mark marks[] = {{1, 99}, {14, 86}, {15, 87}, {29, 101}, {30, 100}, {44, 86}, {60, 100}};
+    int frame = 0;
+    for (const Mark& mark : marks) {
+        clock.frames(mark.frame - frame);
+        frame = mark.frame;
+        EXPECT_DOUBLE_EQ(arrow->y(), mark.y) << "after " << frame << " frames";
+    }
+    EXPECT_DOUBLE_EQ(vibration->offset(), 0);
+    EXPECT_DOUBLE_EQ(vibration->step(), -1);
+
+    clock.frames(3, 0.5);
+    EXPECT_DOUBLE_EQ(arrow->y(), 97) << "a point a frame, however long the frame";
+}
+
+TEST_F(TweenVibrationTest, StopsForGoodWhenTheObjectLeavesTheStage)
+{
+    auto vibration = TweenVibration::create(arrow, "horizontal");
+    clock.frames(5);
+    EXPECT_DOUBLE_EQ(arrow->y(), 95) << "every vibration is vertical";
+    root->removeChild(arrow.get());
+    EXPECT_FALSE(vibration->running());
+    root->addChild(arrow);
+    clock.frames(5);
+    EXPECT_DOUBLE_EQ(arrow->y(), 95) << "coming back does not restart it";
+    EXPECT_FALSE(vibration->running());
+}
+
+TEST_F(TweenVibrationTest, TheObjectKeepsItsVibrationAliveAndNoLonger)
+{
+    std::weak_ptr<TweenVibration> held = TweenVibration::create(arrow);
+    clock.frames(2);
+    ASSERT_FALSE(held.expired()) << "no caller holds it; the object does";
+    EXPECT_DOUBLE_EQ(arrow->y(), 98);
+
+    // The parent leaving the stage takes its children off it too.
+    root->removeFromParent();
+    EXPECT_TRUE(held.expired());
+
+    auto other = std::make_shared<plat::Quad>(10, 10);
+    std::weak_ptr<TweenVibration> second = TweenVibration::create(other);
+    other->dispose();
+    EXPECT_TRUE(second.expired()) << "a disposed object drops its listeners and with them the vibration";
+
+    auto third = std::make_shared<plat::Quad>(10, 10);
+    std::weak_ptr<TweenVibration> last = TweenVibration::create(third);
+    third.reset();
+    EXPECT_TRUE(last.expired());
+    clock.frames(2);
+
+    EXPECT_EQ(TweenVibration::create(nullptr), nullptr);
+    EXPECT_EQ(clock.clock().animatableCount(), 0u);
+}
+
+} // namespace
