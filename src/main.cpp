@@ -3,6 +3,7 @@
 // runs the frame loop (input, frame clock, drawing) until the window closes or the game exits.
 #include "Tessaroc.h"
 #include "Tessaroc_Android.h"
+#include "controller/AssetCore.h"
 #include "controller/GameManager.h"
 #include "controller/IStorageManager.h"
 #include "controller/NetManager.h"
@@ -176,6 +177,7 @@ int run(const Options& options, const vk::data::DeploymentSettings& settings)
     // Everything on the clock belongs to the game that is about to go.
     clock.purge();
     vk::mobile::controller::GameMobile::destroyInstance();
+    vk::controller::AssetCore::destroyInstance();
     reachability.reset();
     vk::controller::GameManager::trackingManager.reset();
     vk::controller::GameManager::storageManager.reset();

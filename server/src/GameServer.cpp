@@ -90,8 +90,12 @@ GameServer::GameServer(ServerOptions options)
         *_db, *_data, *_secrets, *_sessions, *_characters, *_mail, *_social, *_assets, *_random});
     _router = std::make_unique<Router>(*_db, *_sessions, *_replies, _options.clock);
     if (_options.log) {
-        _router->setLog(
-            [](const std::string& line) { std::cerr << "tessaroc-server :: " << line << std::endl; });
+        if (_options.logSink) {
+            _router->setLog(_options.logSink);
+        } else {
+            _router->setLog(
+                [](const std::string& line) { std::cerr << "tessaroc-server :: " << line << std::endl; });
+        }
     }
     _friends = std::make_unique<Friends>(*_context);
     _accounts = std::make_unique<Accounts>(*_context, *_friends);

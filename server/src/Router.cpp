@@ -113,7 +113,11 @@ std::string Router::handle(const std::string& path, const std::string& bodyText)
         std::lock_guard lock(_mutex);
         call.now = _clock();
         try {
-            reply = run(*route, call, requestId->get<std::string>());
+            bool repeated = false;
+            reply = run(*route, call, requestId->get<std::string>(), repeated);
+            if (repeated) {
+                outcome = "repeat: answered with the first answer";
+            }
         } catch (const CallError& refusal) {
             outcome = std::string("refused: ") + refusal.what();
             reply = Envelope::error(refusal.what());
@@ -123,12 +127,14 @@ std::string Router::handle(const std::string& path, const std::string& bodyText)
         }
     }
     if (_log) {
-        _log(shown(path) + " :: account " + std::to_string(call.accountId) + " :: " + outcome);
+        // The requestId was checked above, so it is written as it came.
+        _log(shown(path) + " :: account " + std::to_string(call.accountId) + " :: request " +
+             requestId->get<std::string>() + " :: " + outcome);
     }
     return reply;
 }
 
-std::string Router::run(const Route& route, Call& call, const std::string& requestId)
+std::string Router::run(const Route& route, Call& call, const std::string& requestId, bool& repeated)
 {
     Transaction transaction(_db);
     if (route.access == Access::Player) {
@@ -148,6 +154,7 @@ std::string Router::run(const Route& route, Call& call, const std::string& reque
             if (first->path != call.path) {
                 throw CallError("requestId already used by another call");
             }
+            repeated = true;
             return first->reply;
         }
     }

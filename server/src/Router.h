@@ -58,7 +58,8 @@ public:
     void add(Route route);
     // The envelope text answering a POST of body to path.
     std::string handle(const std::string& path, const std::string& body);
-    // Sets where one line per call is written (no secrets); empty = nowhere.
+    // Sets where one line per call is written: path, account, requestId and outcome (no secrets,
+    // no body); empty = nowhere.
     void setLog(std::function<void(const std::string&)> log) { _log = std::move(log); }
 
     static bool validRequestId(const std::string& id);
@@ -73,7 +74,8 @@ private:
     std::function<void(const std::string&)> _log;
 
     const Route* find(const std::string& path, std::string& arg) const;
-    std::string run(const Route& route, Call& call, const std::string& requestId);
+    // repeated is set when the answer is the stored first answer of an earlier request.
+    std::string run(const Route& route, Call& call, const std::string& requestId, bool& repeated);
 };
 
 } // namespace server

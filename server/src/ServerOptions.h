@@ -36,8 +36,10 @@ struct ServerOptions
     bool testSwitchCall = false;
     // Test switches set from the start ("mode[:path[:count[:delayMs]]]").
     std::vector<std::string> switches;
-    // Writes one line per call to stderr.
+    // Writes one line per call (path, account, requestId, outcome).
     bool log = true;
+    // Where those lines go; empty = stderr. Called on the server's threads.
+    std::function<void(const std::string& line)> logSink;
 };
 
 } // namespace server

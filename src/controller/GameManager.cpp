@@ -2,6 +2,7 @@
 
 #include "controller/Account.h"
 #include "controller/ArenaManager.h"
+#include "controller/AssetCore.h"
 #include "controller/BattleManager.h"
 #include "controller/ErrorManager.h"
 #include "controller/EventManager.h"
@@ -12,7 +13,6 @@
 #include "controller/ITrackingManager.h"
 #include "controller/LanguageManager.h"
 #include "controller/NetManager.h"
-#include "controller/NetStorageAdapter.h"
 #include "controller/PanelManager.h"
 #include "controller/Popup.h"
 #include "controller/TutorialManager.h"
@@ -266,7 +266,7 @@ void GameManager::connectNet()
 {
     NetManager& net = netManager();
     net.setContext(std::make_shared<GameNetContext>(*this));
-    net.setStorage(storageManager ? std::make_shared<NetStorageAdapter>(storageManager) : nullptr);
+    net.setStorage(storageManager);
     _netSeams = true;
 }
 
@@ -365,6 +365,11 @@ Popup& GameManager::popup()
 ArenaManager& GameManager::arenaManager()
 {
     return ArenaManager::getInstance();
+}
+
+AssetCore& GameManager::assets()
+{
+    return AssetCore::getInstance();
 }
 
 std::string GameManager::getLang(const std::string& key) const

@@ -37,6 +37,7 @@ class CharacterMain;
 
 class Account;
 class ArenaManager;
+class AssetCore;
 class IStorageManager;
 class ErrorManager;
 class BattleManager;
@@ -72,6 +73,8 @@ public:
     static Account& account();
     static Popup& popup();
     static ArenaManager& arenaManager();
+    // The asset service.
+    static AssetCore& assets();
     // The platform-bound services, written once by the application entry. The hub's friend
     // lists read the social network's app friends, and the scene switch reports each scene to
     // the tracker; both skip a service that is not set.

@@ -5,7 +5,7 @@
 #include "controller/EventManager.h"
 #include "controller/GameManager.h"
 #include "controller/INetContext.h"
-#include "controller/INetStorage.h"
+#include "controller/IStorageManager.h"
 #include "controller/LanguageManager.h"
 #include "controller/Popup.h"
 #include "data/Config.h"
@@ -442,7 +442,7 @@ void NetManager::setupLoginResponse(const json& reply)
         hub->uiControl() = Json::field(reply, "ui");
     }
     if (_storage) {
-        _storage->setAssetData(Json::field(reply, "assets"));
+        _storage->setAssetData(AssetUpdate::fromJson(Json::field(reply, "assets")));
         const json& cacheVersion = Json::field(reply, "cacheVersion");
         if (Json::toBoolean(cacheVersion)) {
             const std::string version = Json::toText(cacheVersion);
@@ -533,7 +533,7 @@ void NetManager::createCharacter(const std::string& name)
 
 void NetManager::login()
 {
-    const std::optional<INetStorage::Account> stored = _storage ? _storage->getAccount() : std::nullopt;
+    const std::optional<StoredAccount> stored = _storage ? _storage->getAccount() : std::nullopt;
     if (!stored) {
         Logger::error(SOURCE, "login :: no stored account");
         return;
@@ -559,7 +559,7 @@ void NetManager::login()
 
 void NetManager::silentLogin(Reply callback)
 {
-    const std::optional<INetStorage::Account> stored = _storage ? _storage->getAccount() : std::nullopt;
+    const std::optional<StoredAccount> stored = _storage ? _storage->getAccount() : std::nullopt;
     if (!stored || stored->id <= 0) {
         Logger::error(SOURCE, "silentLogin :: no stored account");
         return;

@@ -23,7 +23,7 @@
 namespace vk::controller {
 
 class INetContext;
-class INetStorage;
+class IStorageManager;
 
 class NetManager : public plat::EventDispatcher, public ICharacterNet
 {
@@ -48,7 +48,7 @@ public:
     // The character, quest runner, social network, analytics and restart the replies reach.
     void setContext(std::shared_ptr<INetContext> context) { _context = std::move(context); }
     // The account, asset and static-data storage.
-    void setStorage(std::shared_ptr<INetStorage> storage) { _storage = std::move(storage); }
+    void setStorage(std::shared_ptr<IStorageManager> storage) { _storage = std::move(storage); }
 
     // ---- queue, flag and body maker ----
     bool netStatus() const { return _netStatus; }
@@ -216,7 +216,7 @@ private:
     void showDataLines();
 
     std::shared_ptr<INetContext> _context;
-    std::shared_ptr<INetStorage> _storage;
+    std::shared_ptr<IStorageManager> _storage;
 
     bool _netStatus = true;
     std::optional<std::string> _token;

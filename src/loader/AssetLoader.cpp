@@ -82,6 +82,12 @@ std::shared_ptr<AssetLoader> AssetLoader::createPart(const std::string& folder, 
                       clsName, std::move(callback));
     }
     Logger::error(SOURCE, "createPart :: movie name refused >> %s", movieName);
+    return empty(std::move(holder), clsName, std::move(callback));
+}
+
+std::shared_ptr<AssetLoader> AssetLoader::empty(std::shared_ptr<plat::MovieContainer> holder,
+                                                const std::string& clsName, Callback callback)
+{
     std::shared_ptr<AssetLoader> request(
         new AssetLoader("", std::move(holder), clsName, std::move(callback)));
     if (request->_callback) {

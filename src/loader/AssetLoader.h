@@ -48,6 +48,10 @@ public:
                                                    const std::string& clsName, Callback callback);
     // True for a non-empty name of ASCII letters, digits and underscores.
     static bool isMovieName(std::string_view name);
+    // A request that loads nothing: it calls back at once, inside this call, with displayObj
+    // empty, for a part whose movie cannot be named (callers count one callback per part).
+    static std::shared_ptr<AssetLoader> empty(std::shared_ptr<plat::MovieContainer> holder,
+                                              const std::string& clsName, Callback callback);
 
     AssetLoader(const AssetLoader&) = delete;
     AssetLoader& operator=(const AssetLoader&) = delete;

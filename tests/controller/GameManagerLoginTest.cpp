@@ -13,60 +13,16 @@ using vk::controller::StoredAccount;
 
 namespace {
 
-// The storage the hub reads at a login: settings and the stored account.
-struct LoginStorage : vk::controller::IStorageManager
-{
-    std::optional<StoredAccount> account;
-    json settings;
-    int settingsSaved = 0;
-    int systemChecks = 0;
-    void setAssetData(std::optional<vk::controller::AssetUpdate>) override {}
-    void setAccount(int, const std::string&, int) override {}
-    void insertAccount(int, const std::string&, int) override {}
-    std::optional<StoredAccount> getAccount() override { return account; }
-    void deleteAccount() override {}
-    json loadSettings() override { return settings; }
-    void saveSettings(const json& s) override
-    {
-        settings = s;
-        ++settingsSaved;
-    }
-    std::string getAssetVersion() override { return "1.0.0"; }
-    void downloadAssets(Callback callback) override { callback(); }
-    std::optional<vk::controller::CachedAssetRow> getAsset(const std::string&) override
-    {
-        return std::nullopt;
-    }
-    void saveFile(const std::string&, std::string_view) override {}
-    json loadHelpStatus() override { return json::object(); }
-    void saveHelpStatus(const json&) override {}
-    void saveCacheFile(const std::vector<std::string>&, const std::string&, Callback, ProgressCallback,
-                       ErrorCallback, SaveCallback) override
-    {
-    }
-    void checkSystemData() override { ++systemChecks; }
-    std::optional<std::string> getSystemData(const std::string&) override { return std::nullopt; }
-    void saveSystemData(const std::string&, const std::string&) override {}
-    void deleteSystemData() override {}
-    void saveUIData(const std::string&, int, const std::string&) override {}
-    std::optional<vk::controller::UILayoutRow> queryUIData(const std::string&) override
-    {
-        return std::nullopt;
-    }
-};
-
 class GameManagerLoginTest : public NetFixture
 {
 protected:
-    LoginStorage* stored = nullptr;
     std::vector<std::string> social;
 
     void SetUp() override
     {
         NetFixture::SetUp();
-        auto s = std::make_unique<LoginStorage>();
-        stored = s.get();
-        hub->storageManager = std::move(s);
+        // The hub and the server client share the one storage, as in the game.
+        hub->storageManager = storage;
         hub->hooks.socialLogout = [this] { social.push_back("logout"); };
         hub->hooks.getAccessToken = [this](std::function<void(std::optional<std::string>)> done) {
             social.push_back("token");
@@ -116,11 +72,8 @@ TEST_F(GameManagerLoginTest, TheStoredAccountChoosesTheLoginPath)
         NetManager::destroyInstance();
         net().setContext(context);
         net().setStorage(storage);
-        stored->account = c.account;
-        // The server client reads the same account through its own seam.
-        storage->stored = c.account ? std::optional<vk::controller::INetStorage::Account>(
-                                          {c.account->id, c.account->secret, c.account->facebook})
-                                    : std::nullopt;
+        storage->current.reset();
+        storage->stored = c.account;
         vk::data::Config::REGION = c.region;
         hub->init();
         EXPECT_EQ(stage.scenes, c.scenes);
@@ -133,9 +86,9 @@ TEST_F(GameManagerLoginTest, TheStoredAccountChoosesTheLoginPath)
         }
     }
     vk::data::Config::REGION = region;
-    EXPECT_EQ(stored->settings, json({{"SettingBGM", 1}, {"SettingSound", 1}}));
-    EXPECT_EQ(stored->settingsSaved, 1) << "made once, then read";
-    EXPECT_EQ(stored->systemChecks, 4);
+    EXPECT_EQ(storage->settings, json({{"SettingBGM", 1}, {"SettingSound", 1}}));
+    EXPECT_EQ(storage->settingsSaved, 1) << "made once, then read";
+    EXPECT_EQ(storage->systemChecks, 4);
 }
 
 TEST_F(GameManagerLoginTest, StartGoesToTheVillageAndTheStreamEndsWithoutPanels)

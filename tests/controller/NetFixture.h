@@ -8,13 +8,14 @@
 #include "controller/EventManager.h"
 #include "controller/GameManager.h"
 #include "controller/INetContext.h"
-#include "controller/INetStorage.h"
+#include "controller/IStorageManager.h"
 #include "controller/LanguageManager.h"
 #include "controller/NetManager.h"
 #include "controller/Popup.h"
 #include "data/Config.h"
 #include "net/RestfulManager.h"
 #include "support/LogCapture.h"
+#include "support/StorageStub.h"
 #include "support/TestClock.h"
 #include "view/IGameStage.h"
 #include "view/IPopupView.h"
@@ -23,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -127,27 +129,44 @@ struct FakeStage : vk::view::IGameStage
     void clearDebug() override {}
 };
 
-struct FakeStorage : vk::controller::INetStorage
+// The account, asset version and static-data cache the server client reads and writes, and the
+// settings and daily check the hub's login reads.
+struct FakeStorage : testing_support::StorageStub
 {
+    using Account = vk::controller::StoredAccount;
     std::optional<Account> current;
     std::optional<Account> stored;
-    json assetData = "unset";
+    // The asset updates handed over, oldest first.
+    std::vector<std::optional<vk::controller::AssetUpdate>> assetData;
     std::string assetVersion = "1.0.3";
     std::map<std::string, std::string> system;
     int deletes = 0;
+    json settings;
+    int settingsSaved = 0;
+    int systemChecks = 0;
 
-    void setAssetData(const json& update) override { assetData = update; }
+    void setAssetData(std::optional<vk::controller::AssetUpdate> update) override
+    {
+        assetData.push_back(std::move(update));
+    }
     void setAccount(int id, const std::string& secret, int facebook) override
     {
-        current = Account{id, secret, facebook};
+        current = Account{id, secret, facebook, {}};
     }
     void insertAccount(int id, const std::string& secret, int facebook) override
     {
         current.reset();
-        stored = Account{id, secret, facebook};
+        stored = Account{id, secret, facebook, {}};
     }
     std::optional<Account> getAccount() override { return current ? current : stored; }
+    json loadSettings() override { return settings; }
+    void saveSettings(const json& s) override
+    {
+        settings = s;
+        ++settingsSaved;
+    }
     std::string getAssetVersion() override { return assetVersion; }
+    void checkSystemData() override { ++systemChecks; }
     std::optional<std::string> getSystemData(const std::string& key) override
     {
         auto it = system.find(key);
@@ -367,6 +386,42 @@ protected:
     }
 
     static vk::controller::NetManager& net() { return vk::controller::NetManager::getInstance(); }
+
+    // One row of a path-and-body table: the call to make, the path it posts and its own body.
+    struct PostedCall
+    {
+        std::function<void()> call;
+        const char* path;
+        json body;
+    };
+
+    // The body of a posted request without the fields every call carries.
+    json own(std::size_t index) const
+    {
+        json body = wire.posted.at(index).body;
+        body.erase("authToken");
+        body.erase("requestId");
+        return body;
+    }
+
+    // Makes each call in turn: it must post one request to its path with its body and a
+    // requestId. Each is answered with an empty reply, and so is any task refresh after it.
+    void expectPosts(const std::vector<PostedCall>& calls)
+    {
+        for (const PostedCall& c : calls) {
+            SCOPED_TRACE(c.path);
+            const std::size_t before = wire.posted.size();
+            c.call();
+            ASSERT_EQ(wire.posted.size(), before + 1);
+            EXPECT_EQ(wire.posted.back().path, c.path);
+            EXPECT_EQ(own(before), c.body);
+            EXPECT_TRUE(wire.posted.back().body["requestId"].is_string());
+            wire.reply(c.path, json::object());
+            while (wire.openCount() > 0) {
+                wire.reply("character/tasks/update", json::object());
+            }
+        }
+    }
 };
 
 } // namespace net_test

@@ -7,15 +7,6 @@ namespace {
 
 class NetManagerCallsTest : public NetFixture
 {
-protected:
-    // The body without the fields every call carries.
-    json own(std::size_t index)
-    {
-        json body = wire.posted.at(index).body;
-        body.erase("authToken");
-        body.erase("requestId");
-        return body;
-    }
 };
 
 const json GEAR = {{"id", 1300001}, {"u", "a1"}};
@@ -26,13 +17,7 @@ const json REMOVE = json::array({{{"id", 1900001}, {"u", "s1"}}});
 
 TEST_F(NetManagerCallsTest, EachCallPostsItsPathAndBody)
 {
-    struct Case
-    {
-        std::function<void()> call;
-        const char* path;
-        json body;
-    };
-    const Case cases[] = {
+    expectPosts({
         {[] { net().rename("Sora"); }, "character/rename", {{"name", "Sora"}}},
         {[] { net().sellItem(json::array({GEAR})); }, "character/items", {{"items", json::array({GEAR})}}},
         {[] { net().sellItem(GEAR); }, "character/item", {{"item", GEAR}}},
@@ -76,19 +61,7 @@ TEST_F(NetManagerCallsTest, EachCallPostsItsPathAndBody)
          "guardian/evolve/2000002",
          {{"guardian", GEAR}, {"remove", REMOVE}}},
         {[] { net().refreshTask(); }, "character/tasks/update", json::object()},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.path);
-        const std::size_t before = wire.posted.size();
-        c.call();
-        ASSERT_EQ(wire.posted.size(), before + 1);
-        EXPECT_EQ(wire.posted.back().path, c.path);
-        EXPECT_EQ(own(before), c.body);
-        wire.reply(c.path, json::object());
-        while (wire.openCount() > 0) { // follow-up task refreshes
-            wire.reply("character/tasks/update", json::object());
-        }
-    }
+    });
 }
 
 TEST_F(NetManagerCallsTest, LocalChangesComeFirstWhateverTheReply)

@@ -47,7 +47,7 @@ protected:
         Config::APP_STORE_URL = "https://store.test/app";
         Config::GOOGLE_PLAY_URL = "https://play.test/app";
         Config::OS = Config::OS_ANDROID;
-        storage->stored = vk::controller::INetStorage::Account{100001001, SECRET, 0};
+        storage->stored = vk::controller::StoredAccount{100001001, SECRET, 0, {}};
         // All four data sets cached, so a login ends in "complete" without data requests.
         for (const char* set : vk::controller::NetManager::DATA_SETS) {
             storage->system[set] = json{{set, json::array()}}.dump();
@@ -83,7 +83,10 @@ TEST_F(NetManagerLoginTest, StoredAccountLoginFillsTheGameAndFetchesData)
     EXPECT_EQ(Account::getInstance().mail, 2);
     EXPECT_EQ(hub->news().size(), 1u);
     EXPECT_EQ(hub->helpData()["MainScene"]["title"], "Village");
-    EXPECT_EQ(storage->assetData["version"], "1.0.4");
+    ASSERT_EQ(storage->assetData.size(), 1u);
+    ASSERT_TRUE(storage->assetData[0]);
+    EXPECT_EQ(storage->assetData[0]->version, "1.0.4");
+    EXPECT_EQ(storage->assetData[0]->files, (std::vector<std::string>{"textures/a.png"}));
     EXPECT_EQ(context->userIds, (std::vector<std::string>{"100001001"}));
     EXPECT_EQ(context->mainChar["name"], "Kaede");
     EXPECT_EQ(context->arenaRecord["badge"], 2);
@@ -122,7 +125,7 @@ TEST_F(NetManagerLoginTest, UpdateDemandStopsBeforeTheSetUp)
         EXPECT_EQ(view->texts(), (std::vector<std::string>{"Please update."}));
         EXPECT_TRUE(stage.inputEnabled);
         EXPECT_FALSE(net().isConnected()) << "no set-up";
-        EXPECT_EQ(storage->assetData, "unset");
+        EXPECT_TRUE(storage->assetData.empty());
         view->pressOk();
         EXPECT_FALSE(stage.inputEnabled) << "the game stays behind the closed gate";
         EXPECT_EQ(plat::UrlLauncher::instance().lastOpened(), *c.opened ? c.opened : "https://reset.test/");

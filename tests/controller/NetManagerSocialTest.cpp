@@ -21,15 +21,6 @@ protected:
         vk::controller::LanguageManager::getInstance().parse("s18|You got {0} pal points.");
     }
 
-    // The body without the fields every call carries.
-    json own(std::size_t index) const
-    {
-        json body = wire.posted.at(index).body;
-        body.erase("authToken");
-        body.erase("requestId");
-        return body;
-    }
-
     CharacterMain& signIn(json record = {{"id", 100001005}, {"pal", 0}, {"inv", json::array()}})
     {
         hub->mainChar = std::make_shared<CharacterMain>(100001005, std::make_shared<json>(std::move(record)));
@@ -44,13 +35,7 @@ const json MATERIAL = {{"id", 1900099}, {"u", "m1"}};
 TEST_F(NetManagerSocialTest, EachCallPostsItsPathAndBody)
 {
     context->socialIds = {"fb1", "fb2"};
-    struct Case
-    {
-        std::function<void()> call;
-        const char* path;
-        json body;
-    };
-    const Case cases[] = {
+    expectPosts({
         {[] { net().getFriends(); }, "character/friends", {{"friends", {"fb1", "fb2"}}}},
         {[] { net().friendSearch(100001003, {}); }, "friends/search/100001003", json::object()},
         {[] { net().friendRequest(100001003); }, "friends/request/100001003", json::object()},
@@ -80,20 +65,7 @@ TEST_F(NetManagerSocialTest, EachCallPostsItsPathAndBody)
         {[] { net().putJadeIntoPool(6, {}); }, "event/put/6", json::object()},
         {[] { net().getMarketList({}); }, "items/market", json::object()},
         {[] { net().buyItem(1800006, {}); }, "character/item/1800006", json::object()},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.path);
-        const std::size_t before = wire.posted.size();
-        c.call();
-        ASSERT_EQ(wire.posted.size(), before + 1);
-        EXPECT_EQ(wire.posted.back().path, c.path);
-        EXPECT_EQ(own(before), c.body);
-        EXPECT_TRUE(wire.posted.back().body["requestId"].is_string());
-        wire.reply(c.path, json::object());
-        while (wire.openCount() > 0) { // the task refresh after a request
-            wire.reply("character/tasks/update", json::object());
-        }
-    }
+    });
 }
 
 TEST_F(NetManagerSocialTest, IdsThatCannotNameAPathSendNothing)

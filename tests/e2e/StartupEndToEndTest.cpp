@@ -29,6 +29,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <mutex>
+#include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 using vk::controller::GameManager;
@@ -43,13 +46,46 @@ constexpr const char* UPDATE_VERSION = "1.0.1";
 constexpr const char* UPDATE_PNG = "textures/update/badge.png";
 constexpr const char* UPDATE_XML = "textures/update/badge.xml";
 
+// The server's line per call, written on its threads and read by the test.
+class ServerCalls
+{
+public:
+    void add(const std::string& line)
+    {
+        std::lock_guard lock(_mutex);
+        _lines.push_back(line);
+    }
+    // The requestId of every call to path, oldest first, each with its outcome.
+    std::vector<std::pair<std::string, std::string>> requests(const std::string& path)
+    {
+        std::lock_guard lock(_mutex);
+        std::vector<std::pair<std::string, std::string>> out;
+        const std::string field = " :: request ";
+        for (const std::string& line : _lines) {
+            const std::size_t at = line.find(field);
+            if (line.rfind(path + " :: ", 0) != 0 || at == std::string::npos) {
+                continue;
+            }
+            const std::size_t id = at + field.size();
+            const std::size_t end = line.find(" :: ", id);
+            out.emplace_back(line.substr(id, end - id), end == std::string::npos ? "" : line.substr(end + 4));
+        }
+        return out;
+    }
+
+private:
+    std::mutex _mutex;
+    std::vector<std::string> _lines;
+};
+
 class StartupEndToEndTest : public ::testing::Test
 {
 protected:
+    ServerCalls serverCalls;
     testing_support::TestClock clock;
     testing_support::LogCapture log;
     testing_support::TempDir device{"tessaroc-device"};
-    testing_support::LocalServer server{[](server::ServerOptions& options) {
+    testing_support::LocalServer server{[this](server::ServerOptions& options) {
         const fs::path root = options.dataDir.parent_path() / "served";
         fs::create_directories(root / UPDATE_VERSION / "textures/update");
         std::ofstream(root / UPDATE_VERSION / UPDATE_PNG, std::ios::binary) << [] {
@@ -63,7 +99,8 @@ protected:
                               << R"(", ")" << UPDATE_XML << R"("]})";
         options.assetsDir = root;
         options.assetUpdateFile = update;
-        options.log = false;
+        options.log = true;
+        options.logSink = [this](const std::string& line) { serverCalls.add(line); };
     }};
     plat::Files files;
     plat::HttpClient http;
@@ -255,7 +292,14 @@ TEST_F(StartupEndToEndTest, ADroppedReplyIsResentOnceAfterTheNetworkPrompt)
                NetManager::getInstance().awaitingRetry() == 0;
     }));
     EXPECT_FALSE(hub->stopped());
-    // A resend under a new requestId would have been applied a second time.
+    // The server saw the first send (applied, reply lost) and the resend with the same requestId,
+    // answered with the first answer.
+    const auto sends = serverCalls.requests("character/inventory");
+    ASSERT_EQ(sends.size(), 2u);
+    EXPECT_FALSE(sends[0].first.empty());
+    EXPECT_EQ(sends[1].first, sends[0].first) << "resent with the same requestId";
+    EXPECT_EQ(sends[0].second, "ok");
+    EXPECT_EQ(sends[1].second, "repeat: answered with the first answer");
     EXPECT_EQ(server.jade(player), jadeBefore - 10) << "applied once";
     const std::string token = NetManager::getInstance().createObject()["authToken"];
     EXPECT_NO_SECRET_IN_LOG(log, player.secret, token);

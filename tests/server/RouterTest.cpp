@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <mutex>
+#include <string>
+#include <vector>
+
 using nlohmann::json;
 using testing_support::LocalServer;
 
@@ -107,6 +111,34 @@ TEST_F(RouterTest, AStateChangingCallIsAppliedOncePerRequestId)
     json last = {{"requestId", "bag-last"}};
     EXPECT_EQ(local.refusal(broke, "character/inventory", last), "not enough jade");
     EXPECT_EQ(local.record(broke)["inv_size"], 60);
+}
+
+TEST(RouterLogTest, TheCallLineNamesTheRequestAndARepeatButNoCredential)
+{
+    std::mutex mutex;
+    std::vector<std::string> lines;
+    LocalServer logged([&](server::ServerOptions& options) {
+        options.log = true;
+        options.logSink = [&](const std::string& line) {
+            std::lock_guard lock(mutex);
+            lines.push_back(line);
+        };
+    });
+    auto player = logged.newPlayer();
+    json body = {{"requestId", "bag-7"}};
+    logged.post(player, "character/inventory", body);
+    logged.post(player, "character/inventory", body);
+
+    std::lock_guard lock(mutex);
+    ASSERT_GE(lines.size(), 2u);
+    const std::string prefix =
+        "character/inventory :: account " + std::to_string(player.id) + " :: request bag-7";
+    EXPECT_EQ(lines[lines.size() - 2], prefix + " :: ok");
+    EXPECT_EQ(lines.back(), prefix + " :: repeat: answered with the first answer");
+    for (const std::string& line : lines) {
+        EXPECT_EQ(line.find(player.secret), std::string::npos) << line;
+        EXPECT_EQ(line.find(player.token), std::string::npos) << line;
+    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The start-up loader: view registrations, the cache-first common asset set and the movies.
 #include "mobile/controller/GameMobile.h"
 
+#include "controller/AssetCore.h"
 #include "controller/GameManager.h"
 #include "controller/IStorageManager.h"
 #include "controller/LanguageManager.h"
@@ -8,7 +9,6 @@
 #include "data/Config.h"
 #include "data/SceneData.h"
 #include "mobile/controller/StorageManager.h"
-#include "mobile/utils/CommonAssets.h"
 #include "mobile/view/GameStage.h"
 #include "mobile/view/PlaceholderView.h"
 #include "mobile/view/PopupView.h"
@@ -17,9 +17,7 @@
 #include "platform/core/FrameClock.h"
 #include "platform/display/AssetSet.h"
 #include "platform/display/Texture.h"
-#include "platform/display/TextureAtlas.h"
 #include "platform/io/BulkLoader.h"
-#include "platform/io/Zlib.h"
 #include "platform/movie/MovieLibrary.h"
 #include "utils/Logger.h"
 
@@ -31,6 +29,7 @@
 namespace vk::mobile::controller {
 
 using data::Config;
+using vk::controller::AssetCore;
 using vk::controller::GameManager;
 using vk::utils::Logger;
 
@@ -43,10 +42,6 @@ std::unique_ptr<GameMobile>& instance()
     return one;
 }
 
-bool isAbsolute(const std::string& path)
-{
-    return path.find("http") != std::string::npos || path.find(":/") != std::string::npos;
-}
 } // namespace
 
 GameMobile& GameMobile::i()
@@ -70,8 +65,8 @@ GameMobile::GameMobile()
 
 GameMobile::~GameMobile()
 {
-    if (_assets && vk::mobile::utils::CommonAssets::get() == _assets) {
-        vk::mobile::utils::CommonAssets::set(nullptr);
+    if (_assets && AssetCore::commonAssets == _assets) {
+        AssetCore::commonAssets = nullptr;
     }
 }
 
@@ -146,76 +141,6 @@ void GameMobile::delayCall(std::function<void()> call, double delay)
     plat::FrameClock::main().delayCall(_owner.bind(std::move(call)), delay);
 }
 
-std::optional<GameMobile::CachedAsset> GameMobile::createAssetFromCache(const std::string& path)
-{
-    GameManager* hub = GameManager::i();
-    if (!hub || !hub->storageManager) {
-        return std::nullopt;
-    }
-    std::optional<vk::controller::CachedAssetRow> row = hub->storageManager->getAsset(path);
-    if (!row) {
-        return std::nullopt;
-    }
-    Logger::debug(SOURCE, "createAssetFromCache :: using database asset ... path >> %s", path);
-    CachedAsset asset;
-    if (row->type == "png" || row->type == "jpg") {
-        std::vector<std::uint8_t> argb = plat::Zlib::uncompress(row->rawdata);
-        const std::size_t size =
-            static_cast<std::size_t>(row->width) * static_cast<std::size_t>(row->height) * 4;
-        if (row->width <= 0 || row->height <= 0 || argb.size() != size) {
-            throw std::runtime_error("GameMobile::createAssetFromCache :: pixels do not fit the size >> " +
-                                     path);
-        }
-        // The cache keeps alpha first; textures take red first.
-        for (std::size_t i = 0; i < size; i += 4) {
-            const std::uint8_t a = argb[i];
-            argb[i] = argb[i + 1];
-            argb[i + 1] = argb[i + 2];
-            argb[i + 2] = argb[i + 3];
-            argb[i + 3] = a;
-        }
-        asset.texture = plat::Texture::fromPixels(row->width, row->height, std::move(argb));
-    } else if (row->type == "atf") {
-        asset.texture = plat::Texture::fromBytes(plat::Zlib::uncompress(row->rawdata));
-    } else if (row->type == "xml") {
-        auto xml = std::make_shared<pugi::xml_document>();
-        pugi::xml_parse_result parsed = xml->load_buffer(row->rawdata.data(), row->rawdata.size());
-        if (!parsed) {
-            throw std::runtime_error("GameMobile::createAssetFromCache :: XML does not parse >> " + path);
-        }
-        asset.xml = std::move(xml);
-    } else {
-        return std::nullopt;
-    }
-    return asset;
-}
-
-void GameMobile::processXmls(std::vector<std::shared_ptr<pugi::xml_document>>& xmls)
-{
-    // Atlases first, so that every atlas is made before an unknown description stops the start.
-    std::stable_partition(xmls.begin(), xmls.end(), [](const auto& xml) {
-        return std::string(xml->document_element().name()) == "TextureAtlas";
-    });
-    for (auto& xml : xmls) {
-        pugi::xml_node root = xml->document_element();
-        const std::string rootName = root.name();
-        if (rootName != "TextureAtlas") {
-            throw std::runtime_error("XML contents not recognized: " + rootName);
-        }
-        const std::string name = plat::AssetSet::getName(root.attribute("imagePath").as_string());
-        std::shared_ptr<plat::Texture> texture = _assets->getTexture(name);
-        if (!texture) {
-            // The image is not cached: the atlas cannot be made from the cache.
-            Logger::error(SOURCE, "loadAssets :: cached atlas without its texture >> %s", name);
-            continue;
-        }
-        _assets->addTextureAtlas(name, std::make_shared<plat::TextureAtlas>(texture, root));
-        _assets->removeTexture(name, false);
-        xml.reset();
-    }
-    xmls.clear();
-}
-
 void GameMobile::loadAssets(std::function<void()> callback)
 {
     if (_assets) {
@@ -226,24 +151,14 @@ void GameMobile::loadAssets(std::function<void()> callback)
     if (_options.urlLoader) {
         _assets->setUrlLoader(_options.urlLoader);
     }
-    vk::mobile::utils::CommonAssets::set(_assets);
+    AssetCore::commonAssets = _assets;
 
+    const std::vector<std::string> files(COMMON_FILES.begin(), COMMON_FILES.end());
     std::vector<std::shared_ptr<pugi::xml_document>> xmls;
-    std::vector<std::string> toLoad;
-    for (const char* path : COMMON_FILES) {
-        std::optional<CachedAsset> cached = createAssetFromCache(path);
-        if (!cached) {
-            toLoad.emplace_back(path);
-        } else if (cached->texture) {
-            _assets->addTexture(plat::AssetSet::getName(path), cached->texture);
-        } else if (cached->xml) {
-            xmls.push_back(cached->xml);
-        }
-    }
-    processXmls(xmls);
-
-    for (const std::string& path : toLoad) {
-        _assets->enqueue(isAbsolute(path) ? path : Config::STATIC_SERVER + path);
+    const std::vector<std::string> misses = AssetCore::processItems(files, *_assets, xmls);
+    AssetCore::processXmls(*_assets, xmls, false);
+    for (const std::string& url : AssetCore::resolveLoadingItems(misses)) {
+        _assets->enqueue(url);
     }
     if (_assets->numQueuedAssets() == 0) {
         commonProgress(1.0, callback);
@@ -253,6 +168,9 @@ void GameMobile::loadAssets(std::function<void()> callback)
     _assets->loadQueue(_owner.bind(std::function<void(double)>([this, loading, callback](double ratio) {
         // A report of a set that a later loadAssets replaced is not ours any more.
         if (loading.lock() == _assets) {
+            if (ratio >= 1.0) {
+                AssetCore::reportFailures(*_assets, "loadAssets");
+            }
             commonProgress(ratio, callback);
         }
     })));

@@ -8,7 +8,6 @@
 #include <array>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,13 +16,8 @@ class AssetSet;
 class BulkLoader;
 class Event;
 class HttpClient;
-class Texture;
 class UrlLoader;
 } // namespace plat
-
-namespace pugi {
-class xml_document;
-}
 
 namespace vk::mobile::view {
 class GameStage;
@@ -145,14 +139,6 @@ private:
     void commonProgress(double ratio, const std::function<void()>& callback);
     void loadSwf();
     void moviesComplete();
-    // A cached file as a texture or an XML document; nothing when the file is not cached.
-    struct CachedAsset
-    {
-        std::shared_ptr<plat::Texture> texture;
-        std::shared_ptr<pugi::xml_document> xml;
-    };
-    static std::optional<CachedAsset> createAssetFromCache(const std::string& path);
-    void processXmls(std::vector<std::shared_ptr<pugi::xml_document>>& xmls);
 };
 
 } // namespace vk::mobile::controller

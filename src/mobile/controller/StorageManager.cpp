@@ -16,7 +16,6 @@
 #include "platform/io/ImageCodec.h"
 #include "platform/io/Json.h"
 #include "platform/io/Zlib.h"
-#include "platform/services/CredentialStore.h"
 #include "utils/Logger.h"
 #include "utils/TimeUtil.h"
 #include "view/IGameStage.h"
@@ -318,30 +317,13 @@ void StorageManager::rebuildAssetDatabase(const std::string& reason)
     }
 }
 
-plat::CredentialStore& StorageManager::credentials()
-{
-    if (!_credentials) {
-        fs::path keyFile = _options.credentialKeyFile;
-        if (keyFile.empty()) {
-            try {
-                keyFile = plat::CredentialStore::defaultKeyFile(Config::APP_ID);
-            } catch (const std::exception& e) {
-                throw StorageError(std::string("StorageManager::credentials :: no place for the key >> ") +
-                                   e.what());
-            }
-        }
-        _credentials = std::make_unique<plat::CredentialStore>(std::move(keyFile));
-    }
-    return *_credentials;
-}
-
 // ---- start-up ----
 
 StorageManager::StorageManager() : StorageManager(Options{}) {}
 
 StorageManager::StorageManager(Options options)
     : _options(std::move(options)), _files(_options.files ? *_options.files : plat::Files::instance()),
-      _http(_options.http ? *_options.http : plat::HttpClient::instance())
+      _http(_options.http ? *_options.http : plat::HttpClient::instance()), _seal(_options.credentialKeyFile)
 {
     createAccountTable();
     withAssetDb("StorageManager", [this](Database& db) { createAssetTables(db); });
@@ -403,7 +385,7 @@ void StorageManager::cleanupStorage()
     }
     std::optional<fs::path> keyFile;
     try {
-        keyFile = credentials().keyFile();
+        keyFile = _seal.keyFile();
     } catch (const StorageError& e) {
         Logger::error(SOURCE, "cleanupStorage :: %s", e.what());
     }
@@ -466,13 +448,7 @@ void StorageManager::setAccount(int id, const std::string& secret, int facebook)
 void StorageManager::insertAccount(int id, const std::string& secret, int facebook)
 {
     _account.reset();
-    std::string sealed;
-    try {
-        sealed = credentials().seal(secret);
-    } catch (const plat::CredentialStoreError& e) {
-        throw StorageError(std::string("StorageManager::insertAccount :: the secret cannot be sealed >> ") +
-                           e.what());
-    }
+    const std::string sealed = _seal.seal("insertAccount", secret);
     withAccountDb("insertAccount", [&](Database& db) {
         // The old account goes only together with the new one's arrival.
         plat::Transaction transaction(db);
@@ -504,27 +480,17 @@ std::optional<StoredAccount> StorageManager::getAccount()
             stored = read.columnText(1);
             account.facebook = read.columnInt(2);
         }
-        if (plat::CredentialStore::isSealed(stored)) {
-            std::optional<std::string> secret = credentials().unseal(stored);
-            if (!secret) {
-                // Kept as it is: a later login that stores an account replaces it.
-                Logger::error(SOURCE, "getAccount :: the stored secret cannot be unsealed >> account %s",
-                              account.id);
-                return;
-            }
-            account.secret = std::move(*secret);
-        } else {
-            account.secret = stored;
-            try {
+        std::optional<std::string> secret =
+            _seal.open("getAccount", account.id, stored, [&db, &account](const std::string& sealed) {
                 db.prepare("UPDATE account SET secret = :secret WHERE id = :id")
-                    .bind(":secret", credentials().seal(stored))
+                    .bind(":secret", sealed)
                     .bind(":id", account.id)
                     .run();
-                Logger::info(SOURCE, "getAccount :: a secret stored in the clear is now sealed");
-            } catch (const plat::CredentialStoreError& e) {
-                Logger::error(SOURCE, "getAccount :: the secret cannot be sealed >> %s", e.what());
-            }
+            });
+        if (!secret) {
+            return;
         }
+        account.secret = std::move(*secret);
         _account = std::move(account);
     });
     return _account;

@@ -3,6 +3,7 @@
 // the per-version cache folder and the tidying of the storage folder at start.
 #pragma once
 
+#include "controller/AccountSeal.h"
 #include "controller/IStorageManager.h"
 #include "platform/core/OwnerToken.h"
 
@@ -13,7 +14,6 @@
 #include <set>
 
 namespace plat {
-class CredentialStore;
 class Database;
 class Files;
 class HttpClient;
@@ -115,14 +115,13 @@ private:
     plat::Files& _files;
     plat::HttpClient& _http;
     std::map<std::string, std::unique_ptr<plat::Database>> _pool;
-    std::unique_ptr<plat::CredentialStore> _credentials;
+    vk::controller::AccountSeal _seal;
     std::optional<vk::controller::StoredAccount> _account;
     std::optional<vk::controller::AssetUpdate> _assetData;
     std::list<std::unique_ptr<Download>> _downloads;
     std::set<std::string> _pendingWrites;
     plat::Owner _owner;
 
-    plat::CredentialStore& credentials();
     void createAccountTable();
     void createAssetTables(plat::Database& db);
     void compareGameVersion();

@@ -1,5 +1,6 @@
 #include "mobile/utils/CommonAssets.h"
 
+#include "controller/AssetCore.h"
 #include "platform/display/AssetSet.h"
 #include "platform/display/Image.h"
 #include "platform/display/Quad.h"
@@ -10,10 +11,10 @@
 namespace vk::mobile::utils {
 
 namespace {
+// The asset service's common set: one set, however it is reached.
 std::shared_ptr<plat::AssetSet>& slot()
 {
-    static std::shared_ptr<plat::AssetSet> assets;
-    return assets;
+    return vk::controller::AssetCore::commonAssets;
 }
 } // namespace
 

@@ -1,12 +1,15 @@
 // Stand-in scenes and panels for views that are not built yet.
 #include "mobile/view/PlaceholderView.h"
 
+#include "controller/AssetCore.h"
+#include "controller/GameManager.h"
 #include "data/Config.h"
 #include "mobile/elements/ButtonExtended.h"
 #include "mobile/elements/TextFieldExtended.h"
 #include "mobile/utils/CommonAssets.h"
 #include "platform/core/Event.h"
 #include "platform/display/Quad.h"
+#include "view/IGameStage.h"
 
 namespace vk::mobile::view {
 
@@ -43,6 +46,14 @@ void PlaceholderScene::show()
             getChildAt(i)->setVisible(false);
         }
     });
+    controller::AssetCore::i().preloadScene(
+        _viewName, _owner.bind(std::function<void(const std::shared_ptr<plat::AssetSet>&)>(
+                       [](const std::shared_ptr<plat::AssetSet>&) {
+                           controller::GameManager* hub = controller::GameManager::i();
+                           if (hub && hub->gameStage) {
+                               hub->gameStage->closeLoading(true);
+                           }
+                       })));
 }
 
 PlaceholderPanel::PlaceholderPanel(std::string viewName) : _viewName(std::move(viewName)) {}

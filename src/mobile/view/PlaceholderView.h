@@ -4,6 +4,7 @@
 #pragma once
 
 #include "mobile/view/SceneCore.h"
+#include "platform/core/OwnerToken.h"
 #include "platform/display/Sprite.h"
 #include "view/IPanelCore.h"
 
@@ -24,6 +25,7 @@ public:
 };
 
 // A scene not built yet; its Close hides the stand-in's content (there is no scene to go back to).
+// Like a built scene it loads its scene files first and then takes the loading overlay away.
 class PlaceholderScene : public SceneCore
 {
 public:
@@ -33,6 +35,7 @@ public:
 
 private:
     std::string _viewName;
+    plat::Owner _owner;
 };
 
 // A panel not built yet; its Close closes it.

@@ -4,7 +4,6 @@
 #include "platform/db/KeyValueStore.h"
 #include "platform/io/Files.h"
 #include "platform/io/Json.h"
-#include "platform/services/CredentialStore.h"
 #include "utils/Logger.h"
 
 #include <nlohmann/json.hpp>
@@ -29,7 +28,10 @@ constexpr const char* HELP_STATUS = "help_status";
 
 StorageManager::StorageManager() : StorageManager(Options{}) {}
 
-StorageManager::StorageManager(Options options) : _options(std::move(options)) {}
+StorageManager::StorageManager(Options options)
+    : _options(std::move(options)), _seal(_options.credentialKeyFile)
+{
+}
 
 StorageManager::~StorageManager() = default;
 
@@ -45,23 +47,6 @@ plat::KeyValueStore* StorageManager::getSharedObject()
         }
     }
     return _store.get();
-}
-
-plat::CredentialStore& StorageManager::credentials()
-{
-    if (!_credentials) {
-        std::filesystem::path keyFile = _options.credentialKeyFile;
-        if (keyFile.empty()) {
-            try {
-                keyFile = plat::CredentialStore::defaultKeyFile(Config::APP_ID);
-            } catch (const std::exception& e) {
-                throw StorageError(std::string("StorageManager::credentials :: no place for the key >> ") +
-                                   e.what());
-            }
-        }
-        _credentials = std::make_unique<plat::CredentialStore>(std::move(keyFile));
-    }
-    return *_credentials;
 }
 
 void StorageManager::write(const char* method, const std::string& key, const json& value)
@@ -90,13 +75,7 @@ void StorageManager::insertAccount(int id, const std::string& secret, int facebo
     if (Config::OS != Config::WEB_DEV) {
         return;
     }
-    std::string sealed;
-    try {
-        sealed = credentials().seal(secret);
-    } catch (const plat::CredentialStoreError& e) {
-        throw StorageError(std::string("StorageManager::insertAccount :: the secret cannot be sealed >> ") +
-                           e.what());
-    }
+    const std::string sealed = _seal.seal("insertAccount", secret);
     write("insertAccount", ACCOUNT, json{{"id", id}, {"secret", sealed}, {"facebook", facebook}});
 }
 
@@ -123,26 +102,17 @@ std::optional<StoredAccount> StorageManager::getCachedAccount()
     StoredAccount account;
     account.id = plat::Json::toInt(plat::Json::field(entry, "id"));
     account.facebook = plat::Json::toInt(plat::Json::field(entry, "facebook"));
-    const std::string stored = plat::Json::textField(entry, "secret");
-    if (plat::CredentialStore::isSealed(stored)) {
-        std::optional<std::string> secret = credentials().unseal(stored);
-        if (!secret) {
-            Logger::error(SOURCE, "getCachedAccount :: the stored secret cannot be unsealed >> account %s",
-                          account.id);
-            return std::nullopt;
-        }
-        account.secret = std::move(*secret);
-        return account;
+    std::optional<std::string> secret =
+        _seal.open("getCachedAccount", account.id, plat::Json::textField(entry, "secret"),
+                   [&](const std::string& sealed) {
+                       json resealed = entry;
+                       resealed["secret"] = sealed;
+                       write("getCachedAccount", ACCOUNT, resealed);
+                   });
+    if (!secret) {
+        return std::nullopt;
     }
-    account.secret = stored;
-    try {
-        json sealed = entry;
-        sealed["secret"] = credentials().seal(stored);
-        write("getCachedAccount", ACCOUNT, sealed);
-        Logger::info(SOURCE, "getCachedAccount :: a secret stored in the clear is now sealed");
-    } catch (const plat::CredentialStoreError& e) {
-        Logger::error(SOURCE, "getCachedAccount :: the secret cannot be sealed >> %s", e.what());
-    }
+    account.secret = std::move(*secret);
     return account;
 }
 

@@ -2,13 +2,13 @@
 // and the help status in the local key-value store "ts.db"; every asset and data cache is absent.
 #pragma once
 
+#include "controller/AccountSeal.h"
 #include "controller/IStorageManager.h"
 
 #include <filesystem>
 #include <memory>
 
 namespace plat {
-class CredentialStore;
 class KeyValueStore;
 } // namespace plat
 
@@ -66,14 +66,13 @@ public:
 private:
     Options _options;
     std::unique_ptr<plat::KeyValueStore> _store;
-    std::unique_ptr<plat::CredentialStore> _credentials;
+    vk::controller::AccountSeal _seal;
     std::optional<vk::controller::StoredAccount> _account;
     std::optional<vk::controller::AssetUpdate> _assetData;
     bool _refusalLogged = false;
 
     // The store, opened on first use; null while the platform refuses it.
     plat::KeyValueStore* getSharedObject();
-    plat::CredentialStore& credentials();
     // Writes one entry; a failed write raises StorageError naming the method.
     void write(const char* method, const std::string& key, const nlohmann::json& value);
 };

@@ -14,6 +14,7 @@
 #include "platform/io/AtfTexture.h"
 #include "platform/io/ImageCodec.h"
 #include "platform/io/Zlib.h"
+#include "support/AssetRowStorage.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 #include "support/TestClock.h"
@@ -30,6 +31,7 @@ using vk::controller::CachedAssetRow;
 using vk::controller::GameManager;
 using vk::data::Config;
 using vk::mobile::controller::GameMobile;
+using Rows = testing_support::AssetRowStorage;
 
 namespace {
 
@@ -52,73 +54,6 @@ struct OverlayStage : vk::view::IGameStage
     void clearDebug() override {}
 };
 
-// Answers every file on the next frame with an error; counts what was asked for.
-struct CountingLoader : plat::UrlLoader
-{
-    std::vector<std::string> urls;
-    void load(const std::string& url, Callback done) override
-    {
-        urls.push_back(url);
-        plat::FrameClock::main().delayCall([done] { done(plat::UrlLoadResult{false, {}, "not here"}); }, 0);
-    }
-};
-
-// The asset database as the loader sees it: rows by path, every other operation unused.
-struct RowStorage : vk::controller::IStorageManager
-{
-    std::map<std::string, CachedAssetRow> rows;
-    std::vector<std::string> asked;
-    void setAssetData(std::optional<vk::controller::AssetUpdate>) override {}
-    void setAccount(int, const std::string&, int) override {}
-    void insertAccount(int, const std::string&, int) override {}
-    std::optional<vk::controller::StoredAccount> getAccount() override { return std::nullopt; }
-    void deleteAccount() override {}
-    nlohmann::json loadSettings() override { return nullptr; }
-    void saveSettings(const nlohmann::json&) override {}
-    std::string getAssetVersion() override { return "1"; }
-    void downloadAssets(Callback callback) override { callback(); }
-    std::optional<CachedAssetRow> getAsset(const std::string& path) override
-    {
-        asked.push_back(path);
-        auto it = rows.find(path);
-        return it == rows.end() ? std::nullopt : std::optional<CachedAssetRow>(it->second);
-    }
-    void saveFile(const std::string&, std::string_view) override {}
-    nlohmann::json loadHelpStatus() override { return nlohmann::json::object(); }
-    void saveHelpStatus(const nlohmann::json&) override {}
-    void saveCacheFile(const std::vector<std::string>&, const std::string&, Callback, ProgressCallback,
-                       ErrorCallback, SaveCallback) override
-    {
-    }
-    void checkSystemData() override {}
-    std::optional<std::string> getSystemData(const std::string&) override { return std::nullopt; }
-    void saveSystemData(const std::string&, const std::string&) override {}
-    void deleteSystemData() override {}
-    void saveUIData(const std::string&, int, const std::string&) override {}
-    std::optional<vk::controller::UILayoutRow> queryUIData(const std::string&) override
-    {
-        return std::nullopt;
-    }
-};
-
-CachedAssetRow atfRow(const std::string& path)
-{
-    plat::RgbaImage image{8, 8, std::vector<std::uint8_t>(8 * 8 * 4, 0xFF)};
-    std::vector<std::uint8_t> atf = plat::AtfTexture::encode(image);
-    return CachedAssetRow{path, "atf", "2", plat::Zlib::compress(atf), 8, 8};
-}
-
-CachedAssetRow xmlRow(const std::string& path, const std::string& text)
-{
-    return CachedAssetRow{path, "xml", "2", std::vector<std::uint8_t>(text.begin(), text.end()), 0, 0};
-}
-
-std::string atlasXml(const std::string& image)
-{
-    return "<TextureAtlas imagePath=\"" + image + ".png\"><SubTexture name=\"" + image +
-           "_a\" x=\"0\" y=\"0\" width=\"4\" height=\"4\"/></TextureAtlas>";
-}
-
 } // namespace
 
 class GameMobileTest : public ::testing::Test
@@ -126,8 +61,9 @@ class GameMobileTest : public ::testing::Test
 protected:
     testing_support::TestClock clock;
     OverlayStage stage;
-    std::shared_ptr<CountingLoader> loader = std::make_shared<CountingLoader>();
-    RowStorage* storage = nullptr;
+    std::shared_ptr<testing_support::PackageLoader> loader =
+        std::make_shared<testing_support::PackageLoader>();
+    testing_support::AssetRowStorage* storage = nullptr;
     GameManager* hub = nullptr;
 
     void SetUp() override
@@ -136,7 +72,7 @@ protected:
         GameManager::destroyInstance();
         hub = &GameManager::createInstance();
         hub->gameStage = &stage;
-        auto rows = std::make_unique<RowStorage>();
+        auto rows = std::make_unique<testing_support::AssetRowStorage>();
         storage = rows.get();
         hub->storageManager = std::move(rows);
         GameManager::languageManager().parse("loading2|Loading... {0}\n");
@@ -157,7 +93,7 @@ protected:
         for (const char* path : GameMobile::COMMON_FILES) {
             const std::string p = path;
             const std::string name = plat::AssetSet::getName(p);
-            storage->rows[p] = p.ends_with(".xml") ? xmlRow(p, atlasXml(name)) : atfRow(p);
+            storage->rows[p] = p.ends_with(".xml") ? Rows::xmlRow(p, Rows::atlasXml(name)) : Rows::atfRow(p);
         }
     }
 };
@@ -208,10 +144,43 @@ TEST_F(GameMobileTest, FullCacheQueuesNothingAndCompletesAtOnce)
     EXPECT_TRUE(assets->getTexture("common_a"));
 }
 
+TEST_F(GameMobileTest, CachedTexturesLeaveOnlyTheSoundsToThePackage)
+{
+    // The asset database keeps pictures and descriptions only: a row of any other type, as a
+    // sound's would be, is no cached file.
+    Config::STATIC_SERVER = "/pkg/";
+    for (const char* path : GameMobile::COMMON_FILES) {
+        const std::string p = path;
+        if (p.ends_with(".mp3")) {
+            storage->rows[p] = Rows::Row{p, "mp3", "2", {1, 2, 3}, 0, 0};
+            loader->add("/pkg/" + p, "ID3 tone");
+        } else {
+            storage->rows[p] = p.ends_with(".xml")
+                                   ? Rows::xmlRow(p, Rows::atlasXml(plat::AssetSet::getName(p)))
+                                   : Rows::atfRow(p);
+        }
+    }
+    int called = 0;
+    GameMobile::i().loadAssets([&] { ++called; });
+    EXPECT_EQ(called, 0) << "the sounds are still to load";
+    clock.frames(3);
+    EXPECT_EQ(loader->urls, (std::vector<std::string>{"/pkg/assets/sounds/common/forbid.mp3",
+                                                      "/pkg/assets/sounds/common/select.mp3",
+                                                      "/pkg/assets/sounds/common/start.mp3"}));
+    EXPECT_EQ(called, 1);
+    EXPECT_EQ(stage.shown.back(), "Loading... 80%");
+    const auto& assets = GameMobile::i().assets();
+    for (const char* sound : {"forbid", "select", "start"}) {
+        EXPECT_TRUE(assets->getSound(sound)) << sound;
+    }
+    EXPECT_TRUE(assets->getTextureAtlas("connecting"));
+}
+
 TEST_F(GameMobileTest, PartlyCachedLoadsOnlyTheRestAndReplacesTheOldSet)
 {
-    storage->rows["assets/textures/common/bg.atf"] = atfRow("assets/textures/common/bg.atf");
-    storage->rows["assets/textures/common/bg.xml"] = xmlRow("assets/textures/common/bg.xml", atlasXml("bg"));
+    storage->rows["assets/textures/common/bg.atf"] = Rows::atfRow("assets/textures/common/bg.atf");
+    storage->rows["assets/textures/common/bg.xml"] =
+        Rows::xmlRow("assets/textures/common/bg.xml", Rows::atlasXml("bg"));
     GameMobile::i().loadAssets([] {});
     clock.frames(5);
     EXPECT_EQ(loader->urls.size(), 11u);
@@ -226,7 +195,8 @@ TEST_F(GameMobileTest, PartlyCachedLoadsOnlyTheRestAndReplacesTheOldSet)
 TEST_F(GameMobileTest, UnknownCachedXmlStopsTheStart)
 {
     cacheAll();
-    storage->rows["assets/textures/common/tab.xml"] = xmlRow("assets/textures/common/tab.xml", "<Font/>");
+    storage->rows["assets/textures/common/tab.xml"] =
+        Rows::xmlRow("assets/textures/common/tab.xml", "<Font/>");
     try {
         GameMobile::i().loadAssets([] {});
         FAIL() << "no error";
