@@ -10,6 +10,7 @@
 #include "data/Config.h"
 #include "data/DeploymentSettings.h"
 #include "mobile/controller/GameMobile.h"
+#include "mobile/controller/SNSManager.h"
 #include "mobile/controller/StorageManager.h"
 #include "mobile/controller/TrackingManagerMobile.h"
 #include "net/NetMonitor/NetStatusEvent.h"
@@ -120,6 +121,10 @@ int run(const Options& options, const vk::data::DeploymentSettings& settings)
         device.storageDirectory = files.storageDirectory();
         device.cacheDirectory = files.cacheDirectory();
         vk::Tessaroc::Services services;
+        services.createSocialNetwork = [maker = device.manufacturer] {
+            vk::controller::GameManager::snsManager =
+                vk::mobile::controller::SNSManager::createForGame(maker);
+        };
         services.createStorage = [] {
             vk::controller::GameManager::storageManager = vk::mobile::controller::GameMobile::createStorage();
         };
@@ -180,6 +185,7 @@ int run(const Options& options, const vk::data::DeploymentSettings& settings)
     vk::controller::AssetCore::destroyInstance();
     reachability.reset();
     vk::controller::GameManager::trackingManager.reset();
+    vk::controller::GameManager::snsManager.reset();
     vk::controller::GameManager::storageManager.reset();
     return application.exitRequested() ? application.exitCode() : 0;
 }

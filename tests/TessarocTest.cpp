@@ -2,10 +2,13 @@
 #include "Tessaroc_Android.h"
 
 #include "controller/ErrorManager.h"
+#include "controller/GameCharacterContext.h"
 #include "controller/GameManager.h"
 #include "controller/IStorageManager.h"
 #include "controller/LanguageManager.h"
+#include "controller/NetManager.h"
 #include "controller/Popup.h"
+#include "controller/character/CharacterMain.h"
 #include "data/Config.h"
 #include "mobile/elements/TextFieldExtended.h"
 #include "mobile/view/GameStage.h"
@@ -139,6 +142,19 @@ TEST_F(TessarocTest, WithoutAStartUpLoaderTheEntryHandsTheRootStageToTheHub)
     EXPECT_EQ(Config::SOURCE_PACKAGE_VIEW(), "korvane.vk.mobile.view.");
     EXPECT_EQ(entry.gameStage()->parent(), static_cast<plat::Sprite*>(&entry.stage()));
     EXPECT_THROW(GameManager::createInstance(), std::logic_error) << "the entry made the one hub";
+}
+
+TEST_F(TessarocTest, TheStartGivesTheCharacterModelTheGamesSeamsUntilTheHubGoes)
+{
+    using vk::controller::character::CharacterMain;
+    {
+        Tessaroc entry(device(), DeploymentSettings::defaults(), offline());
+        entry.start();
+        EXPECT_NE(dynamic_cast<vk::controller::GameCharacterContext*>(&CharacterMain::mainContext()),
+                  nullptr);
+    }
+    EXPECT_EQ(dynamic_cast<vk::controller::GameCharacterContext*>(&CharacterMain::mainContext()), nullptr);
+    vk::controller::NetManager::destroyInstance();
 }
 
 TEST_F(TessarocTest, ViewportAndPlatformWordFollowTheDevice)

@@ -8,6 +8,7 @@
 #include "controller/IArenaBattle.h"
 #include "controller/LanguageManager.h"
 #include "controller/NetManager.h"
+#include "controller/PanelManager.h"
 #include "controller/Popup.h"
 #include "controller/character/CharacterMain.h"
 #include "controller/character/Guardian.h"
@@ -70,7 +71,11 @@ void ArenaManager::destroyInstance()
     instanceSlot().reset();
 }
 
-ArenaManager::ArenaManager() : _battle(std::make_shared<ArenaBattle>()) {}
+ArenaManager::ArenaManager()
+    : showPanel([](const std::string& panel) { PanelManager::getInstance().showPanel(panel); }),
+      _battle(std::make_shared<ArenaBattle>())
+{
+}
 
 ArenaManager::~ArenaManager()
 {

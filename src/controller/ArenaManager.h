@@ -41,7 +41,7 @@ public:
 
     // The battle engine the fights are queued in: the game's BattleManager unless replaced.
     void setBattle(std::shared_ptr<IArenaBattle> battle) { _battle = std::move(battle); }
-    // Opens a panel (the panel manager's showPanel); set at start-up.
+    // Opens a panel: the panel manager's showPanel unless replaced.
     std::function<void(const std::string& panel)> showPanel;
 
     // The league of the coming fight: 0 to 2, 99 a friend challenge, QUEST_BATTLE for none. A

@@ -7,6 +7,7 @@
 #include "controller/ErrorManager.h"
 #include "controller/EventManager.h"
 #include "controller/GameBattleHost.h"
+#include "controller/GameCharacterContext.h"
 #include "controller/GameNetContext.h"
 #include "controller/ISNSManager.h"
 #include "controller/IStorageManager.h"
@@ -270,6 +271,9 @@ GameManager::~GameManager()
         NetManager::getInstance().setContext(nullptr);
         NetManager::getInstance().setStorage(nullptr);
     }
+    if (_netSeams) {
+        GameCharacterContext::uninstall();
+    }
 }
 
 void GameManager::connectNet()
@@ -277,6 +281,8 @@ void GameManager::connectNet()
     NetManager& net = netManager();
     net.setContext(std::make_shared<GameNetContext>(*this));
     net.setStorage(storageManager);
+    // The characters reach the hub, the account and the server client the same way.
+    GameCharacterContext::install();
     _netSeams = true;
 }
 
@@ -377,14 +383,14 @@ ArenaManager& GameManager::arenaManager()
     return ArenaManager::getInstance();
 }
 
-QuestManager& GameManager::questManager()
-{
-    return QuestManager::getInstance();
-}
-
 AssetCore& GameManager::assets()
 {
     return AssetCore::getInstance();
+}
+
+QuestManager& GameManager::questManager()
+{
+    return QuestManager::getInstance();
 }
 
 std::string GameManager::getLang(const std::string& key) const
@@ -939,6 +945,11 @@ void GameManager::init()
     if (!events.hooks.refreshTimerQuests) {
         events.hooks.refreshTimerQuests = [] { questManager().refreshTimerQuests(); };
     }
+    events.hooks.restartLogin = [] {
+        if (GameManager* game = i()) {
+            game->init();
+        }
+    };
     _sceneReadyListener = _panelClosedListener = _friendUpdateListener = 0;
     NetManager& net = netManager();
     net.removeEventListener(_completeListener);
@@ -1000,7 +1011,13 @@ void GameManager::setMainChar(const json& record)
     mainChar =
         std::make_shared<character::CharacterMain>(record.value("id", 0), std::make_shared<json>(record));
     account().setGold(record.value("gold", 0));
-    eventManager().startStaminaTimer();
+    EventManager& hub = eventManager();
+    // The event hub may outlive this hub: its hooks look the hub up when they run.
+    hub.hooks.nextStamina = [] {
+        const GameManager* game = i();
+        return game && game->mainChar ? game->mainChar->next_stamina() : 0;
+    };
+    hub.startStaminaTimer();
 }
 
 void GameManager::preload()

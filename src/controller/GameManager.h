@@ -74,10 +74,10 @@ public:
     static Account& account();
     static Popup& popup();
     static ArenaManager& arenaManager();
-    // The quest runner.
-    static QuestManager& questManager();
     // The asset service.
     static AssetCore& assets();
+    // The quest runner.
+    static QuestManager& questManager();
     // The platform-bound services, written once by the application entry. The hub's friend
     // lists read the social network's app friends, and the scene switch reports each scene to
     // the tracker; both skip a service that is not set.
@@ -108,7 +108,8 @@ public:
     void startLoading();
 
     // Gives the server client the hub's character and social hooks and the storage above (none
-    // when unset) behind its seams. The entry calls it once the storage exists.
+    // when unset) behind its seams, and gives the character model the hub, the account and the
+    // server client behind its own. The entry calls it once the storage exists.
     void connectNet();
 
     // Starts a login: clears the event hub's listeners, waits for the server client's

@@ -226,6 +226,8 @@ protected:
         root.battleScene = &harness.scene;
         hub->gameStage = &root;
         hub->connectNet(); // the game's own context: the server client reaches the quest runner
+        // The hub installs the game's unit context; battles here read the harness's tables.
+        vk::controller::character::CharacterCore::setContext(harness.context);
         GameManager::trackingManager = tracker;
         vk::controller::LanguageManager::getInstance().parse(
             "q1|Bag full.\nq3|Too little stamina.\nq4|Quest failed.\nq26|Tries for {0} jade?\n"

@@ -34,6 +34,10 @@ public:
     static std::shared_ptr<IMainCharContext> setMainContext(std::shared_ptr<IMainCharContext> context);
     static IMainCharContext& mainContext();
 
+    // The record itself, for the services that keep their own lists in it (the social
+    // network's asked-today lists).
+    using CharacterCore::record;
+
     // Record getters.
     int cur_stamina() const;
     int next_stamina() const;

@@ -1,5 +1,6 @@
 #include "mobile/controller/SNSManager.h"
 
+#include "controller/GameSNSContext.h"
 #include "controller/ISNSContext.h"
 #include "utils/Logger.h"
 
@@ -70,6 +71,14 @@ SNSManager::SNSManager(std::string manufacturer, std::shared_ptr<SocialNetwork> 
         Logger::debug(SOURCE, "login failed >> %s :: code >> %s", result.message, result.code);
         answerPending(std::nullopt);
     }));
+}
+
+std::shared_ptr<SNSManager> SNSManager::createForGame(std::string manufacturer,
+                                                      SocialNetwork::Settings settings)
+{
+    return std::make_shared<SNSManager>(std::move(manufacturer),
+                                        std::make_shared<SocialNetwork>(std::move(settings)),
+                                        std::make_shared<vk::controller::GameSNSContext>());
 }
 
 SNSManager::~SNSManager()

@@ -30,6 +30,10 @@ public:
     // is inactive when manufacturer contains "Macintosh": the provider is then never used.
     SNSManager(std::string manufacturer, std::shared_ptr<plat::SocialNetwork> network,
                std::shared_ptr<vk::controller::ISNSContext> context);
+    // The service of the running game: a local provider with these settings, and the hub's
+    // signed-in character and the server client behind the service's seam.
+    static std::shared_ptr<SNSManager> createForGame(std::string manufacturer,
+                                                     plat::SocialNetwork::Settings settings = {});
     ~SNSManager() override;
 
     bool isEnabled() const override;
