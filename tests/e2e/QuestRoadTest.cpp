@@ -11,14 +11,11 @@
 // TESSAROC_TEST_LOG=1 to follow the game's log on stdout (scripts/quest-road.sh).
 #include "controller/Account.h"
 #include "controller/BattleManager.h"
-#include "controller/EventManager.h"
 #include "controller/GameManager.h"
 #include "controller/LanguageManager.h"
 #include "controller/NetManager.h"
-#include "controller/Popup.h"
 #include "controller/QuestManager.h"
 #include "controller/character/CharacterMain.h"
-#include "controller/character/IMainCharContext.h"
 #include "data/AssetData.h"
 #include "mobile/controller/GameMobile.h"
 #include "mobile/elements/ButtonExtended.h"
@@ -253,35 +250,6 @@ public:
     }
 };
 
-// The signed-in character's reach into the running game: the account's balances, the event hub's
-// status and stamina countdown, the language, the popups and the stop.
-class HubCharacterContext : public vk::controller::character::IMainCharContext
-{
-public:
-    int gold() const override { return Account::getInstance().gold(); }
-    void setGold(int value) override { Account::getInstance().setGold(value); }
-    int jade() const override { return Account::getInstance().jade(); }
-    void setJade(int value) override { Account::getInstance().setJade(value); }
-    void dispatchStatusUpdate() override
-    {
-        vk::controller::EventManager::getInstance().dispatchEventWith(
-            vk::controller::EventManager::STATUS_UPDATE);
-    }
-    void setStaSyncTime(std::int64_t seconds) override
-    {
-        vk::controller::EventManager::getInstance().staSyncTime = seconds;
-    }
-    void startStaminaTimer() override { vk::controller::EventManager::getInstance().startStaminaTimer(); }
-    std::string getLang(const std::string& key, const std::vector<std::string>& args) const override
-    {
-        return LanguageManager::getInstance().getWith(key, args);
-    }
-    void message(const std::string& text) override { vk::controller::Popup::getInstance().message(text); }
-    void info(const std::string& text) override { vk::controller::Popup::getInstance().info(text); }
-    void stopGame(const std::optional<std::string>& msg) override { GameManager::i()->stopGame(msg); }
-    bool isSocialEnabled() const override { return false; }
-};
-
 // A counting source for every chance of the game, so each run draws the same numbers.
 vk::utils::NumberUtil::Source sequence()
 {
@@ -340,9 +308,6 @@ protected:
     void TearDown() override
     {
         run.reset();
-        vk::controller::character::CharacterCore::setContext(nullptr);
-        vk::controller::character::Player::setNet(nullptr);
-        CharacterMain::setMainContext(nullptr);
         auto& registry = plat::ClassRegistry::instance();
         for (const char* name : {"CharacterView", "TrapView", "MainScene", "DialogPanel", "CutScene",
                                  "BattleScene", "QuestResult"}) {
@@ -382,13 +347,7 @@ protected:
         run = std::make_unique<testing_support::GameRun>(*server, device);
         run->eachFrame = [this] { stage.queue.deliverFrame(); };
         run->onBoot = [](GameManager& hub) {
-            // The units read the hub's records and the server client; the signed-in character
-            // reaches the account and the event hub; its view is made at the start.
-            vk::controller::character::CharacterCore::setContext(
-                std::shared_ptr<vk::controller::character::IUnitContext>(&hub, [](auto*) {}));
-            vk::controller::character::Player::setNet(
-                std::shared_ptr<vk::controller::ICharacterNet>(&NetManager::getInstance(), [](auto*) {}));
-            CharacterMain::setMainContext(std::make_shared<HubCharacterContext>());
+            // The character views are made at the start, as the real view's loader will.
             hub.hooks.initMainChar = [&hub](std::function<void()> ready) {
                 hub.mainChar->init();
                 ready();
