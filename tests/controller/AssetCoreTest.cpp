@@ -8,6 +8,7 @@
 #include "platform/movie/MovieContainer.h"
 #include "support/AssetRowStorage.h"
 #include "support/LogCapture.h"
+#include "support/RecordingStage.h"
 #include "support/TempDir.h"
 #include "support/TestClock.h"
 #include "view/IGameStage.h"
@@ -26,23 +27,7 @@ using Set = std::shared_ptr<plat::AssetSet>;
 
 namespace {
 
-struct OverlayStage : vk::view::IGameStage
-{
-    std::vector<std::string> shown;
-    void addToLayer(std::string_view, std::shared_ptr<plat::DisplayObject>) override {}
-    vk::view::ISceneCore* curScene() const override { return nullptr; }
-    void addScene(const std::string&) override {}
-    std::shared_ptr<vk::view::IPanelCore> addPanel(const std::string&) override { return nullptr; }
-    void clearPanels() override {}
-    void showLoading(const std::string& msg) override { shown.push_back(msg); }
-    void closeLoading(bool) override {}
-    void enableInput() override {}
-    void disableInput() override {}
-    void hideScene() override {}
-    void unhideScene() override {}
-    void debug(const std::string&) override {}
-    void clearDebug() override {}
-};
+using OverlayStage = testing_support::RecordingStage;
 
 } // namespace
 
@@ -360,7 +345,7 @@ TEST_F(AssetCoreTest, ScenesLoadTheirListWithTheOverlayAndCallBackHalfASecondLat
                            got = set;
                        },
                        true, {"assets/textures/cut/one.png"});
-    ASSERT_TRUE(clock.until([&] { return !stage.shown.empty() && stage.shown.back() == "Loading 100%"; }));
+    ASSERT_TRUE(clock.until([&] { return !stage.loading.empty() && stage.loading.back() == "Loading 100%"; }));
     EXPECT_EQ(package->urls, (std::vector<std::string>{"/pkg/assets/textures/cut/one.png",
                                                        "/pkg/assets/sounds/main/Dozov Uziz.mp3",
                                                        "/pkg/assets/sounds/battle/drop.mp3"}))

@@ -15,6 +15,7 @@
 #include "data/Config.h"
 #include "net/RestfulManager.h"
 #include "support/LogCapture.h"
+#include "support/RecordingStage.h"
 #include "support/StorageStub.h"
 #include "support/TestClock.h"
 #include "view/IGameStage.h"
@@ -108,26 +109,7 @@ struct FakePopupView : vk::view::IPopupView
     }
 };
 
-struct FakeStage : vk::view::IGameStage
-{
-    std::vector<std::string> scenes;
-    std::vector<std::string> loading;
-    bool inputEnabled = true;
-
-    void addToLayer(std::string_view, std::shared_ptr<plat::DisplayObject>) override {}
-    vk::view::ISceneCore* curScene() const override { return nullptr; }
-    void addScene(const std::string& name) override { scenes.push_back(name); }
-    std::shared_ptr<vk::view::IPanelCore> addPanel(const std::string&) override { return nullptr; }
-    void clearPanels() override {}
-    void showLoading(const std::string& msg) override { loading.push_back(msg); }
-    void closeLoading(bool) override {}
-    void enableInput() override { inputEnabled = true; }
-    void disableInput() override { inputEnabled = false; }
-    void hideScene() override {}
-    void unhideScene() override {}
-    void debug(const std::string&) override {}
-    void clearDebug() override {}
-};
+using FakeStage = testing_support::RecordingStage;
 
 // The account, asset version and static-data cache the server client reads and writes, and the
 // settings and daily check the hub's login reads.

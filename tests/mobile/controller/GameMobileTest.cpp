@@ -16,6 +16,7 @@
 #include "platform/io/Zlib.h"
 #include "support/AssetRowStorage.h"
 #include "support/LogCapture.h"
+#include "support/RecordingStage.h"
 #include "support/TempDir.h"
 #include "support/TestClock.h"
 #include "view/IGameStage.h"
@@ -35,24 +36,7 @@ using Rows = testing_support::AssetRowStorage;
 
 namespace {
 
-struct OverlayStage : vk::view::IGameStage
-{
-    std::vector<std::string> shown;
-    std::vector<std::string> scenes;
-    void addToLayer(std::string_view, std::shared_ptr<plat::DisplayObject>) override {}
-    vk::view::ISceneCore* curScene() const override { return nullptr; }
-    void addScene(const std::string& name) override { scenes.push_back(name); }
-    std::shared_ptr<vk::view::IPanelCore> addPanel(const std::string&) override { return nullptr; }
-    void clearPanels() override {}
-    void showLoading(const std::string& msg) override { shown.push_back(msg); }
-    void closeLoading(bool) override {}
-    void enableInput() override {}
-    void disableInput() override {}
-    void hideScene() override {}
-    void unhideScene() override {}
-    void debug(const std::string&) override {}
-    void clearDebug() override {}
-};
+using OverlayStage = testing_support::RecordingStage;
 
 } // namespace
 
@@ -119,8 +103,8 @@ TEST_F(GameMobileTest, EmptyCacheLoadsAllThirteenFromThePackage)
     EXPECT_EQ(loader->urls.front(), "/pkg/assets/textures/common/icongroup.atf");
     EXPECT_EQ(loader->urls.back(), "/pkg/assets/sounds/common/start.mp3");
     EXPECT_EQ(called, 1);
-    ASSERT_FALSE(stage.shown.empty());
-    EXPECT_EQ(stage.shown.back(), "Loading... 80%");
+    ASSERT_FALSE(stage.loading.empty());
+    EXPECT_EQ(stage.loading.back(), "Loading... 80%");
     EXPECT_EQ(plat::ClassRegistry::instance().contains("korvane.vk.mobile.view.MainScene"), true);
 }
 
@@ -131,7 +115,7 @@ TEST_F(GameMobileTest, FullCacheQueuesNothingAndCompletesAtOnce)
     GameMobile::i().loadAssets([&] { ++called; });
     EXPECT_EQ(called, 1) << "nothing to wait for";
     EXPECT_TRUE(loader->urls.empty());
-    EXPECT_EQ(stage.shown, std::vector<std::string>{"Loading... 80%"});
+    EXPECT_EQ(stage.loading, std::vector<std::string>{"Loading... 80%"});
 
     const auto& assets = GameMobile::i().assets();
     ASSERT_TRUE(assets);
@@ -168,7 +152,7 @@ TEST_F(GameMobileTest, CachedTexturesLeaveOnlyTheSoundsToThePackage)
                                                       "/pkg/assets/sounds/common/select.mp3",
                                                       "/pkg/assets/sounds/common/start.mp3"}));
     EXPECT_EQ(called, 1);
-    EXPECT_EQ(stage.shown.back(), "Loading... 80%");
+    EXPECT_EQ(stage.loading.back(), "Loading... 80%");
     const auto& assets = GameMobile::i().assets();
     for (const char* sound : {"forbid", "select", "start"}) {
         EXPECT_TRUE(assets->getSound(sound)) << sound;
@@ -218,7 +202,7 @@ TEST_F(GameMobileTest, MoviesLogMissingFilesAndStartTheLoginHalfASecondLater)
     GameMobile::i().onLoaded = [&] { ++logins; };
     GameMobile::i().loadAssets();
     ASSERT_TRUE(clock.until([] { return GameMobile::i().moviesLoaded(); }));
-    EXPECT_EQ(stage.shown.back(), "Loading... 100%");
+    EXPECT_EQ(stage.loading.back(), "Loading... 100%");
     EXPECT_TRUE(log.contains("loadComplete"));
     EXPECT_GE(log.count("loadError :: e >> "), 9u);
     EXPECT_EQ(logins, 0);
