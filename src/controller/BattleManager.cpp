@@ -1,6 +1,7 @@
 // The battle engine: set-up, turn order and flow, input and skill use, hits, effects and traps.
 #include "controller/BattleManager.h"
 
+#include "controller/TutorialManager.h"
 #include "controller/battle/BattleField.h"
 #include "controller/character/CharacterDisplay.h"
 #include "controller/character/Enemy.h"
@@ -234,11 +235,18 @@ void BattleManager::startNow()
         return;
     }
 
+    const std::optional<std::string> step = tutorialStep();
     if (UnitPtr main = _host->mainChar()) {
         main->side = TEAM_1;
         main->refreshHealthBar();
         main->gridX = 3;
         main->gridY = 1;
+        if (step == TutorialManager::STEP_1 || step == TutorialManager::STEP_4) {
+            main->gridY = 3;
+        } else if (step == TutorialManager::STEP_8 && tutorialStepData() < 8.1) {
+            main->gridX = 4;
+            main->gridY = 3;
+        }
         _charArr.push_back(main);
     }
 
@@ -258,6 +266,7 @@ void BattleManager::startNow()
     _enemyAverageLevel = enemies == 0 ? 0 : Formula::halfUp(static_cast<double>(levels) / enemies);
 
     randomPlacement();
+    placeForLesson(step);
     for (const auto& trap : _trapArr) {
         _scene->placeTrap(*trap);
     }
@@ -266,7 +275,74 @@ void BattleManager::startNow()
             placeUnit(*unit);
         }
     }
+    delayForLesson(step);
     nextActionNow();
+}
+
+std::optional<std::string> BattleManager::tutorialStep()
+{
+    return TutorialManager::getInstance().getStep();
+}
+
+double BattleManager::tutorialStepData()
+{
+    return TutorialManager::getInstance().stepData();
+}
+
+bool BattleManager::trapsIdle()
+{
+    return tutorialStep() == TutorialManager::STEP_1 && tutorialStepData() == 1.2;
+}
+
+void BattleManager::placeForLesson(const std::optional<std::string>& step)
+{
+    TutorialManager& tutorial = TutorialManager::getInstance();
+    if (step != TutorialManager::STEP_4 || tutorial.stepData() >= 4.5) {
+        return;
+    }
+    tutorial.setStepData(4.51);
+    const UnitPtr main = _host->mainChar();
+    if (main == nullptr) {
+        return;
+    }
+    for (const auto& unit : _charArr) {
+        if (unit != main && unit->side == main->side) {
+            unit->gridX = 5;
+            unit->gridY = 3;
+        }
+    }
+    // The lesson's cell may hold a unit placed at random, or a second ally: they stand aside.
+    separateUnits();
+}
+
+void BattleManager::delayForLesson(const std::optional<std::string>& step)
+{
+    TutorialManager& tutorial = TutorialManager::getInstance();
+    const UnitPtr main = _host->mainChar();
+    if (main == nullptr) {
+        return;
+    }
+    if (step == TutorialManager::STEP_4 && tutorial.stepData() == 4.51) {
+        // The allies act first, then the main character, for the lesson's commentary.
+        for (const auto& unit : _charArr) {
+            if (unit->side == main->side) {
+                unit->updateBattleTick(unit == main ? -200 : -400);
+            }
+        }
+    } else if (step == TutorialManager::STEP_8 && tutorial.stepData() <= 8.1) {
+        tutorial.setStepData(8.1);
+        main->updateBattleTick(-300);
+    }
+}
+
+bool BattleManager::quit()
+{
+    if (tutorialStep()) {
+        Logger::info(SOURCE, "quit :: refused during the tutorial");
+        return false;
+    }
+    end();
+    return true;
 }
 
 void BattleManager::placeUnit(CharacterDisplay& unit)
@@ -456,6 +532,7 @@ void BattleManager::settleDeaths()
 
 void BattleManager::firePersistentTraps(int minTick)
 {
+    const bool idle = trapsIdle();
     for (const auto& trap : std::vector<TrapPtr>(_trapArr)) {
         if (trap->type() != data::TrapData::PERSIST) {
             continue;
@@ -465,7 +542,7 @@ void BattleManager::firePersistentTraps(int minTick)
             continue;
         }
         trap->updateBattleTick(BASE_TICK);
-        CharacterDisplay* unit = gridToChar(trap->gridX, trap->gridY);
+        CharacterDisplay* unit = idle ? nullptr : gridToChar(trap->gridX, trap->gridY);
         if (unit == nullptr) {
             continue;
         }
@@ -759,7 +836,24 @@ void BattleManager::endNow()
 
 void BattleManager::generateRandomOrbs()
 {
-    if (!_running || emptyGridSize() <= 6 || _tick < BASE_TICK) {
+    if (!_running) {
+        return;
+    }
+    if (const std::optional<std::string> step = tutorialStep()) {
+        TutorialManager& tutorial = TutorialManager::getInstance();
+        if (step == TutorialManager::STEP_8 && tutorial.stepData() == 8.14) {
+            tutorial.setStepData(8.15);
+            if (TrapPtr orb = makeTrap(LESSON_ORB, LESSON_ORB_LEVEL)) {
+                orb->isOrb = true;
+                orb->gridX = 6;
+                orb->gridY = 3;
+                _trapArr.push_back(orb);
+                _scene->placeTrap(*orb, true);
+            }
+        }
+        return;
+    }
+    if (emptyGridSize() <= 6 || _tick < BASE_TICK) {
         return;
     }
     _tick = 0;
@@ -971,9 +1065,13 @@ void BattleManager::movePathNow(const std::vector<plat::Tile>& paths)
     if (!_running || _attacker == nullptr || paths.empty()) {
         return;
     }
+    const bool idle = trapsIdle();
     for (std::size_t i = 1; i < paths.size(); ++i) {
         const plat::Tile cell = paths[i];
         _scene->activateGrid(cell.x, cell.y);
+        if (idle) {
+            continue;
+        }
         auto stepped = std::find_if(_trapArr.begin(), _trapArr.end(), [cell](const TrapPtr& trap) {
             return !trap->persistance() && trap->gridX == cell.x && trap->gridY == cell.y;
         });
@@ -1007,6 +1105,10 @@ void BattleManager::noPath()
 void BattleManager::updateMenu()
 {
     if (!_scene || !_attacker) {
+        return;
+    }
+    // The first lesson rebuilds the menu itself once the walk it asked for has ended.
+    if (tutorialStep() == TutorialManager::STEP_1 && tutorialStepData() == 1.2) {
         return;
     }
     CharacterDisplay& unit = *_attacker;

@@ -14,6 +14,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,9 @@ public:
     static constexpr const char* EVT_BATTLE_START = "BattleStart";
     static constexpr const char* EVT_BATTLE_END = "BattleEnd";
     static constexpr const char* BATTLE_SCENE = "BattleScene";
+    // The orb of the battle lesson: a Heal Orb of level 3 on (6, 3).
+    static constexpr int LESSON_ORB = 30011;
+    static constexpr int LESSON_ORB_LEVEL = 3;
 
     using UnitPtr = std::shared_ptr<character::CharacterDisplay>;
     using TrapPtr = std::shared_ptr<character::Trap>;
@@ -89,9 +93,13 @@ public:
     void nextAction();
     // An animation ended; the battle goes on once nothing plays any more.
     void actionComplete();
-    // Ends the battle; also the screen's quit.
+    // Ends the battle.
     void end();
-    // Drops up to two orbs on the field once 600 ticks have passed.
+    // The player leaves the battle (the screen's quit): the battle ends with no winner, except
+    // during a tutorial step, when the lesson goes on and false is returned.
+    bool quit();
+    // Drops up to two orbs on the field once 600 ticks have passed; none during a tutorial step,
+    // except the one orb of the battle lesson, which the lesson's screen asks for.
     void generateRandomOrbs();
     // True between start() and end(): callbacks that come outside it are ignored.
     bool running() const { return _running; }
@@ -148,6 +156,14 @@ private:
     void post(std::function<void()> step);
 
     void startNow();
+    // The tutorial step now, or none.
+    static std::optional<std::string> tutorialStep();
+    static double tutorialStepData();
+    // Fixed cells and turn delays of the lesson battles, after placement and after set-up.
+    void placeForLesson(const std::optional<std::string>& step);
+    void delayForLesson(const std::optional<std::string>& step);
+    // True while the first lesson's walk runs: traps stay idle then.
+    static bool trapsIdle();
     // Views off the field, units and traps let go, screen forgotten; the join queue stays.
     void releaseField();
     // Later units sharing a cell with an earlier one move to the nearest free cell.

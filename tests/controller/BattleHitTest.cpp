@@ -149,6 +149,36 @@ TEST_F(HitTest, AreaHitsFoesNotAlliesAndTheEffectFollowsTheTargetRule)
     EXPECT_FALSE(far->hasBattleEffect(2));
 }
 
+TEST_F(HitTest, AnAreaSkillShowsOneEffectPerUnitItTakesAndHitsTheAreaOncePerHitFrame)
+{
+    NumberUtil::LockGuard random(NumberUtil::sourceFor(0.99));
+    // Two hit frames; the screen draws an effect on each foe of the area, the first one reports.
+    addSkill(SKILL, {{"powerBonus", 1}, {"range", 1}, {"target", 1}, {"position", 3}, {"hit", "3,7"}});
+    hitter = makeUnit(10920, {{"power", 10}, {"agility", 300}, {"skill", {SKILL}}});
+    auto ally = makeUnit(10921);
+    target = makeUnit<Enemy>(10922, {{"hp", 100}});
+    auto beside = makeUnit<Enemy>(10923, {{"hp", 100}});
+    auto below = makeUnit<Enemy>(10924, {{"hp", 100}});
+    auto far = makeUnit<Enemy>(10925, {{"hp", 100}});
+    battle().joinBattle(hitter, BattleManager::TEAM_1, 2, 2);
+    battle().joinBattle(ally, BattleManager::TEAM_1, 5, 1);
+    battle().joinBattle(target, BattleManager::TEAM_2, 5, 2);
+    battle().joinBattle(beside, BattleManager::TEAM_2, 6, 2);
+    battle().joinBattle(below, BattleManager::TEAM_2, 5, 3);
+    battle().joinBattle(far, BattleManager::TEAM_2, 8, 4);
+    battle().start();
+    awaitPlayer();
+    strike();
+    EXPECT_EQ(scene().effectsShown, 3);
+    EXPECT_EQ(scene().effectsOnScreen, 0);
+    for (Enemy* foe : {target.get(), beside.get(), below.get()}) {
+        EXPECT_EQ(foe->hpMax() - foe->hp(), 2 * 10) << foe->name();
+        EXPECT_EQ(viewOf(*foe).hits, 2) << foe->name();
+    }
+    EXPECT_EQ(ally->hp(), ally->hpMax());
+    EXPECT_EQ(far->hp(), far->hpMax());
+}
+
 TEST_F(HitTest, ResistedEffectIsShownAndTheDamageStillTaken)
 {
     NumberUtil::LockGuard random(NumberUtil::sourceFor(0.99));

@@ -102,7 +102,7 @@ TEST_F(BattleTest, StartOfTurnEffectsActOnTheUnitWhoseTurnStarts)
         ASSERT_EQ(battle().attacker(), unit.get());
         EXPECT_EQ(unit->hp() - hp, c.hpChange);
         EXPECT_EQ(unit->cp() - cp, c.cpChange);
-        const auto& texts = viewOf(*unit).texts;
+        const auto& texts = viewOf(*unit).combatTexts;
         ASSERT_FALSE(texts.empty());
         const std::string& shown = texts.front().first;
         EXPECT_EQ(shown.substr(shown.size() - std::min(shown.size(), c.text.size())), c.text) << shown;
@@ -133,7 +133,7 @@ TEST_F(BattleTest, StunSkipsTheTurnAfterTheEntriesBeforeIt)
     EXPECT_EQ(unit->hp() - hp, -10 + (-10 + 50));
     EXPECT_EQ(unitTurns, 1);
     EXPECT_GE(foeTurns, 1);
-    EXPECT_EQ(viewOf(*unit).texts[1].first.substr(viewOf(*unit).texts[1].first.size() - 4), " (0)");
+    EXPECT_EQ(viewOf(*unit).combatTexts[1].first.substr(viewOf(*unit).combatTexts[1].first.size() - 4), " (0)");
 }
 
 TEST_F(BattleTest, UnitKilledAtItsTurnStartDiesOnceAndTheBattleGoesOn)
@@ -290,7 +290,7 @@ TEST_F(BattleTest, TapsOnUnlitCellsAndUnmarkedUnitsAreIgnoredAndAnEmptyTapDesele
     awaitPlayer();
     battle().clickGrid(5, 0);
     battle().clickGrid(8, 4);
-    EXPECT_EQ(scene().moves, 0);
+    EXPECT_TRUE(scene().walks.empty());
     EXPECT_TRUE(scene().usedSkills.empty());
 
     // The foe is out of reach: nobody is marked, "b6" tells so; an empty tap deselects.
@@ -301,7 +301,7 @@ TEST_F(BattleTest, TapsOnUnlitCellsAndUnmarkedUnitsAreIgnoredAndAnEmptyTapDesele
     EXPECT_EQ(unit->selectedSkill, 0);
     EXPECT_FALSE(scene().mask);
     EXPECT_EQ(host().infos.size(), 2u);
-    EXPECT_EQ(scene().moves, 0);
+    EXPECT_TRUE(scene().walks.empty());
     EXPECT_TRUE(harness.waitingForPlayer());
 }
 

@@ -6,6 +6,7 @@
 #include "support/LogCapture.h"
 #include "support/TestClock.h"
 
+#include "controller/TutorialManager.h"
 #include "controller/character/Enemy.h"
 #include "controller/character/NPC.h"
 #include "controller/character/Player.h"
@@ -30,6 +31,10 @@ public:
     testing_support::LogCapture logs;
     testing_support::TestClock clock;
     BattleHarness harness{serverData()};
+
+    // No tutorial step applies unless a test puts the tutorial on one.
+    BattleTest() { vk::controller::TutorialManager::getInstance().reset(); }
+    ~BattleTest() override { vk::controller::TutorialManager::getInstance().reset(); }
 
     BattleManager& battle() { return BattleManager::i(); }
     FakeBattleScene& scene() { return harness.scene; }

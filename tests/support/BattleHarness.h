@@ -1,17 +1,17 @@
-// A headless battle: fake battle screen, character views and trap views that keep the state the
-// engine relies on (target markers, the 45 cells, the effects on screen) and deliver every
-// completion through a queue pumped frame by frame; a unit context over the game's real skill
-// and item records; a host that records popups and events; and a driver that runs a battle to its
-// end under auto mode or plays the player's turns from a script, failing a stall by name.
+// A headless battle: the fake battle screen and views of UnitFakes.h on a stage whose queue is
+// pumped frame by frame; a unit context over the game's real skill and item records; a host that
+// records popups and events; and a driver that runs a battle to its end under auto mode or plays
+// the player's turns from a script, failing a stall by name.
 // Header-only and free of the test framework, so benchmarks use it too.
 #pragma once
+
+#include "UnitFakes.h"
 
 #include "controller/BattleManager.h"
 #include "controller/IBattleHost.h"
 #include "controller/battle/BattleField.h"
 #include "controller/character/CharacterCore.h"
 #include "controller/character/CharacterDisplay.h"
-#include "controller/character/IUnitContext.h"
 #include "controller/character/Trap.h"
 #include "data/Config.h"
 #include "platform/core/ClassRegistry.h"
@@ -22,19 +22,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include <algorithm>
-#include <array>
-#include <cstdint>
-#include <deque>
-#include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
-#include <sstream>
 #include <stdexcept>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace battle_harness {
@@ -45,411 +38,32 @@ using vk::controller::character::CharacterCore;
 using vk::controller::character::CharacterDisplay;
 using vk::controller::character::Trap;
 
-// Completions waiting for their frame. With delay 0 every completion, and every one it causes,
-// is delivered within the frame it was made in.
-class CompletionQueue
+using unit_fakes::CompletionQueue;
+using unit_fakes::FakeBattleScene;
+using unit_fakes::FakeCharacterView;
+using unit_fakes::FakeTrapView;
+using unit_fakes::FakeUnitContext;
+using unit_fakes::Stage;
+using unit_fakes::Timing;
+
+// The unit context over the game's skill and item records, with the teams, the scene and the
+// units' reports taken to the running battle, as the game hub forwards them.
+class HarnessContext : public FakeUnitContext
 {
 public:
-    void push(std::function<void()> done, int delayFrames)
-    {
-        _items.push_back({_frame + std::max(0, delayFrames), std::move(done)});
-    }
-
-    // Delivers what is due by this frame, including what those deliveries add for it.
-    void deliverFrame()
-    {
-        ++_frame;
-        for (int guard = 0; guard < 100000; ++guard) {
-            auto due = std::find_if(_items.begin(), _items.end(),
-                                    [this](const Item& i) { return i.frame <= _frame; });
-            if (due == _items.end()) {
-                return;
-            }
-            auto done = std::move(due->done);
-            _items.erase(due);
-            done();
-        }
-        throw std::logic_error("CompletionQueue::deliverFrame :: completions never settle");
-    }
-
-    bool empty() const { return _items.empty(); }
-    std::size_t size() const { return _items.size(); }
-    void clear() { _items.clear(); }
-    long frame() const { return _frame; }
-
-private:
-    struct Item
-    {
-        long frame;
-        std::function<void()> done;
-    };
-    std::deque<Item> _items;
-    long _frame = 0;
-};
-
-// Timing of the fake screen, in frames after the call.
-struct Timing
-{
-    int move = 1;
-    int hit = 1;
-    int effectEnd = 2;
-    int actionEnd = 3;
-    int flicker = 1;
-    int death = 2;
-    int cutIn = 1;
-    int trap = 1;
-
-    static Timing instant() { return {0, 0, 0, 0, 0, 0, 0, 0}; }
-};
-
-// What every fake reaches: the queue, the timing and the record of calls.
-struct Stage
-{
-    CompletionQueue queue;
-    Timing timing;
-    // Views that call back inside the call instead of through the queue.
-    bool synchronous = false;
-    std::vector<std::string> log;
-    bool logging = false;
-
-    void later(std::function<void()> done, int delay)
-    {
-        if (synchronous) {
-            done();
-        } else {
-            queue.push(std::move(done), delay);
-        }
-    }
-    void note(const std::string& line)
-    {
-        if (logging) {
-            log.push_back(line);
-        }
-    }
-
-    static Stage*& current()
-    {
-        static Stage* stage = nullptr;
-        return stage;
-    }
-};
-
-class FakeCharacterView : public vk::view::ICharacterView,
-                          public std::enable_shared_from_this<FakeCharacterView>
-{
-public:
-    void attach(int id, CharacterDisplay& attached) override
-    {
-        unitId = id;
-        unit = &attached;
-    }
-    void setFps(int) override {}
-    void setFolder(const std::string&) override {}
-    void init(double, bool) override {}
-    void dispose() override
-    {
-        disposed = true;
-        listeners.clear();
-    }
-    void setEventListener(const std::string& type, const void* key, std::function<void()> handler) override
-    {
-        listeners.try_emplace({type, key}, std::move(handler));
-    }
-    void destroyActionList() override {}
-    void destroyActiveAction() override {}
-    void playAction(const std::string& name, int effect) override;
-    void playHit() override
-    {
-        ++hits;
-        if (flickering) {
-            return;
-        }
-        flickering = true;
-        later(
-            [](FakeCharacterView& view) {
-                view.flickering = false;
-                view.fire(EVT_ACTION_COMPLETE);
-            },
-            stage().timing.flicker);
-    }
-    void playDead() override
-    {
-        ++deaths;
-        later(
-            [](FakeCharacterView& view) {
-                view.onField = false;
-                view.fire(EVT_ACTION_COMPLETE);
-            },
-            stage().timing.death);
-    }
-    void useItem(int) override {}
-    void faceRight() override { facing = 1; }
-    void faceLeft() override { facing = -1; }
-    void setPos(const plat::Point& point) override { pos = point; }
-    plat::Point getPos() const override { return pos; }
-    void addParent(const std::shared_ptr<plat::Sprite>&) override {}
-    void removeParents() override { onField = false; }
-    void setScale(double x, double) override { scale = x; }
-    void setActive(bool value) override { active = value; }
-    void showCombatText(const std::string& text, std::uint32_t color, double) override
-    {
-        texts.push_back({text, color == 0 ? 0xFF0000u : color});
-    }
-    void setHealthBarWidth(double factor) override { barWidth = factor; }
-    void setHeathBarScale(double fraction) override { health = fraction; }
-    void hideTargetIcon() override { target = false; }
-    void showTargetIcon() override { target = true; }
-    bool hasTargetIcon() const override { return target; }
-    void setActionBarWidth(double) override {}
-    void setActionBarScale(double, bool) override {}
-    void moveFront() override {}
-
-    // Runs the listeners of an event, as the view does when an animation ends.
-    void fire(const std::string& type)
-    {
-        std::vector<std::function<void()>> handlers;
-        for (auto& [key, handler] : listeners) {
-            if (key.first == type) {
-                handlers.push_back(handler);
-            }
-        }
-        for (auto& handler : handlers) {
-            handler();
-        }
-    }
-
-    static Stage& stage() { return *Stage::current(); }
-
-    // Runs fn on this view later, unless the view is gone by then.
-    void later(std::function<void(FakeCharacterView&)> fn, int delay)
-    {
-        std::weak_ptr<FakeCharacterView> weak = weak_from_this();
-        stage().later(
-            [weak, fn = std::move(fn)] {
-                if (auto view = weak.lock(); view && !view->disposed) {
-                    fn(*view);
-                }
-            },
-            delay);
-    }
-
-    int unitId = 0;
-    CharacterDisplay* unit = nullptr;
-    std::map<std::pair<std::string, const void*>, std::function<void()>> listeners;
-    std::vector<std::pair<std::string, std::uint32_t>> texts;
-    std::vector<std::string> actions;
-    plat::Point pos;
-    bool target = false;
-    bool active = false;
-    bool flickering = false;
-    bool disposed = false;
-    bool onField = false;
-    int facing = 1;
-    int hits = 0;
-    int deaths = 0;
-    double health = -1;
-    double scale = 1;
-    double barWidth = 1;
-};
-
-class FakeTrapView : public vk::view::ITrapView, public std::enable_shared_from_this<FakeTrapView>
-{
-public:
-    void attach(int id) override { trapId = id; }
-    void play() override
-    {
-        ++plays;
-        hidden = false;
-        std::weak_ptr<FakeTrapView> weak = weak_from_this();
-        Stage::current()->later(
-            [weak] {
-                if (auto view = weak.lock(); view && !view->disposed) {
-                    auto pending = view->listeners;
-                    for (auto& [type, listener] : pending) {
-                        if (type == EVT_COMPLETE) {
-                            listener();
-                        }
-                    }
-                }
-            },
-            Stage::current()->timing.trap);
-    }
-    void dispose() override
-    {
-        disposed = true;
-        listeners.clear();
-    }
-    void addEventListener(const std::string& type, std::function<void()> listener) override
-    {
-        listeners.emplace_back(type, std::move(listener));
-    }
-    void hide() override { hidden = true; }
-    void removeParents() override {}
-
-    int trapId = 0;
-    int plays = 0;
-    bool hidden = false;
-    bool disposed = false;
-    std::vector<std::pair<std::string, std::function<void()>>> listeners;
-};
-
-// The battle screen: 45 cells with their active flag, the effects on screen, the skill menu.
-class FakeBattleScene : public vk::view::IBattleScene
-{
-public:
-    void show() override {}
-    void close() override {}
-    void enableInput() override { input = true; }
-    void disableInput() override { input = false; }
-    void playStart() override {}
-    void playTransition() override { ++transitions; }
-    void preloadEffect(int) override {}
-    void placeTrap(Trap& trap, bool animate) override
-    {
-        ++trapsPlaced;
-        animatedTraps += animate ? 1 : 0;
-        (void)trap;
-    }
-    void placeChar(CharacterDisplay& unit) override
-    {
-        ++unitsPlaced;
-        if (auto* view = dynamic_cast<FakeCharacterView*>(unit.view())) {
-            view->onField = true;
-            view->pos = {};
-            view->pos.x = unit.gridX * BattleManager::GRID_WIDTH;
-            view->pos.y = unit.gridY * BattleManager::GRID_HEIGHT;
-        }
-    }
-    void moveChar(CharacterDisplay& unit, int gridX, int gridY) override
-    {
-        ++moves;
-        auto* view = dynamic_cast<FakeCharacterView*>(unit.view());
-        if (view == nullptr) {
-            return;
-        }
-        view->pos.x = gridX * BattleManager::GRID_WIDTH;
-        view->pos.y = gridY * BattleManager::GRID_HEIGHT;
-        view->later([](FakeCharacterView& v) { v.unit->actionComplete(); }, stage().timing.move);
-    }
-    void playCutIn(int, std::function<void()> callback) override
-    {
-        ++cutIns;
-        stage().later(std::move(callback), stage().timing.cutIn);
-    }
-    void playActionEffect(int) override {}
-    bool isPlaying() const override { return effectsOnScreen > 0; }
-    void createField() override
-    {
-        ++fieldsBuilt;
-        resetGridDisplay();
-    }
-    void resetGridDisplay() override
-    {
-        for (auto& column : cells) {
-            column.fill(false);
-        }
-    }
-    void activateGrid(int x, int y) override
-    {
-        if (x >= 0 && y >= 0 && x < 9 && y < 5) {
-            cells[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)] = true;
-        }
-    }
-    void deactivateGrid(int x, int y) override
-    {
-        if (x >= 0 && y >= 0 && x < 9 && y < 5) {
-            cells[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)] = false;
-        }
-    }
-    bool isMovable(int x, int y) const override
-    {
-        return x >= 0 && y >= 0 && x < 9 && y < 5 &&
-               cells[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)];
-    }
-    void updateMenu(const std::string& name, int level, int hp, int cp, double, double) override
-    {
-        ++menus;
-        if (onMenu) {
-            onMenu();
-        }
-        lastMenu =
-            name + " L" + std::to_string(level) + " HP " + std::to_string(hp) + " CP " + std::to_string(cp);
-    }
-    void selectSkillButton(int skillId) override { selectedButton = skillId; }
-    void showSkillMask() override { mask = true; }
-    void removeSkillMask() override { mask = false; }
-    void tweenSkillIcon(int sid) override { usedSkills.push_back(sid); }
-
-    // The lit cells, as "xy" keys row by row.
-    std::vector<std::string> litCells() const
-    {
-        std::vector<std::string> keys;
-        for (int y = 0; y < 5; ++y) {
-            for (int x = 0; x < 9; ++x) {
-                if (isMovable(x, y)) {
-                    keys.push_back(std::to_string(x) + std::to_string(y));
-                }
-            }
-        }
-        return keys;
-    }
-
-    static Stage& stage() { return *Stage::current(); }
-
-    // Called at every hand-over of a turn (the menu is updated then).
-    std::function<void()> onMenu;
-    std::array<std::array<bool, 5>, 9> cells{};
-    int effectsOnScreen = 0;
-    bool input = false;
-    bool mask = false;
-    int selectedButton = 0;
-    int fieldsBuilt = 0;
-    int unitsPlaced = 0;
-    int trapsPlaced = 0;
-    int animatedTraps = 0;
-    int moves = 0;
-    int cutIns = 0;
-    int transitions = 0;
-    int menus = 0;
-    std::string lastMenu;
-    std::vector<int> usedSkills;
-};
-
-// Asset records (skills and items of the game's data), the battle scene flag, the teams and the
-// battle's reports, as the game hub forwards them.
-class HarnessContext : public vk::controller::character::IUnitContext
-{
-public:
-    const json* getAssetData(int id) const override
-    {
-        const auto it = records.find(id);
-        return it == records.end() ? nullptr : &it->second;
-    }
-    bool isBattleScene() const override { return battle; }
+    HarnessContext() { battle = true; }
     std::vector<CharacterCore*> getTeam(int side) const override { return BattleManager::i().getTeam(side); }
-    int createIdCounter(int prefix) override { return prefix * 10000 + ++counter; }
-    void changeSoundVolume(double volume) override { lastVolume = volume; }
     vk::view::IBattleScene* battleScene() const override { return BattleManager::i().scene(); }
-    void battleActionComplete() override { BattleManager::i().actionComplete(); }
-    void battleEffectHit() override { BattleManager::i().effectHit(); }
-
-    // Adds every record of a JSON file holding {"<list>": [records]}.
-    void load(const std::string& path, const std::string& list)
+    void battleActionComplete() override
     {
-        std::ifstream in(path);
-        if (!in) {
-            throw std::runtime_error("HarnessContext::load :: cannot open >> " + path);
-        }
-        const json file = json::parse(in);
-        for (const json& record : file.at(list)) {
-            records[record.at("id").get<int>()] = record;
-        }
+        FakeUnitContext::battleActionComplete();
+        BattleManager::i().actionComplete();
     }
-
-    std::map<int, json> records;
-    bool battle = true;
-    int counter = 0;
-    double lastVolume = -1;
+    void battleEffectHit() override
+    {
+        FakeUnitContext::battleEffectHit();
+        BattleManager::i().effectHit();
+    }
 };
 
 // The game around the battle: scene, main character, events, popups, sounds and revive means.
@@ -534,38 +148,6 @@ public:
     std::function<void()> pendingYes;
     std::function<void()> pendingNo;
 };
-
-inline void FakeCharacterView::playAction(const std::string& name, int effect)
-{
-    actions.push_back(name);
-    if (name == CharacterDisplay::AB_STANDBY || name == CharacterDisplay::AB_RUN) {
-        return;
-    }
-    Stage& s = stage();
-    auto* scene = dynamic_cast<FakeBattleScene*>(BattleManager::i().scene());
-    if (effect > 0 && scene != nullptr) {
-        // The screen adds the skill effect at the skill's frame; each hit frame reports a hit,
-        // and the effect's end reports like any animation end.
-        const json* skill = CharacterCore::context().getAssetData(effect);
-        int hits = 1;
-        if (skill != nullptr && skill->contains("hit") && (*skill)["hit"].is_string()) {
-            const std::string list = (*skill)["hit"].get<std::string>();
-            hits = 1 + static_cast<int>(std::count(list.begin(), list.end(), ','));
-        }
-        ++scene->effectsOnScreen;
-        for (int h = 0; h < hits; ++h) {
-            later([](FakeCharacterView& view) { view.unit->effectHit(); }, s.timing.hit);
-        }
-        s.later(
-            [scene] {
-                // The scene outlives the views of one battle; it is dropped with the harness.
-                --scene->effectsOnScreen;
-                BattleManager::i().actionComplete();
-            },
-            s.timing.effectEnd);
-    }
-    later([](FakeCharacterView& view) { view.unit->actionComplete(); }, s.timing.actionEnd);
-}
 
 // One headless battle world: installs the fakes, the context and the host, and puts back what
 // was there at its end.

@@ -64,7 +64,7 @@ TEST_F(CharacterDisplayTest, InitMakesOneViewByNameForTheUnitsKind)
         EXPECT_EQ(view.unit, &unit);
         EXPECT_EQ(view.fps, c.fps) << c.kind;
         EXPECT_EQ(view.folder, c.folder) << c.kind;
-        EXPECT_DOUBLE_EQ(view.scale, c.scale) << c.kind << " " << c.fields.dump();
+        EXPECT_DOUBLE_EQ(view.initScale, c.scale) << c.kind << " " << c.fields.dump();
         EXPECT_TRUE(view.preload);
         EXPECT_DOUBLE_EQ(view.healthScale, 1.0);
     }

@@ -124,7 +124,7 @@ TEST_F(BattleTest, EnemyWalksItsOwnMoveTowardsTheNearestOpponentOrPasses)
     EXPECT_EQ(walker->gridY, 0);
     EXPECT_EQ(rooted->gridX, 8);
     EXPECT_EQ(rooted->gridY, 4);
-    EXPECT_EQ(scene().moves, 1);
+    EXPECT_EQ(scene().walks.size(), 1u);
 }
 
 } // namespace
