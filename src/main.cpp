@@ -131,6 +131,13 @@ int run(const Options& options, const vk::data::DeploymentSettings& settings)
         services.initStartupLoader = [](vk::mobile::view::GameStage& root) {
             vk::mobile::controller::GameMobile::i().init(root);
         };
+        services.createTracker = [storage = device.storageDirectory] {
+            vk::controller::GameManager::trackingManager =
+                vk::mobile::controller::GameMobile::createTracker(storage);
+        };
+        services.startReachability = [&reachability] {
+            reachability = vk::mobile::controller::GameMobile::startReachability();
+        };
         if (options.android) {
             game = std::make_unique<vk::Tessaroc_Android>(device, settings, services);
         } else {

@@ -4,6 +4,7 @@
 #include "controller/GameManager.h"
 #include "controller/IStorageManager.h"
 #include "controller/LanguageManager.h"
+#include "controller/QuestManager.h"
 #include "data/Config.h"
 #include "platform/core/FrameClock.h"
 #include "platform/core/UncaughtError.h"
@@ -55,6 +56,11 @@ bool isAtlas(const pugi::xml_document& xml)
 }
 
 } // namespace
+
+AssetCore::AssetCore()
+    : battleBg([] { return QuestManager::exists() ? QuestManager::getInstance().battleBg : 1; })
+{
+}
 
 AssetCore& AssetCore::i()
 {

@@ -66,7 +66,8 @@ public:
 
     // The loader of the sets this service makes; unset: the asset sets' default loader.
     void setUrlLoader(std::shared_ptr<plat::UrlLoader> loader) { _urlLoader = std::move(loader); }
-    // The quest runner's battle background number, for the result scenes' picture; 1 when unset.
+    // The battle background number for the result scenes' picture: the quest runner's, 1 without
+    // a quest runner or when unset.
     std::function<int()> battleBg;
 
     // The files of a scene in load order, or none for a name without a list.
@@ -144,7 +145,7 @@ public:
                    PartCallback callback = {});
 
 private:
-    AssetCore() = default;
+    AssetCore();
 
     struct Waiter
     {

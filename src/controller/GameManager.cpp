@@ -17,6 +17,7 @@
 #include "controller/PanelManager.h"
 #include "controller/Popup.h"
 #include "controller/QuestManager.h"
+#include "controller/TutorialCharacter.h"
 #include "controller/TutorialManager.h"
 #include "controller/character/CharacterMain.h"
 #include "data/AssetData.h"
@@ -1011,6 +1012,13 @@ void GameManager::setMainChar(const json& record)
     mainChar =
         std::make_shared<character::CharacterMain>(record.value("id", 0), std::make_shared<json>(record));
     account().setGold(record.value("gold", 0));
+    // The tutorial outlives this hub: it reads the character and the quest runner when it asks.
+    tutorial().setSource(std::make_shared<TutorialCharacter>(
+        []() -> const character::CharacterMain* {
+            const GameManager* game = i();
+            return game ? game->mainChar.get() : nullptr;
+        },
+        [] { return QuestManager::exists() ? QuestManager::getInstance().curQuest() : 0; }));
     EventManager& hub = eventManager();
     // The event hub may outlive this hub: its hooks look the hub up when they run.
     hub.hooks.nextStamina = [] {

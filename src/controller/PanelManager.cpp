@@ -4,6 +4,7 @@
 #include "controller/IStorageManager.h"
 #include "controller/Popup.h"
 #include "controller/TutorialManager.h"
+#include "controller/character/CharacterMain.h"
 #include "controller/character/Player.h"
 #include "platform/display/Button.h"
 #include "platform/display/Sprite.h"
@@ -45,6 +46,10 @@ PanelManager::Hooks PanelManager::defaultHooks()
         if (IStorageManager* storage = GameManager::storageManager.get()) {
             storage->saveHelpStatus(status);
         }
+    };
+    defaults.mainChar = []() -> character::Player* {
+        GameManager* game = GameManager::i();
+        return game ? game->mainChar.get() : nullptr;
     };
     return defaults;
 }

@@ -64,8 +64,8 @@ public:
     void setupHelp(const std::string& uiName, plat::Sprite* ui);
 
     // The services help pages need; they start wired to the popup's help viewer, the hub's
-    // storage and nobody for the signed-in character. Unset ones are skipped (the help status
-    // then reads as empty).
+    // storage and the hub's signed-in character. Unset ones are skipped (the help status then
+    // reads as empty).
     struct Hooks
     {
         std::function<void(const nlohmann::json& entry)> showHelp;     // the popup's help viewer

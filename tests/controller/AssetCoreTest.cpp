@@ -2,6 +2,7 @@
 
 #include "controller/GameManager.h"
 #include "controller/LanguageManager.h"
+#include "controller/QuestManager.h"
 #include "data/Config.h"
 #include "loader/AssetLoader.h"
 #include "platform/display/AssetSet.h"
@@ -373,6 +374,12 @@ TEST_F(AssetCoreTest, SceneListsFollowTheTable)
     EXPECT_EQ(core->sceneFiles("BattleScene")->size(), 12u);
     EXPECT_TRUE(core->sceneFiles("CutScene")->empty());
     EXPECT_FALSE(core->sceneFiles("AccountLink"));
+    // The result scenes take the quest runner's background; without a runner, the first one.
+    vk::controller::QuestManager::destroyInstance();
+    EXPECT_EQ(core->sceneFiles("QuestResult")->front(), "assets/textures/battle/bg1.jpg");
+    vk::controller::QuestManager::getInstance().battleBg = 3;
+    EXPECT_EQ(core->sceneFiles("QuestResult")->front(), "assets/textures/battle/bg3.jpg");
+    vk::controller::QuestManager::destroyInstance();
     EXPECT_EQ(core->sceneFiles("QuestResult")->front(), "assets/textures/battle/bg1.jpg");
     core->battleBg = [] { return 4; };
     EXPECT_EQ(core->sceneFiles("ArenaResult")->front(), "assets/textures/battle/bg4.jpg");

@@ -3,6 +3,8 @@
 #include "NetFixture.h"
 
 #include "controller/IStorageManager.h"
+#include "controller/PanelManager.h"
+#include "controller/TutorialManager.h"
 #include "controller/character/CharacterMain.h"
 
 using namespace net_test;
@@ -33,10 +35,18 @@ protected:
     {
         NetFixture::TearDown();
         GameManager::storageManager.reset();
+        vk::controller::TutorialManager::getInstance().reset();
     }
+    // Signs in a character of that record, past the tutorial unless the record says otherwise.
     void signIn(json record)
     {
         record["id"] = 5;
+        if (!record.contains("completed")) {
+            record["completed"] = json::array({1, 2, 3, 4});
+        }
+        if (!record.contains("name")) {
+            record["name"] = "Renka";
+        }
         hub->setMainChar(record);
     }
     // What the server client raises when the data sets are in.
@@ -154,4 +164,27 @@ TEST_F(GameManagerLoginTest, AnUnfinishedQuestIsOfferedAgain)
     view->confirms.back().cb(false);
     EXPECT_EQ(wire.posted.size() + net().queued(), calls + 1) << "the quest goes out as failed";
     EXPECT_EQ(stage.scenes, std::vector<std::string>{"MainScene"});
+}
+
+TEST_F(GameManagerLoginTest, TheSignedInCharacterLeadsTheTutorialAndTheProfilePages)
+{
+    using vk::controller::PanelManager;
+    using vk::controller::TutorialManager;
+    hub->init();
+    // A character new to the game is in the tutorial's first step: the village opens at once,
+    // without the resume offer of its unfinished quest.
+    signIn({{"level", 1}, {"quest", {{"id", 3001}}}, {"completed", json::array()}});
+    EXPECT_EQ(TutorialManager::getInstance().getStep(), std::optional<std::string>(TutorialManager::STEP_1));
+    EXPECT_EQ(PanelManager::getInstance().profileCharacter(), hub->mainChar.get());
+    dataComplete();
+    EXPECT_TRUE(view->confirms.empty());
+    EXPECT_EQ(stage.scenes.back(), "MainScene");
+
+    // Each sign-in is read afresh; signed out, there is no step and no profile character.
+    signIn({{"level", 9}});
+    EXPECT_EQ(TutorialManager::getInstance().getStep(), std::nullopt);
+    EXPECT_EQ(PanelManager::getInstance().profileCharacter(), hub->mainChar.get());
+    hub->mainChar.reset();
+    EXPECT_EQ(TutorialManager::getInstance().getStep(), std::nullopt);
+    EXPECT_EQ(PanelManager::getInstance().profileCharacter(), nullptr);
 }

@@ -5,13 +5,16 @@
 #include "controller/GameManager.h"
 #include "controller/IStorageManager.h"
 #include "controller/LanguageManager.h"
+#include "controller/NetManager.h"
 #include "controller/Popup.h"
 #include "data/Config.h"
 #include "data/SceneData.h"
 #include "mobile/controller/StorageManager.h"
+#include "mobile/controller/TrackingManagerMobile.h"
 #include "mobile/view/GameStage.h"
 #include "mobile/view/PlaceholderView.h"
 #include "mobile/view/PopupView.h"
+#include "net/NetMonitor/NetStatusEvent.h"
 #include "platform/core/ClassRegistry.h"
 #include "platform/core/Event.h"
 #include "platform/core/FrameClock.h"
@@ -104,6 +107,28 @@ std::unique_ptr<vk::controller::IStorageManager> GameMobile::createStorage()
         GameMobile::i().loadAssets(std::move(done));
     };
     return std::make_unique<StorageManager>(std::move(options));
+}
+
+std::unique_ptr<vk::controller::ITrackingManager>
+GameMobile::createTracker(const std::filesystem::path& storageDirectory)
+{
+    TrackingManagerMobile::Settings settings;
+    settings.hitsFile = TrackingManagerMobile::hitsFile(storageDirectory, Config::VERSION);
+    return std::make_unique<TrackingManagerMobile>(std::move(settings));
+}
+
+std::unique_ptr<net::NetMonitor::NetStatusMonitor>
+GameMobile::startReachability(net::NetMonitor::NetStatusMonitor::Options options)
+{
+    using net::NetMonitor::NetStatusEvent;
+    auto monitor =
+        std::make_unique<net::NetMonitor::NetStatusMonitor>(Config::RESTFUL_GATEWAY, std::move(options));
+    // The listener lives with the monitor; the server client is looked up at each report.
+    monitor->addEventListener(NetStatusEvent::NETWORK_STATUS_CHANGED, [](plat::Event& e) {
+        vk::controller::NetManager::getInstance().netStatus(NetStatusEvent::statusOf(e));
+    });
+    monitor->start();
+    return monitor;
 }
 
 void GameMobile::init(view::GameStage& gameStage)

@@ -3,9 +3,11 @@
 // action movies while driving the loading overlay from 0 % to 100 %, and then starts the login.
 #pragma once
 
+#include "net/NetMonitor/NetStatusMonitor.h"
 #include "platform/core/OwnerToken.h"
 
 #include <array>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -25,7 +27,8 @@ class GameStage;
 
 namespace vk::controller {
 class IStorageManager;
-}
+class ITrackingManager;
+} // namespace vk::controller
 
 namespace vk::mobile::controller {
 
@@ -118,6 +121,14 @@ public:
     // The storage of this build, its asset update reloading the common set through this loader.
     // Throws vk::controller::StorageError.
     static std::unique_ptr<vk::controller::IStorageManager> createStorage();
+    // The analytics tracker of this build; its hits go to the running version's folder under
+    // storageDirectory.
+    static std::unique_ptr<vk::controller::ITrackingManager>
+    createTracker(const std::filesystem::path& storageDirectory);
+    // The reachability probe on the game server's gateway, started: every result it reports
+    // becomes the server client's network flag. It probes while the returned monitor lives.
+    static std::unique_ptr<net::NetMonitor::NetStatusMonitor>
+    startReachability(net::NetMonitor::NetStatusMonitor::Options options = {});
     // Registers the view classes not registered yet; those not built yet get a stand-in.
     static void registerViews();
 

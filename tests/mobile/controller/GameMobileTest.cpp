@@ -2,8 +2,11 @@
 
 #include "controller/GameManager.h"
 #include "controller/IStorageManager.h"
+#include "controller/ITrackingManager.h"
 #include "controller/LanguageManager.h"
+#include "controller/NetManager.h"
 #include "data/Config.h"
+#include "mobile/controller/TrackingManagerMobile.h"
 #include "mobile/utils/CommonAssets.h"
 #include "mobile/view/GameStage.h"
 #include "mobile/view/PlaceholderView.h"
@@ -14,6 +17,7 @@
 #include "platform/io/AtfTexture.h"
 #include "platform/io/ImageCodec.h"
 #include "platform/io/Zlib.h"
+#include "platform/services/ProbeTransport.h"
 #include "support/AssetRowStorage.h"
 #include "support/LogCapture.h"
 #include "support/RecordingStage.h"
@@ -32,6 +36,7 @@ using vk::controller::CachedAssetRow;
 using vk::controller::GameManager;
 using vk::data::Config;
 using vk::mobile::controller::GameMobile;
+using vk::mobile::controller::TrackingManagerMobile;
 using Rows = testing_support::AssetRowStorage;
 
 namespace {
@@ -233,4 +238,62 @@ TEST_F(GameMobileTest, ViewsAreCreatedByNameAndOthersAreNot)
     ASSERT_TRUE(std::dynamic_pointer_cast<vk::mobile::view::PlaceholderPanel>(panel));
     EXPECT_THROW(registry.create<plat::DisplayObject>("korvane.vk.mobile.view.NoSuchPanel"),
                  plat::ClassNotFoundError);
+}
+
+namespace {
+
+// Records each check and answers when the test says so.
+struct HeldProbe : plat::ProbeTransport
+{
+    std::vector<std::string> urls;
+    std::vector<std::function<void(bool)>> answers;
+    void check(const std::string& url, std::function<void(bool)> done) override
+    {
+        urls.push_back(url);
+        answers.push_back(std::move(done));
+    }
+};
+
+} // namespace
+
+TEST_F(GameMobileTest, TheTrackerRecordsTheHubsScenesInTheRunningVersionsFolder)
+{
+    testing_support::TempDir storage;
+    const std::string version = Config::VERSION;
+    Config::VERSION = "2.0.1";
+    GameManager::trackingManager = GameMobile::createTracker(storage.path());
+    hub->hooks.trackScreen("MainScene");
+    GameManager::trackingManager.reset();
+    Config::VERSION = version;
+
+    std::ifstream in(storage / "2.0.1" / TrackingManagerMobile::HITS_FILE);
+    std::string line;
+    ASSERT_TRUE(std::getline(in, line)) << "no hit written";
+    const nlohmann::json hit = nlohmann::json::parse(line);
+    EXPECT_EQ(hit["screen"], "MainScene");
+    EXPECT_EQ(hit["property"], TrackingManagerMobile::TRACKING_ID);
+    EXPECT_FALSE(std::getline(in, line));
+}
+
+TEST_F(GameMobileTest, TheProbeChecksTheGatewayAndSetsTheNetworkFlag)
+{
+    using vk::controller::NetManager;
+    using vk::net::NetMonitor::NetStatusMonitor;
+    const std::string gateway = Config::RESTFUL_GATEWAY;
+    Config::RESTFUL_GATEWAY = "http://127.0.0.1:8080/";
+    auto transport = std::make_shared<HeldProbe>();
+    plat::EventDispatcher device;
+    {
+        auto monitor = GameMobile::startReachability({transport, {20, 5}, &device});
+        ASSERT_EQ(transport->urls, std::vector<std::string>{"http://127.0.0.1:8080/"}) << "started at once";
+        transport->answers[0](false);
+        EXPECT_FALSE(NetManager::getInstance().netStatus());
+        device.dispatchEventWith(NetStatusMonitor::NETWORK_CHANGE);
+        ASSERT_EQ(transport->urls.size(), 2u);
+        EXPECT_EQ(transport->urls[1], "http://127.0.0.1:8080/");
+        transport->answers[1](true);
+        EXPECT_TRUE(NetManager::getInstance().netStatus());
+    }
+    Config::RESTFUL_GATEWAY = gateway;
+    NetManager::destroyInstance();
 }
