@@ -10,23 +10,16 @@
 #include "controller/LanguageManager.h"
 #include "controller/NetManager.h"
 #include "controller/PanelManager.h"
-#include "controller/Popup.h"
 #include "controller/character/CharacterMain.h"
 #include "data/AssetData.h"
-#include "data/Config.h"
-#include "mobile/controller/GameMobile.h"
 #include "mobile/controller/SNSManager.h"
-#include "mobile/controller/StorageManager.h"
 #include "mobile/view/GameStage.h"
 #include "mobile/view/PlaceholderView.h"
-#include "net/RestfulManager.h"
-#include "platform/io/Files.h"
-#include "platform/io/HttpClient.h"
-#include "support/HeadlessStage.h"
+#include "platform/io/Json.h"
+#include "support/GameRun.h"
 #include "support/LocalServer.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
-#include "support/TestClock.h"
 
 #include "Database.h"
 #include "Statement.h"
@@ -34,9 +27,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -49,19 +42,15 @@ using vk::controller::character::CharacterCore;
 using vk::controller::character::CharacterMain;
 using vk::controller::character::Player;
 using vk::data::AssetData;
-using vk::data::Config;
-using vk::mobile::controller::GameMobile;
 
 namespace {
 
-const fs::path REPO = fs::path(TESSAROC_TEST_FIXTURES).parent_path().parent_path();
 const std::string BEN_TOKEN = "ben-social-token-0001";
 const std::string AIKO_TOKEN = "aiko-social-token-002";
 
 class GameWiringTest : public ::testing::Test
 {
 protected:
-    testing_support::TestClock clock;
     testing_support::LogCapture log;
     testing_support::TempDir device{"tessaroc-device"};
     testing_support::LocalServer server{[](server::ServerOptions& options) {
@@ -75,98 +64,35 @@ protected:
         options.log = false;
     }};
     testing_support::LocalServer::Player aiko = server.newPlayer("Aiko");
-    plat::Files files;
-    plat::HttpClient http;
-    std::unique_ptr<testing_support::HeadlessStage> headless;
-    GameManager* hub = nullptr;
+    testing_support::GameRun run{server, device};
 
     void SetUp() override
     {
         // Aiko plays and has linked the social network account that is Ben's friend.
         server.call(aiko, "account/facebook/connect", {{"accessToken", AIKO_TOKEN}});
 
-        files.setStorageDirectory(device.path() / "storage");
-        files.setCacheDirectory(device.path() / "cache");
-        fs::create_directories(device.path() / "storage");
-        Config::STATIC_SERVER = REPO.string() + "/";
-        Config::APP_DIR = Config::STATIC_SERVER;
-        Config::APP_STORAGE = "";
-        Config::VERSION = "1.0.0";
-        Config::ASSET_VERSION = "1.0.0";
-        Config::RESTFUL_GATEWAY = server.url();
-        Config::ASSET_SERVER = server.url() + "assets/";
-
-        // The entry's steps: the hub, the social network, the storage, the seams, the start-up
-        // loader on the root stage, the loading.
-        hub = &GameManager::createInstance();
-        plat::SocialNetwork::Settings social;
-        social.dataFile =
-            device.write("social.json", json{{"user", {{"id", "fb5001"}, {"name", "Ben"}}},
-                                             {"accessToken", BEN_TOKEN},
-                                             {"friends",
-                                              {{{"id", "fb5002"}, {"name", "Aiko"}, {"installed", true}},
-                                               {{"id", "fb5003"}, {"name", "Chie"}}}}}
-                                            .dump());
-        GameManager::snsManager = vk::mobile::controller::SNSManager::createForGame("Linux", social);
-        vk::mobile::controller::StorageManager::Options options;
-        options.files = &files;
-        options.http = &http;
-        options.credentialKeyFile = device.path() / "config/credentials.key";
-        GameManager::storageManager =
-            std::make_unique<vk::mobile::controller::StorageManager>(std::move(options));
-        hub->connectNet();
-        vk::net::RestfulManager::getInstance().init(server.url());
-        headless = std::make_unique<testing_support::HeadlessStage>();
-        GameMobile::i().init(headless->buildGameStage());
-        hub->startLoading();
-        ASSERT_TRUE(pump([&] { return hub->stateScene().has_value(); })) << log.text();
-
-        NetManager::getInstance().createAccount("Ben");
-        ASSERT_TRUE(pump([&] {
-            return hub->stateScene() == std::optional<std::string>("MainScene") || hub->stopped();
-        })) << log.text();
-        ASSERT_FALSE(hub->stopped()) << log.text();
-        ASSERT_TRUE(hub->mainChar);
+        // The entry's steps, with the social network of Ben's device, up to Ben's guest start.
+        run.onBoot = [this](GameManager&) {
+            plat::SocialNetwork::Settings social;
+            social.dataFile =
+                device.write("social.json", json{{"user", {{"id", "fb5001"}, {"name", "Ben"}}},
+                                                 {"accessToken", BEN_TOKEN},
+                                                 {"friends",
+                                                  {{{"id", "fb5002"}, {"name", "Aiko"}, {"installed", true}},
+                                                   {{"id", "fb5003"}, {"name", "Chie"}}}}}
+                                                .dump());
+            GameManager::snsManager = vk::mobile::controller::SNSManager::createForGame("Linux", social);
+        };
+        ASSERT_TRUE(run.boot()) << log.text();
+        ASSERT_TRUE(run.startAsGuest("Ben")) << log.text();
+        ASSERT_TRUE(hub().mainChar);
         ASSERT_TRUE(settle());
     }
 
-    void TearDown() override
-    {
-        GameMobile::destroyInstance();
-        vk::controller::Popup::getInstance().setView(nullptr);
-        headless.reset();
-        vk::controller::ArenaManager::destroyInstance();
-        NetManager::destroyInstance();
-        vk::net::RestfulManager::destroyInstance();
-        EventManager::destroyInstance();
-        Account::destroyInstance();
-        vk::controller::Popup::destroyInstance();
-        vk::controller::PanelManager::getInstance().reset();
-        GameManager::destroyInstance();
-        GameManager::storageManager.reset();
-        GameManager::snsManager.reset();
-        vk::controller::LanguageManager::getInstance().reset();
-    }
-
-    bool pump(const std::function<bool()>& condition, int frames = 3000)
-    {
-        for (int frame = 0; frame < frames; ++frame) {
-            if (condition()) {
-                return true;
-            }
-            vk::net::RestfulManager::getInstance().client().waitForActivity(2);
-            http.waitForActivity(2);
-            clock.advance(testing_support::TestClock::FRAME);
-        }
-        return condition();
-    }
+    GameManager& hub() const { return run.hub(); }
+    bool pump(const std::function<bool()>& condition) { return run.pump(condition); }
     // Waits until every call made so far has been answered.
-    bool settle()
-    {
-        const NetManager& net = NetManager::getInstance();
-        return pump(
-            [&] { return !net.serialInFlight() && net.queued() == 0 && net.parallelInFlight() == 0; });
-    }
+    bool settle() { return run.settle(); }
     std::int64_t me() const { return Account::getInstance().id; }
     // Ben's record as the server keeps it, read by Aiko.
     json serverRecord() { return server.call(aiko, "character/get/" + std::to_string(me()))["character"]; }
@@ -176,7 +102,7 @@ protected:
 
 TEST_F(GameWiringTest, TheSignedInCharactersBalancesAreTheAccounts)
 {
-    CharacterMain& ben = *hub->mainChar;
+    CharacterMain& ben = *hub().mainChar;
     Account& account = Account::getInstance();
     EXPECT_EQ(account.gold(), serverRecord().value("gold", -1)) << "the sign-in set the account's gold";
     int statusUpdates = 0;
@@ -204,11 +130,12 @@ TEST_F(GameWiringTest, ASkillLearnedThroughTheCharacterSpendsTheAccountsGoldAsTh
             .bind(":id", me())
             .run();
     }
-    hub->loginAccount();
-    ASSERT_TRUE(pump([&] { return hub->mainChar && hub->mainChar->countItem(1900001) == 1; })) << log.text();
+    hub().loginAccount();
+    ASSERT_TRUE(pump([&] { return hub().mainChar && hub().mainChar->countItem(1900001) == 1; }))
+        << log.text();
     ASSERT_TRUE(settle());
 
-    CharacterMain& ben = *hub->mainChar;
+    CharacterMain& ben = *hub().mainChar;
     Account& account = Account::getInstance();
     ASSERT_TRUE(ben.isTrainable(SKILL)) << "gold " << account.gold();
     const int gold = account.gold();
@@ -223,12 +150,12 @@ TEST_F(GameWiringTest, ASkillLearnedThroughTheCharacterSpendsTheAccountsGoldAsTh
 
 TEST_F(GameWiringTest, TheCharacterModelReachesTheHubAndTheServerClient)
 {
-    CharacterMain& ben = *hub->mainChar;
+    CharacterMain& ben = *hub().mainChar;
     // Units read the hub's asset records and share its id counter.
     const int weapon = plat::Json::intField(ben.record()["weapon"], "id");
-    ASSERT_NE(hub->getAssetData(weapon), nullptr) << "the data sets are loaded";
-    EXPECT_EQ(CharacterCore::context().getAssetData(weapon), hub->getAssetData(weapon));
-    const int first = hub->createIdCounter(7);
+    ASSERT_NE(hub().getAssetData(weapon), nullptr) << "the data sets are loaded";
+    EXPECT_EQ(CharacterCore::context().getAssetData(weapon), hub().getAssetData(weapon));
+    const int first = hub().createIdCounter(7);
     EXPECT_EQ(CharacterCore::context().createIdCounter(7), first + 1);
 
     // The player's own calls go to the server.
@@ -252,12 +179,12 @@ TEST_F(GameWiringTest, TheSocialServiceAsksTheServerForFriendsAndSendsGiftReques
     EXPECT_EQ(token, BEN_TOKEN);
     ASSERT_EQ(sns.appFriends().size(), 1u) << sns.appFriends();
     EXPECT_EQ(sns.appFriends()[0].value("id", 0), aiko.id) << "the server mapped the friend who plays";
-    EXPECT_EQ(hub->mergedFrdList()[0].value("id", 0), aiko.id);
+    EXPECT_EQ(hub().mergedFrdList()[0].value("id", 0), aiko.id);
 
-    const int pal = hub->mainChar->pal();
+    const int pal = hub().mainChar->pal();
     sns.sendRequest("Gift", "A gift for you", {"fb5002"});
-    ASSERT_TRUE(pump([&] { return hub->mainChar->pal() != pal; })) << log.text();
-    EXPECT_EQ(hub->mainChar->pal(), pal + 20) << "the request's pal points were credited";
+    ASSERT_TRUE(pump([&] { return hub().mainChar->pal() != pal; })) << log.text();
+    EXPECT_EQ(hub().mainChar->pal(), pal + 20) << "the request's pal points were credited";
     ASSERT_TRUE(settle());
     json mails = server.call(aiko, "character/mail/load")["mail"];
     int gifts = 0;
@@ -275,7 +202,7 @@ TEST_F(GameWiringTest, TheArenaOpensItsPanelOnTheStage)
         vk::controller::PanelManager::getInstance().curPanel().get());
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(panel->viewName(), "ArenaChallenge");
-    EXPECT_EQ(panel->parent(), headless->gameStage()->layer("PanelLayer").get());
+    EXPECT_EQ(panel->parent(), run.headless().gameStage()->layer("PanelLayer").get());
 }
 
 TEST(GameWiringSeamsTest, TheHubPutsTheDefaultsBackWhenItGoes)

@@ -2,16 +2,14 @@
 // builds: every number the game shows from it (level, experience, stamina, base stats, balances,
 // bag, worn gear, skills, guardians, sets, tasks) matches the server's own stored record, at the
 // sign-in and again after changes both sides apply.
-#include "controller/NetFixture.h"
+#include "ServedNetFixture.h"
 
 #include "controller/character/CharacterMain.h"
 #include "data/Formula.h"
-#include "platform/io/LocalHttpServer.h"
 #include "server/ServerState.h"
 
 #include "Character.h"
 #include "LevelCurves.h"
-#include "support/LocalServer.h"
 
 #include <fstream>
 #include <set>
@@ -38,16 +36,15 @@ std::string key(const json& item)
     return std::to_string(item.value("id", 0)) + "-" + item.value("u", "");
 }
 
-class ServedCharacterRecordTest : public NetFixture
+class ServedCharacterRecordTest : public ServedNetFixture
 {
 protected:
-    LocalServer server;
     LocalServer::Player player = server.newPlayer("Renka");
     int completes = 0;
 
     void SetUp() override
     {
-        NetFixture::SetUp();
+        ServedNetFixture::SetUp();
         // The server keeps the fixture as this player's character.
         json record = fixture("character_record.json");
         record["id"] = player.id;
@@ -61,8 +58,7 @@ protected:
         hub->connectNet();
         net().setStorage(storage);
         storage->stored = FakeStorage::Account{static_cast<int>(player.id), player.secret, 0, {}};
-        vk::net::RestfulManager::destroyInstance();
-        vk::net::RestfulManager::getInstance().init(server.url());
+        connectToServer();
         net().addEventListener(NetManager::COMPLETE, [this](plat::Event&) { ++completes; });
         signIn();
     }
@@ -89,16 +85,6 @@ protected:
         json record = json::parse(stmt.columnText(0));
         record["jade"] = stmt.columnInt(1);
         return record;
-    }
-
-    bool pump(const std::function<bool()>& condition)
-    {
-        return io_test::pumpUntil(vk::net::RestfulManager::getInstance().client(), clock, condition, 3000);
-    }
-    bool settle()
-    {
-        return pump(
-            [] { return !net().serialInFlight() && net().queued() == 0 && net().parallelInFlight() == 0; });
     }
 
     // Every number of the signed-in character against the server's record.

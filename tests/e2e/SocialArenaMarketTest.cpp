@@ -2,16 +2,14 @@
 // players become friends and exchange a gift and a mail attachment, an arena fight is drawn,
 // fought and reported, and a purchase the server refuses leaves a balance the next login
 // corrects. The client is the signed-in player; the other player talks to the server directly.
-#include "controller/NetFixture.h"
+#include "ServedNetFixture.h"
 
 #include "controller/ArenaManager.h"
 #include "controller/IArenaBattle.h"
 #include "controller/character/CharacterMain.h"
 #include "controller/character/IMainCharContext.h"
 #include "data/AssetData.h"
-#include "platform/io/LocalHttpServer.h"
 #include "server/ServerState.h"
-#include "support/LocalServer.h"
 
 using namespace net_test;
 using testing_support::LocalServer;
@@ -88,10 +86,9 @@ public:
     int winner() const override { return outcome; }
 };
 
-class SocialArenaMarketTest : public NetFixture
+class SocialArenaMarketTest : public ServedNetFixture
 {
 protected:
-    LocalServer server;
     LocalServer::Player other = server.newPlayer("Aiko");
     std::shared_ptr<SignedInContext> signedIn = std::make_shared<SignedInContext>();
     std::shared_ptr<AccountContext> balances = std::make_shared<AccountContext>();
@@ -99,11 +96,10 @@ protected:
 
     void SetUp() override
     {
-        NetFixture::SetUp();
+        ServedNetFixture::SetUp();
         vk::controller::LanguageManager::getInstance().parse(
             "s18|You got {0} pal points.\ns20|Not enough gold.");
-        vk::net::RestfulManager::destroyInstance();
-        vk::net::RestfulManager::getInstance().init(server.url());
+        connectToServer();
         net().setContext(signedIn);
         net().addEventListener(NetManager::COMPLETE, [this](plat::Event&) { ++completes; });
         CharacterMain::setMainContext(balances);
@@ -119,22 +115,12 @@ protected:
     }
     void TearDown() override
     {
-        NetFixture::TearDown();
+        ServedNetFixture::TearDown();
         Player::setNet(nullptr);
         vk::controller::character::CharacterCore::setContext(nullptr);
         CharacterMain::setMainContext(nullptr);
     }
 
-    bool pump(const std::function<bool()>& condition)
-    {
-        return io_test::pumpUntil(vk::net::RestfulManager::getInstance().client(), clock, condition, 3000);
-    }
-    // Waits until every call made so far has been answered.
-    bool settle()
-    {
-        return pump(
-            [] { return !net().serialInFlight() && net().queued() == 0 && net().parallelInFlight() == 0; });
-    }
     int me() const { return Account::getInstance().id; }
     // The client player's record as the server keeps it, read by the other player.
     json serverRecord() { return server.call(other, "character/get/" + std::to_string(me()))["character"]; }

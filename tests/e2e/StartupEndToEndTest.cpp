@@ -2,26 +2,18 @@
 // first login with its data sets and an asset update, the next start from the stored account and
 // the cache, a maintenance stop and a dropped reply resent once.
 #include "controller/Account.h"
-#include "controller/EventManager.h"
 #include "controller/GameManager.h"
+#include "controller/IStorageManager.h"
 #include "controller/LanguageManager.h"
 #include "controller/NetManager.h"
-#include "controller/Popup.h"
 #include "controller/character/CharacterMain.h"
-#include "data/Config.h"
-#include "mobile/controller/GameMobile.h"
-#include "mobile/controller/StorageManager.h"
 #include "mobile/view/GameStage.h"
 #include "mobile/view/PlaceholderView.h"
-#include "net/RestfulManager.h"
-#include "platform/io/Files.h"
-#include "platform/io/HttpClient.h"
 #include "platform/io/ImageCodec.h"
-#include "support/HeadlessStage.h"
+#include "support/GameRun.h"
 #include "support/LocalServer.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
-#include "support/TestClock.h"
 
 #include "TestSwitches.h"
 
@@ -29,6 +21,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -36,12 +29,9 @@
 namespace fs = std::filesystem;
 using vk::controller::GameManager;
 using vk::controller::NetManager;
-using vk::data::Config;
-using vk::mobile::controller::GameMobile;
 
 namespace {
 
-const fs::path REPO = fs::path(TESSAROC_TEST_FIXTURES).parent_path().parent_path();
 constexpr const char* UPDATE_VERSION = "1.0.1";
 constexpr const char* UPDATE_PNG = "textures/update/badge.png";
 constexpr const char* UPDATE_XML = "textures/update/badge.xml";
@@ -82,7 +72,6 @@ class StartupEndToEndTest : public ::testing::Test
 {
 protected:
     ServerCalls serverCalls;
-    testing_support::TestClock clock;
     testing_support::LogCapture log;
     testing_support::TempDir device{"tessaroc-device"};
     testing_support::LocalServer server{[this](server::ServerOptions& options) {
@@ -102,88 +91,31 @@ protected:
         options.log = true;
         options.logSink = [this](const std::string& line) { serverCalls.add(line); };
     }};
-    plat::Files files;
-    plat::HttpClient http;
-    std::unique_ptr<testing_support::HeadlessStage> headless;
-    GameManager* hub = nullptr;
+    testing_support::GameRun run{server, device};
     int completes = 0;
     bool exited = false;
 
     void SetUp() override
     {
-        files.setStorageDirectory(device.path() / "storage");
-        files.setCacheDirectory(device.path() / "cache");
-        fs::create_directories(device.path() / "storage");
-        Config::STATIC_SERVER = REPO.string() + "/";
-        Config::APP_DIR = Config::STATIC_SERVER;
-        Config::APP_STORAGE = "";
-        Config::VERSION = "1.0.0";
-        Config::ASSET_VERSION = "1.0.0";
-        Config::RESTFUL_GATEWAY = server.url();
-        Config::ASSET_SERVER = server.url() + "assets/";
+        run.onBoot = [this](GameManager& hub) {
+            hub.exitApp = [this] { exited = true; };
+            NetManager::getInstance().addEventListener(NetManager::COMPLETE,
+                                                       [this](plat::Event&) { ++completes; });
+        };
         boot();
     }
-    void TearDown() override { shutDown(); }
 
     // One run of the game on this device: a new hub, storage, server client and root stage, up
     // to the first login screen.
-    void boot()
-    {
-        shutDown();
-        hub = &GameManager::createInstance();
-        hub->exitApp = [this] { exited = true; };
-        vk::mobile::controller::StorageManager::Options options;
-        options.files = &files;
-        options.http = &http;
-        options.credentialKeyFile = device.path() / "config/credentials.key";
-        options.hooks.reloadCommonAssets = [](vk::controller::IStorageManager::Callback done) {
-            GameMobile::i().loadAssets(std::move(done));
-        };
-        hub->storageManager = std::make_unique<vk::mobile::controller::StorageManager>(std::move(options));
-        hub->connectNet();
-        vk::net::RestfulManager::getInstance().init(server.url());
-        NetManager::getInstance().addEventListener(NetManager::COMPLETE,
-                                                   [this](plat::Event&) { ++completes; });
-        headless = std::make_unique<testing_support::HeadlessStage>();
-        GameMobile::i().init(headless->buildGameStage());
-        hub->startLoading();
-        ASSERT_TRUE(pump([&] { return hub->stateScene().has_value(); })) << log.text();
-    }
+    void boot() { ASSERT_TRUE(run.boot()) << log.text(); }
+    bool pump(const std::function<bool()>& condition) { return run.pump(condition); }
 
-    void shutDown()
-    {
-        GameMobile::destroyInstance();
-        vk::controller::Popup::getInstance().setView(nullptr);
-        headless.reset();
-        NetManager::destroyInstance();
-        vk::net::RestfulManager::destroyInstance();
-        vk::controller::EventManager::destroyInstance();
-        vk::controller::Account::destroyInstance();
-        vk::controller::Popup::destroyInstance();
-        GameManager::destroyInstance();
-        GameManager::storageManager.reset();
-        vk::controller::LanguageManager::getInstance().reset();
-        hub = nullptr;
-    }
-
-    bool pump(const std::function<bool()>& condition, int frames = 3000)
-    {
-        for (int frame = 0; frame < frames; ++frame) {
-            if (condition()) {
-                return true;
-            }
-            vk::net::RestfulManager::getInstance().client().waitForActivity(2);
-            http.waitForActivity(2);
-            clock.advance(testing_support::TestClock::FRAME);
-        }
-        return condition();
-    }
-
-    std::string scene() const { return hub->stateScene().value_or(""); }
+    GameManager& hub() const { return run.hub(); }
+    std::string scene() const { return run.scene(); }
     bool onMainScene() const
     {
         return scene() == "MainScene" &&
-               dynamic_cast<vk::mobile::view::PlaceholderScene*>(headless->gameStage()->curScene());
+               dynamic_cast<vk::mobile::view::PlaceholderScene*>(run.headless().gameStage()->curScene());
     }
     std::size_t dataRequests() const
     {
@@ -198,18 +130,13 @@ protected:
     {
         ASSERT_EQ(scene(), "LandingScene");
         NetManager::getInstance().createAccount("Aiko");
-        ASSERT_TRUE(pump([&] { return onMainScene() || hub->stopped(); })) << log.text();
-        ASSERT_FALSE(hub->stopped()) << log.text();
+        ASSERT_TRUE(pump([&] { return onMainScene() || hub().stopped(); })) << log.text();
+        ASSERT_FALSE(hub().stopped()) << log.text();
     }
-    // Lets the popup finish coming in, then taps its button.
-    testing::AssertionResult answer(const std::string& button)
-    {
-        clock.frames(60);
-        return headless->answerPopup(button);
-    }
+    testing::AssertionResult answer(const std::string& button) { return run.answer(button); }
     testing_support::LocalServer::Player storedPlayer()
     {
-        auto account = hub->storageManager->getAccount();
+        auto account = hub().storageManager->getAccount();
         EXPECT_TRUE(account);
         testing_support::LocalServer::Player player;
         if (account) {
@@ -228,15 +155,15 @@ TEST_F(StartupEndToEndTest, GuestFirstStartThenStoredAccountFromTheCache)
     EXPECT_TRUE(log.contains("account is new"));
     startAsGuest();
     EXPECT_EQ(completes, 1);
-    ASSERT_TRUE(hub->mainChar);
-    EXPECT_EQ(hub->mainChar->name(), "Aiko");
+    ASSERT_TRUE(hub().mainChar);
+    EXPECT_EQ(hub().mainChar->name(), "Aiko");
     EXPECT_EQ(dataRequests(), 4u);
     for (const char* set : NetManager::DATA_SETS) {
-        EXPECT_TRUE(hub->storageManager->getSystemData(set)) << set << " is cached";
+        EXPECT_TRUE(hub().storageManager->getSystemData(set)) << set << " is cached";
     }
-    EXPECT_EQ(hub->storageManager->getAssetVersion(), UPDATE_VERSION);
-    EXPECT_TRUE(hub->storageManager->getAsset(UPDATE_PNG));
-    EXPECT_TRUE(hub->storageManager->getAsset(UPDATE_XML));
+    EXPECT_EQ(hub().storageManager->getAssetVersion(), UPDATE_VERSION);
+    EXPECT_TRUE(hub().storageManager->getAsset(UPDATE_PNG));
+    EXPECT_TRUE(hub().storageManager->getAsset(UPDATE_XML));
     const auto player = storedPlayer();
     const std::string token = NetManager::getInstance().createObject()["authToken"];
 
@@ -245,9 +172,9 @@ TEST_F(StartupEndToEndTest, GuestFirstStartThenStoredAccountFromTheCache)
     boot();
     EXPECT_TRUE(log.contains("account exists, but not connected to Facebook"));
     ASSERT_EQ(scene(), "LandingScene");
-    hub->loginAccount();
-    ASSERT_TRUE(pump([&] { return onMainScene() || hub->stopped(); })) << log.text();
-    EXPECT_FALSE(hub->stopped());
+    hub().loginAccount();
+    ASSERT_TRUE(pump([&] { return onMainScene() || hub().stopped(); })) << log.text();
+    EXPECT_FALSE(hub().stopped());
     EXPECT_EQ(dataRequests(), 0u) << "the data sets come from the cache";
     EXPECT_EQ(vk::controller::Account::getInstance().id, player.id);
     EXPECT_NO_SECRET_IN_LOG(log, player.secret, token);
@@ -260,10 +187,10 @@ TEST_F(StartupEndToEndTest, MaintenanceStopsTheGameWithItsText)
     server.server().switches().clear();
     server.server().switches().add(down);
     NetManager::getInstance().createAccount("Aiko");
-    ASSERT_TRUE(pump([&] { return hub->stopped(); })) << log.text();
+    ASSERT_TRUE(pump([&] { return hub().stopped(); })) << log.text();
     EXPECT_NE(scene(), "MainScene");
-    clock.frames(60);
-    EXPECT_NE(headless->text("PopupLayer/**/txt").find("Back at noon"), std::string::npos);
+    run.clock().frames(60);
+    EXPECT_NE(run.headless().text("PopupLayer/**/txt").find("Back at noon"), std::string::npos);
     ASSERT_TRUE(answer("OK"));
     EXPECT_TRUE(exited);
 }
@@ -276,22 +203,22 @@ TEST_F(StartupEndToEndTest, ADroppedReplyIsResentOnceAfterTheNetworkPrompt)
     // The fresh login above renewed the token: sign the client in again.
     log.clear();
     boot();
-    hub->loginAccount();
+    hub().loginAccount();
     ASSERT_TRUE(pump([&] { return onMainScene(); })) << log.text();
 
     server.server().switches().add(server::TestSwitches::parse("drop:character/inventory:1"));
     NetManager::getInstance().upgradeInvSize();
-    ASSERT_TRUE(pump([&] { return headless->find("PopupLayer/**/OK") != nullptr; })) << log.text();
+    ASSERT_TRUE(pump([&] { return run.headless().find("PopupLayer/**/OK") != nullptr; })) << log.text();
     const std::string prompt = vk::controller::LanguageManager::getInstance().get("net1");
-    clock.frames(60);
-    EXPECT_EQ(headless->text("PopupLayer/**/txt"), prompt);
+    run.clock().frames(60);
+    EXPECT_EQ(run.headless().text("PopupLayer/**/txt"), prompt);
     EXPECT_EQ(NetManager::getInstance().awaitingRetry(), 1u) << "held for the resend";
     ASSERT_TRUE(answer("OK"));
     ASSERT_TRUE(pump([&] {
         return !NetManager::getInstance().serialInFlight() && NetManager::getInstance().queued() == 0 &&
                NetManager::getInstance().awaitingRetry() == 0;
     }));
-    EXPECT_FALSE(hub->stopped());
+    EXPECT_FALSE(hub().stopped());
     // The server saw the first send (applied, reply lost) and the resend with the same requestId,
     // answered with the first answer.
     const auto sends = serverCalls.requests("character/inventory");

@@ -1,11 +1,13 @@
 #include "support/GameRun.h"
 
 #include "controller/Account.h"
+#include "controller/ArenaManager.h"
 #include "controller/BattleManager.h"
 #include "controller/EventManager.h"
 #include "controller/GameManager.h"
 #include "controller/LanguageManager.h"
 #include "controller/NetManager.h"
+#include "controller/PanelManager.h"
 #include "controller/Popup.h"
 #include "controller/QuestManager.h"
 #include "data/Config.h"
@@ -70,19 +72,22 @@ bool GameRun::boot()
 
 void GameRun::shutDown()
 {
-    // The quest and the battle of this run end with it.
+    // The quest, the battle, the arena, the panels and the social service of this run end with it.
     vk::controller::QuestManager::destroyInstance();
     vk::controller::BattleManager::resetInstance();
     GameMobile::destroyInstance();
     vk::controller::Popup::getInstance().setView(nullptr);
     _headless.reset();
+    vk::controller::ArenaManager::destroyInstance();
     NetManager::destroyInstance();
     vk::net::RestfulManager::destroyInstance();
     vk::controller::EventManager::destroyInstance();
     vk::controller::Account::destroyInstance();
     vk::controller::Popup::destroyInstance();
+    vk::controller::PanelManager::getInstance().reset();
     GameManager::destroyInstance();
     GameManager::storageManager.reset();
+    GameManager::snsManager.reset();
     vk::controller::LanguageManager::getInstance().reset();
     _hub = nullptr;
 }

@@ -33,7 +33,8 @@ public:
     GameRun(const GameRun&) = delete;
     GameRun& operator=(const GameRun&) = delete;
 
-    // Called on every boot once the hub exists, before the loading starts (extra wiring).
+    // Called on every boot once the hub, its storage and the root stage exist, before the loading
+    // starts (extra wiring: hooks, listeners, a social network service the shut-down drops).
     std::function<void(vk::controller::GameManager& hub)> onBoot;
     // Called once in every pumped frame, before the clock moves (fake views' completions).
     std::function<void()> eachFrame;
