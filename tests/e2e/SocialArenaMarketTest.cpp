@@ -10,6 +10,7 @@
 #include "controller/character/IMainCharContext.h"
 #include "data/AssetData.h"
 #include "server/ServerState.h"
+#include "support/AccountMainContext.h"
 
 using namespace net_test;
 using testing_support::LocalServer;
@@ -23,27 +24,7 @@ using vk::controller::character::Player;
 
 namespace {
 
-// The signed-in character's balances are the account's.
-class AccountContext : public vk::controller::character::IMainCharContext
-{
-public:
-    int gold() const override { return Account::getInstance().gold(); }
-    void setGold(int value) override { Account::getInstance().setGold(value); }
-    int jade() const override { return Account::getInstance().jade(); }
-    void setJade(int value) override { Account::getInstance().setJade(value); }
-    void dispatchStatusUpdate() override {}
-    void setStaSyncTime(std::int64_t) override {}
-    void startStaminaTimer() override {}
-    std::string getLang(const std::string& key, const std::vector<std::string>&) const override
-    {
-        return key;
-    }
-    void message(const std::string&) override {}
-    void info(const std::string&) override {}
-    void stopGame(const std::optional<std::string>& msg) override { stops.push_back(msg.value_or("")); }
-    bool isSocialEnabled() const override { return false; }
-    std::vector<std::string> stops;
-};
+using AccountContext = testing_support::AccountMainContext;
 
 // The server client's receivers on a real signed-in character, as the hub's login builds it:
 // the character from the record, its arena record, and the account's gold from the record.
