@@ -1,6 +1,7 @@
 // The arena on the server: opponents drawn per league, reported fights with badges, rewards and
 // both players' counters, the helper price, the leaderboard order, reward exchanges and the bots.
 #include "ArenaRules.h"
+#include "BagCopies.h"
 #include "Database.h"
 #include "GameServer.h"
 #include "ServerData.h"
@@ -18,26 +19,13 @@
 
 using nlohmann::json;
 using server_tests::botId;
+using server_tests::copyRef;
+using server_tests::firstCopy;
 using server_tests::setStored;
 using server_tests::withStarter;
 using testing_support::LocalServer;
 
 namespace {
-
-json copyRef(const json& item)
-{
-    return {{"id", item["id"]}, {"u", item["u"]}};
-}
-
-json firstCopy(const json& record, std::int64_t id)
-{
-    for (const auto& item : record["inv"]) {
-        if (item["id"] == id) {
-            return item;
-        }
-    }
-    return nullptr;
-}
 
 std::vector<std::string> names(const json& top)
 {

@@ -1,5 +1,6 @@
 // Calls on the player's own character: creation and names, balances, sales, equipment sets,
 // sockets, upgrades, training and stamina refills.
+#include "BagCopies.h"
 #include "CallError.h"
 #include "PlayerName.h"
 #include "ServerData.h"
@@ -8,27 +9,12 @@
 #include <gtest/gtest.h>
 
 using nlohmann::json;
+using server_tests::copies;
+using server_tests::copyRef;
 using server_tests::withStarter;
 using testing_support::LocalServer;
 
 namespace {
-
-json copyRef(const json& item)
-{
-    return {{"id", item["id"]}, {"u", item["u"]}};
-}
-
-// The bag copies of an asset id, in bag order.
-std::vector<json> copies(const json& record, std::int64_t id)
-{
-    std::vector<json> found;
-    for (const auto& item : record["inv"]) {
-        if (item["id"] == id) {
-            found.push_back(item);
-        }
-    }
-    return found;
-}
 
 TEST(CharacterCreateTest, TheStarterCharacterCarriesEveryRecordField)
 {

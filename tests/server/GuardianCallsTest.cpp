@@ -1,30 +1,17 @@
 // Guardian fusion and evolution.
+#include "BagCopies.h"
 #include "ServerData.h"
 #include "support/LocalServer.h"
 
 #include <gtest/gtest.h>
 
 using nlohmann::json;
+using server_tests::copies;
+using server_tests::copyRef;
 using server_tests::withStarter;
 using testing_support::LocalServer;
 
 namespace {
-
-json copyRef(const json& item)
-{
-    return {{"id", item["id"]}, {"u", item["u"]}};
-}
-
-std::vector<json> copies(const json& record, std::int64_t id)
-{
-    std::vector<json> found;
-    for (const auto& item : record["inv"]) {
-        if (item["id"] == id) {
-            found.push_back(item);
-        }
-    }
-    return found;
-}
 
 class GuardianCallsTest : public ::testing::Test
 {

@@ -1,29 +1,17 @@
 // Treasure boxes and the two free chests.
+#include "BagCopies.h"
 #include "ServerData.h"
 #include "support/LocalServer.h"
 
 #include <gtest/gtest.h>
 
 using nlohmann::json;
+using server_tests::copyRef;
+using server_tests::firstCopy;
 using server_tests::withStarter;
 using testing_support::LocalServer;
 
 namespace {
-
-json copyRef(const json& item)
-{
-    return {{"id", item["id"]}, {"u", item["u"]}};
-}
-
-json firstCopy(const json& record, std::int64_t id)
-{
-    for (const auto& item : record["inv"]) {
-        if (item["id"] == id) {
-            return item;
-        }
-    }
-    return nullptr;
-}
 
 TEST(FreeChestTest, AChestIsDrawnOnceThenWaitsItsHours)
 {
