@@ -4,6 +4,7 @@
 // with the server's replies, and the popups answered by tapping their buttons.
 #pragma once
 
+#include "support/ClassRegistryScope.h"
 #include "support/HeadlessStage.h"
 #include "support/LocalServer.h"
 #include "support/TempDir.h"
@@ -63,6 +64,8 @@ public:
     std::string scene() const;
 
 private:
+    // Outlives everything below: the views the boots registered go with the run.
+    ClassRegistryScope _registry;
     LocalServer& _server;
     const TempDir& _device;
     TestClock _clock;

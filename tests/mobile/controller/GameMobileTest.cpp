@@ -19,6 +19,7 @@
 #include "platform/io/Zlib.h"
 #include "platform/services/ProbeTransport.h"
 #include "support/AssetRowStorage.h"
+#include "support/ClassRegistryScope.h"
 #include "support/LogCapture.h"
 #include "support/RecordingStage.h"
 #include "support/TempDir.h"
@@ -48,6 +49,8 @@ using OverlayStage = testing_support::RecordingStage;
 class GameMobileTest : public ::testing::Test
 {
 protected:
+    // The entry registers its views; they go again after each test.
+    testing_support::ClassRegistryScope registryScope;
     testing_support::TestClock clock;
     OverlayStage stage;
     std::shared_ptr<testing_support::PackageLoader> loader =

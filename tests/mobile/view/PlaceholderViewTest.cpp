@@ -9,6 +9,7 @@
 #include "platform/display/AssetSet.h"
 #include "platform/display/BitmapFont.h"
 #include "platform/io/ImageCodec.h"
+#include "support/ClassRegistryScope.h"
 #include "support/GeneratedAssets.h"
 #include "support/HeadlessStage.h"
 #include "support/TempDir.h"
@@ -25,6 +26,8 @@ namespace {
 class PlaceholderSceneTest : public ::testing::Test
 {
 protected:
+    // The entry's views registered below go again after each test.
+    testing_support::ClassRegistryScope registryScope;
     testing_support::TestClock clock;
     testing_support::TempDir dir;
     std::unique_ptr<testing_support::HeadlessStage> headless;
