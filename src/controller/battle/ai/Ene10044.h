@@ -2,20 +2,17 @@
 // skills (groups 148 and 144 while at half HP or more).
 #pragma once
 
-#include "controller/character/Enemy.h"
+#include "controller/battle/ai/TrapImmuneBoss.h"
 
 namespace vk::controller::battle::ai {
 
-class Ene10044 : public character::Enemy
+class Ene10044 : public TrapImmuneBoss
 {
 public:
-    using Enemy::Enemy;
-
-    // Trap resistance of 100 for 999 turns, then the base start of battle.
-    void initForBattle() override;
-
-protected:
-    std::vector<int> getUsableSkills() override;
+    Ene10044(int id, std::shared_ptr<nlohmann::json> record)
+        : TrapImmuneBoss(id, std::move(record), {{0.5, {148, 144}}})
+    {
+    }
 };
 
 } // namespace vk::controller::battle::ai

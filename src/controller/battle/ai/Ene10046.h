@@ -2,20 +2,17 @@
 // skills (groups 149 and 150 while at half HP or more).
 #pragma once
 
-#include "controller/character/Enemy.h"
+#include "controller/battle/ai/TrapImmuneBoss.h"
 
 namespace vk::controller::battle::ai {
 
-class Ene10046 : public character::Enemy
+class Ene10046 : public TrapImmuneBoss
 {
 public:
-    using Enemy::Enemy;
-
-    // Trap resistance of 100 for 999 turns, then the base start of battle.
-    void initForBattle() override;
-
-protected:
-    std::vector<int> getUsableSkills() override;
+    Ene10046(int id, std::shared_ptr<nlohmann::json> record)
+        : TrapImmuneBoss(id, std::move(record), {{0.5, {149, 150}}})
+    {
+    }
 };
 
 } // namespace vk::controller::battle::ai

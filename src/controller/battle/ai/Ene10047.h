@@ -2,20 +2,17 @@
 // skills (groups 179 and 163 while at 80 % HP or more, and 164, 165 and 177 while at half or more).
 #pragma once
 
-#include "controller/character/Enemy.h"
+#include "controller/battle/ai/TrapImmuneBoss.h"
 
 namespace vk::controller::battle::ai {
 
-class Ene10047 : public character::Enemy
+class Ene10047 : public TrapImmuneBoss
 {
 public:
-    using Enemy::Enemy;
-
-    // Trap resistance of 100 for 999 turns, then the base start of battle.
-    void initForBattle() override;
-
-protected:
-    std::vector<int> getUsableSkills() override;
+    Ene10047(int id, std::shared_ptr<nlohmann::json> record)
+        : TrapImmuneBoss(id, std::move(record), {{0.8, {179, 163}}, {0.5, {164, 165, 177}}})
+    {
+    }
 };
 
 } // namespace vk::controller::battle::ai
