@@ -13,6 +13,7 @@
 #include "mobile/controller/TrackingManagerMobile.h"
 #include "mobile/view/GameStage.h"
 #include "mobile/view/PlaceholderView.h"
+#include "mobile/view/ViewCatalog.h"
 #include "mobile/view/PopupView.h"
 #include "net/NetMonitor/NetStatusEvent.h"
 #include "platform/core/ClassRegistry.h"
@@ -82,6 +83,10 @@ void GameMobile::registerViews()
             continue;
         }
         const std::string viewName = name;
+        if (const view::ViewCatalog::View* built = view::ViewCatalog::find(viewName)) {
+            registry.add<plat::DisplayObject>(qualified, built->make);
+            continue;
+        }
         if (data::SceneData::isScene(viewName)) {
             registry.add<plat::DisplayObject>(qualified, [viewName] {
                 return std::static_pointer_cast<plat::DisplayObject>(

@@ -1,6 +1,7 @@
 #include "mobile/utils/CommonAssets.h"
 
 #include "controller/AssetCore.h"
+#include "mobile/utils/AssetManifest.h"
 #include "platform/display/AssetSet.h"
 #include "platform/display/Image.h"
 #include "platform/display/Quad.h"
@@ -30,11 +31,13 @@ const std::shared_ptr<plat::AssetSet>& CommonAssets::get()
 
 std::shared_ptr<plat::Texture> CommonAssets::texture(const std::string& name)
 {
+    AssetManifest::note(AssetManifest::Kind::Texture, name);
     return slot() ? slot()->getTexture(name) : nullptr;
 }
 
 std::vector<std::shared_ptr<plat::Texture>> CommonAssets::textures(const std::string& prefix)
 {
+    AssetManifest::note(AssetManifest::Kind::Frames, prefix);
     return slot() ? slot()->getTextures(prefix) : std::vector<std::shared_ptr<plat::Texture>>{};
 }
 

@@ -94,6 +94,18 @@ std::string lang(const char* key)
 
 } // namespace
 
+const utils::AssetManifest& PopupView::assets()
+{
+    static const utils::AssetManifest list{
+        .owner = "PopupView",
+        .textures = {"blackbg", "confirm_box", "btn", "btn_red", "btn_close", "icon_jade"},
+        .frames = {"connecting"},
+        .sounds = {"select"},
+        .langKeys = {"btn18", "btn24", "btn25"},
+    };
+    return list;
+}
+
 std::shared_ptr<PopupView> PopupView::create(vk::view::IGameStage& stage)
 {
     auto view = std::make_shared<PopupView>(stage);

@@ -4,6 +4,7 @@
 // answered popup's callback runs after that, so a popup it opens stays.
 #pragma once
 
+#include "mobile/utils/AssetManifest.h"
 #include "platform/display/Sprite.h"
 #include "view/IPopupView.h"
 
@@ -41,6 +42,9 @@ public:
     static constexpr double INFO_HOLD = 2.5;
     static constexpr double INFO_FADE = 0.5;
     static constexpr double CONNECTING_FPS = 6;
+
+    // What the popups take from the packaged files.
+    static const utils::AssetManifest& assets();
 
     // The view on "PopupLayer" of the root stage; its lock message, notices and indicator go to
     // the stage's "InfoLayer".
