@@ -18,5 +18,5 @@ wait_log 'GameMobile :: loadSwf'
 shot 01-loading
 
 wait_log 'addScene :: sceneName >> LandingScene'
-wait_still
+wait_still 10
 shot 02-login

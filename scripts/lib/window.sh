@@ -67,7 +67,9 @@ window_start()
     for tool in Xvfb xdotool import; do
         command -v "$tool" >/dev/null || _window_fail "$tool is missing: run scripts/install-deps.sh --tools"
     done
-    [ -x "$WINDOW_GAME" ] && [ -x "$WINDOW_SERVER" ] || _window_fail "build the release preset first"
+    if [ ! -x "$WINDOW_GAME" ] || [ ! -x "$WINDOW_SERVER" ]; then
+        _window_fail "build the release preset first"
+    fi
 
     WINDOW_OUT="$(mkdir -p "$out" && cd "$out" && pwd)"
     WINDOW_RUN="$WINDOW_OUT/run"
@@ -81,7 +83,8 @@ window_start()
         >"$WINDOW_RUN/xvfb.log" 2>&1 &
     _window_pids+=($!)
     _window_until 10 _window_has_content "$WINDOW_RUN/display" || _window_fail "Xvfb did not start"
-    export DISPLAY=":$(tr -dc '0-9' <"$WINDOW_RUN/display")"
+    DISPLAY=":$(tr -dc '0-9' <"$WINDOW_RUN/display")"
+    export DISPLAY
 
     # The local server on a free port with a data folder of this run; it prints the port first.
     "$WINDOW_SERVER" --port 0 --data "$WINDOW_RUN/server" >"$WINDOW_RUN/server.port" \

@@ -104,6 +104,16 @@ std::size_t editDistance(const std::string& a, const std::string& b)
     return row[b.size()];
 }
 
+// The alpha an object shows with: its own times every parent's.
+double shownAlpha(const plat::DisplayObject* object)
+{
+    double shown = 1.0;
+    for (const plat::DisplayObject* o = object; o; o = o->parent()) {
+        shown *= o->alpha();
+    }
+    return shown;
+}
+
 // The id in an icon widget's name ("AssetIcon_1300001", "icon1300001").
 std::optional<int> iconIdOf(const std::string& name)
 {
@@ -247,8 +257,12 @@ std::string HeadlessStage::describeMissing(const std::string& path) const
             wanted = segments[i];
         }
     }
+    // The matches themselves count too: after a "**" they are already a level down.
     std::set<plat::DisplayObject*> below;
     for (plat::DisplayObject* base : bases) {
+        if (base != &root()) {
+            below.insert(base);
+        }
         descendants(*base, below);
     }
     std::vector<std::pair<std::size_t, std::string>> ranked;
@@ -258,7 +272,8 @@ std::string HeadlessStage::describeMissing(const std::string& path) const
     std::sort(ranked.begin(), ranked.end());
     std::string message = "nothing matches " + path + "; nearest:";
     if (ranked.empty()) {
-        return message + " (no objects below " + (bases.empty() ? "the root" : pathOf(bases.front())) + ")";
+        const bool atRoot = bases.empty() || bases.front() == &root();
+        return message + " (no objects below " + (atRoot ? "the root" : pathOf(bases.front())) + ")";
     }
     for (std::size_t i = 0; i < std::min(ranked.size(), NEAREST_SHOWN); ++i) {
         message += (i == 0 ? " " : ", ") + ranked[i].second;
@@ -365,11 +380,7 @@ testing::AssertionResult HeadlessStage::answerPopup(const std::string& button)
             return std::nullopt;
         }
         const plat::Rectangle b = object->getBounds(nullptr);
-        double shown = 1.0;
-        for (const plat::DisplayObject* o = object; o; o = o->parent()) {
-            shown *= o->alpha();
-        }
-        return std::vector<double>{b.x, b.y, b.width, b.height, shown};
+        return std::vector<double>{b.x, b.y, b.width, b.height, shownAlpha(object)};
     };
     std::optional<std::vector<double>> before = state();
     for (int i = 0; i < POPUP_FRAMES; ++i) {
@@ -421,11 +432,8 @@ testing::AssertionResult HeadlessStage::isVisible(const std::string& path) const
 
 double HeadlessStage::alpha(const std::string& path) const
 {
-    double shown = 1.0;
-    for (const plat::DisplayObject* o = require(path); o; o = o->parent()) {
-        shown *= o->alpha();
-    }
-    return shown;
+    plat::DisplayObject* object = require(path);
+    return object ? shownAlpha(object) : 0.0;
 }
 
 double HeadlessStage::ownAlpha(const std::string& path) const
