@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs every Debian package that building, testing and playing the game need.
 # Skips what is already present; uses sudo when not run as root.
-# Usage: scripts/install-deps.sh [--tools]   (--tools: also what the asset tools in tools/ need)
+# Usage: scripts/install-deps.sh [--tools]   (--tools: also what the asset tools in tools/ and the
+# real-window scripts need)
 set -euo pipefail
 
 packages=(
@@ -16,8 +17,11 @@ packages=(
 
 # The asset tools (tools/make-textures.sh) are Python scripts and a small rasteriser built on the
 # librsvg, cairo and pugixml development packages above; the normal build needs none of this.
+# The scripts that play the game in a real window (scripts/lib/window.sh) need a virtual display,
+# a way to send it clicks and keys, and a screenshot taker.
 tools_packages=(
     python3
+    xvfb xdotool imagemagick
 )
 if [ "${1:-}" = "--tools" ]; then
     packages+=("${tools_packages[@]}")

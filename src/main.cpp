@@ -30,6 +30,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -43,6 +44,7 @@ struct Options
     std::string screenshot; // written after the last frame of a --frames run
     std::string settingsFile;
     std::string server;
+    std::string storage; // the storage folder (the cache below it); empty: the user's
     bool android = false;
     std::string error;
 };
@@ -63,6 +65,8 @@ Options parseOptions(int argc, char** argv)
             options.settingsFile = argv[++i];
         } else if (arg == "--server" && hasValue) {
             options.server = argv[++i];
+        } else if (arg == "--storage" && hasValue) {
+            options.storage = argv[++i];
         } else if (arg == "--android") {
             options.android = true;
         } else {
@@ -74,8 +78,8 @@ Options parseOptions(int argc, char** argv)
 
 void usage()
 {
-    std::fprintf(stderr, "usage: tessaroc [--settings FILE] [--server URL] [--android] [--frames N]\n"
-                         "                [--screenshot FILE] [--demo display]\n");
+    std::fprintf(stderr, "usage: tessaroc [--settings FILE] [--server URL] [--storage DIR] [--android]\n"
+                         "                [--frames N] [--screenshot FILE] [--demo display]\n");
 }
 
 // The settings of this run, or a message saying why the game must not start.
@@ -113,7 +117,13 @@ int run(const Options& options, const vk::data::DeploymentSettings& settings)
         Logger::error("main", "unknown demo >> %s", options.demo);
         return 2;
     } else {
-        const plat::Files& files = plat::Files::instance();
+        plat::Files& files = plat::Files::instance();
+        if (!options.storage.empty()) {
+            // One folder for everything a run keeps, so a run can start from nothing.
+            const std::filesystem::path storage = std::filesystem::absolute(options.storage);
+            files.setStorageDirectory(storage);
+            files.setCacheDirectory(storage / "cache");
+        }
         vk::Tessaroc::Device device;
         device.screenWidth = windowOptions.width;
         device.screenHeight = windowOptions.height;

@@ -17,6 +17,7 @@
 #include "controller/PanelManager.h"
 #include "controller/Popup.h"
 #include "controller/QuestManager.h"
+#include "controller/SoundLog.h"
 #include "controller/TutorialCharacter.h"
 #include "controller/TutorialManager.h"
 #include "controller/character/CharacterMain.h"
@@ -27,6 +28,7 @@
 #include "data/PaymentData.h"
 #include "data/SceneData.h"
 #include "data/TrapData.h"
+#include "mobile/utils/AssetManifest.h"
 #include "platform/audio/Sound.h"
 #include "platform/audio/SoundChannel.h"
 #include "platform/core/IntHashMap.h"
@@ -843,6 +845,7 @@ void GameManager::resumeSound()
         return;
     }
     _data->musicChannel = _data->music->playMusic(_data->pausePosition, MUSIC_LOOPS);
+    SoundLog::musicPlayed(_data->music->name());
 }
 
 bool GameManager::isPlayingSound() const
@@ -868,6 +871,7 @@ void GameManager::changeSoundVolume(double volume)
 std::shared_ptr<plat::SoundChannel> GameManager::playSoundEffect(const plat::AssetSet& assets,
                                                                  const std::string& name, int loop)
 {
+    mobile::utils::AssetManifest::note(mobile::utils::AssetManifest::Kind::Sound, name);
     if (getSetting(data::Config::SETTING_SOUND) != 1) {
         return nullptr;
     }
@@ -885,6 +889,7 @@ std::shared_ptr<plat::SoundChannel> GameManager::playSoundEffect(const plat::Ass
         }
         it = effects.emplace(file.get(), Data::DecodedEffect{file, std::move(sound)}).first;
     }
+    SoundLog::effectPlayed(name);
     return it->second.sound->play(0, std::max(loop, 1));
 }
 

@@ -231,6 +231,7 @@ public:
     const std::shared_ptr<plat::SoundChannel>& musicChannel() const;
     // Plays the sound name of the asset set loop times in a row while sound effects are on; a
     // name the set does not hold is skipped. The channel it plays on, or null when skipped.
+    // Every effect and every start of the music is told to SoundLog as it plays.
     std::shared_ptr<plat::SoundChannel> playSoundEffect(const plat::AssetSet& assets, const std::string& name,
                                                         int loop = 1);
     // The value 0 or 1 of "SettingBGM" or "SettingSound".

@@ -62,6 +62,7 @@ bool GameRun::boot()
     _hub->connectNet();
     vk::net::RestfulManager::getInstance().init(_server.url());
     _headless = std::make_unique<HeadlessStage>();
+    _headless->onFrame = [this] { frame(); };
     GameMobile::i().init(_headless->buildGameStage());
     if (onBoot) {
         onBoot(*_hub);
@@ -94,18 +95,23 @@ void GameRun::shutDown()
 
 bool GameRun::pump(const std::function<bool()>& condition, int frames)
 {
-    for (int frame = 0; frame < frames; ++frame) {
+    for (int i = 0; i < frames; ++i) {
         if (condition()) {
             return true;
         }
-        vk::net::RestfulManager::getInstance().client().waitForActivity(2);
-        _http.waitForActivity(2);
-        if (eachFrame) {
-            eachFrame();
-        }
-        _clock.advance(TestClock::FRAME);
+        frame();
     }
     return condition();
+}
+
+void GameRun::frame()
+{
+    vk::net::RestfulManager::getInstance().client().waitForActivity(2);
+    _http.waitForActivity(2);
+    if (eachFrame) {
+        eachFrame();
+    }
+    _clock.advance(TestClock::FRAME);
 }
 
 bool GameRun::settle(int frames)
@@ -127,7 +133,6 @@ bool GameRun::startAsGuest(const std::string& name)
 
 testing::AssertionResult GameRun::answer(const std::string& button)
 {
-    _clock.frames(60);
     return _headless->answerPopup(button);
 }
 

@@ -1,5 +1,6 @@
 #include "mobile/view/PopupView.h"
 
+#include "controller/GameManager.h"
 #include "controller/LanguageManager.h"
 #include "data/Config.h"
 #include "data/SceneData.h"
@@ -104,6 +105,14 @@ const utils::AssetManifest& PopupView::assets()
         .langKeys = {"btn18", "btn24", "btn25"},
     };
     return list;
+}
+
+void PopupView::playCommonSound(const std::string& sound)
+{
+    controller::GameManager* hub = controller::GameManager::i();
+    if (hub && CommonAssets::get()) {
+        hub->playSoundEffect(*CommonAssets::get(), sound);
+    }
 }
 
 std::shared_ptr<PopupView> PopupView::create(vk::view::IGameStage& stage)

@@ -51,8 +51,10 @@ public:
     static std::shared_ptr<PopupView> create(vk::view::IGameStage& stage);
     explicit PopupView(vk::view::IGameStage& stage);
 
-    // Plays a sound of the common set by name; the start-up loader wires it. Unset: silent.
-    std::function<void(const std::string& sound)> playSound;
+    // Plays a sound of the common set by name: by default through the hub, which keeps to the
+    // player's sound setting (silent without a hub or a common set).
+    std::function<void(const std::string& sound)> playSound = &PopupView::playCommonSound;
+    static void playCommonSound(const std::string& sound);
 
     void showMessage(const std::vector<std::string>& texts, Answer onOk,
                      const nlohmann::json& options) override;
