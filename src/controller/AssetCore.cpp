@@ -45,9 +45,13 @@ bool isWeb()
     return Config::GAME_TYPE == Config::GAME_WEB;
 }
 
+// A file the package does not hold: an address, or a file of the device's own folders (baked
+// atlases in APP_STORAGE), which on this desktop build is a plain absolute path.
 bool isAbsolute(const std::string& path)
 {
-    return path.find("http") != std::string::npos || path.find(":/") != std::string::npos;
+    return path.find("http") != std::string::npos || path.find(":/") != std::string::npos ||
+           (!path.empty() && path.front() == '/') ||
+           (!Config::APP_STORAGE.empty() && path.rfind(Config::APP_STORAGE, 0) == 0);
 }
 
 bool isAtlas(const pugi::xml_document& xml)

@@ -391,6 +391,16 @@ AssetCore& GameManager::assets()
     return AssetCore::getInstance();
 }
 
+bool GameManager::isMobile()
+{
+    return data::Config::GAME_TYPE == data::Config::GAME_MOBILE;
+}
+
+bool GameManager::isWeb()
+{
+    return data::Config::GAME_TYPE == data::Config::GAME_WEB;
+}
+
 QuestManager& GameManager::questManager()
 {
     return QuestManager::getInstance();

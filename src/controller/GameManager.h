@@ -78,6 +78,9 @@ public:
     static AssetCore& assets();
     // The quest runner.
     static QuestManager& questManager();
+    // The build kind: "mobile" stores baked atlases and layouts on the device, "web" does not.
+    static bool isMobile();
+    static bool isWeb();
     // The platform-bound services, written once by the application entry. The hub's friend
     // lists read the social network's app friends, and the scene switch reports each scene to
     // the tracker; both skip a service that is not set.
