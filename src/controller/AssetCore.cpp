@@ -45,9 +45,11 @@ bool isWeb()
     return Config::GAME_TYPE == Config::GAME_WEB;
 }
 
+// A URL, or a file of the device named by its full path (the cache folder's baked atlases).
 bool isAbsolute(const std::string& path)
 {
-    return path.find("http") != std::string::npos || path.find(":/") != std::string::npos;
+    return path.find("http") != std::string::npos || path.find(":/") != std::string::npos ||
+           path.starts_with('/');
 }
 
 bool isAtlas(const pugi::xml_document& xml)
