@@ -84,6 +84,19 @@ void removeStoredPair(const std::string& atlas)
     }
 }
 
+// The stored pair to load: none at all on the first start of a version, so that a fresh install
+// reports no missing files; both when either is there, so that a lone or damaged one is met and
+// replaced.
+std::vector<std::string> storedFiles(const std::string& uiName)
+{
+    std::vector<std::string> files = UIConverter::bakedFiles(uiName);
+    std::error_code ec;
+    const bool any = std::any_of(files.begin(), files.end(), [&ec](const std::string& file) {
+        return std::filesystem::exists(file, ec);
+    });
+    return any ? files : std::vector<std::string>{};
+}
+
 } // namespace
 
 const AssetManifest& UIConverter::assets()
@@ -116,7 +129,7 @@ UIConverter::UIConverter(const std::string& uiName, Callback onComplete) : _uiNa
     if (onComplete) {
         addEventListener(plat::Event::COMPLETE, [done = std::move(onComplete)](plat::Event&) { done(); });
     }
-    const std::vector<std::string> files = isMobile() ? bakedFiles(uiName) : std::vector<std::string>{};
+    const std::vector<std::string> files = isMobile() ? storedFiles(uiName) : std::vector<std::string>{};
     try {
         vk::controller::AssetCore::i().getAssets(
             uiName, files,
