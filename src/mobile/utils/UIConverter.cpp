@@ -34,8 +34,6 @@ constexpr const char* SOURCE = "UIConverter";
 // Label of the buttons a symbol gives: bold white, size 20, in the game font.
 constexpr double BUTTON_FONT_SIZE = 20;
 constexpr std::uint32_t BUTTON_FONT_COLOR = 0xFFFFFF;
-// A field whose stored size is unusable gets the text field's own default.
-constexpr double DEFAULT_FONT_SIZE = 12;
 
 bool isMobile()
 {
@@ -266,9 +264,9 @@ void UIConverter::render(const std::vector<UiLayoutRecord>& records, const plat:
                 object = std::make_shared<plat::Image>(texture);
             }
         } else if (record.isTextField()) {
-            auto field = std::make_shared<elements::TextFieldExtended>(
-                record.width, record.height, record.text, Config::FONT_NAME,
-                record.size > 0 ? record.size : DEFAULT_FONT_SIZE, record.color, false);
+            auto field = std::make_shared<elements::TextFieldExtended>(record.width, record.height,
+                                                                       record.text, Config::FONT_NAME,
+                                                                       record.size, record.color, false);
             field->setAutoScale(true);
             if (std::optional<plat::HAlign> align = plat::hAlignFromName(record.hAlign.value_or(""))) {
                 field->setHAlign(*align);

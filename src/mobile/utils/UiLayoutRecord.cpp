@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
 
 namespace vk::mobile::utils {
@@ -15,9 +16,15 @@ using nlohmann::json;
 
 namespace {
 
+// Places and sizes beyond any screen are cut to this, so that a damaged row cannot overflow.
+constexpr double LIMIT = 1e6;
+// Font sizes a stored row may give.
+constexpr double MAX_FONT_SIZE = 1000;
+constexpr double DEFAULT_FONT_SIZE = 12;
+
 int rounded(double value)
 {
-    return static_cast<int>(std::lround(value));
+    return static_cast<int>(std::lround(std::clamp(value, -LIMIT, LIMIT)));
 }
 
 const char* alignName(plat::MovieTextFormat::Align align)
@@ -75,6 +82,9 @@ std::optional<UiLayoutRecord> readRecord(const json& item)
     }
     record.text = item.at("text").get<std::string>();
     record.size = plat::Json::numberField(format, "size");
+    if (!(record.size > 0 && record.size <= MAX_FONT_SIZE)) {
+        return std::nullopt;
+    }
     record.color = static_cast<std::uint32_t>(plat::Json::toInt(format.at("color"))) & 0xFFFFFF;
     if (format.contains("hAlign")) {
         if (!isText(format, "hAlign")) {
@@ -133,7 +143,8 @@ std::vector<UiLayoutRecord> UiLayoutRecord::measure(plat::MovieContainer& symbol
         if (const plat::MovieTextField* field = child->asTextField()) {
             const plat::MovieTextFormat& format = field->defaultTextFormat();
             record.text = field->text();
-            record.size = format.size;
+            // A size no field can show gets the text field's own default.
+            record.size = format.size > 0 && format.size <= MAX_FONT_SIZE ? format.size : DEFAULT_FONT_SIZE;
             record.color = format.color & 0xFFFFFF;
             if (const char* align = alignName(format.align)) {
                 record.hAlign = align;

@@ -69,7 +69,8 @@ struct UiLayoutRecord
     // The JSON text of a list, as the layout cache stores it.
     static std::string toText(const std::vector<UiLayoutRecord>& records);
     // A stored text read back; none when it is no JSON, no array, or holds a record of the
-    // wrong shape (a field missing or of the wrong type), so that the caller measures again.
+    // wrong shape (a field missing or of the wrong type, a font size no field can show), so
+    // that the caller measures again. Places and sizes are cut to a million.
     static std::optional<std::vector<UiLayoutRecord>> parse(std::string_view text);
 };
 

@@ -373,6 +373,9 @@ TEST_F(UIConverterTest, ADamagedRowIsMeasuredAgain)
         "[{\"name\": \"bg\", \"className\": \"shape\", \"x\": \"0\", \"y\": 0, \"width\": 1, \"height\": 1}]",
         "[{\"name\": \"title\", \"className\": \"text_field\", \"x\": 0, \"y\": 0, \"width\": 1, \"height\": "
         "1}]",
+        "[{\"name\": \"title\", \"className\": \"text_field\", \"x\": 0, \"y\": 0, \"width\": 1, \"height\": "
+        "1, "
+        "\"text\": \"\", \"textFormat\": {\"size\": -3, \"color\": 0}}]",
         "[null]",
     };
     for (const char* text : damaged) {
