@@ -8,6 +8,7 @@
 #include "mobile/elements/ButtonExtended.h"
 #include "mobile/elements/TextFieldExtended.h"
 #include "mobile/utils/UiLayoutRecord.h"
+#include "platform/core/ClassRegistry.h"
 #include "platform/core/FrameClock.h"
 #include "platform/display/AssetSet.h"
 #include "platform/display/Image.h"
@@ -172,6 +173,8 @@ void UIConverter::build(const std::shared_ptr<plat::AssetSet>& group)
             vk::utils::GF::removeAllChild(symbol);
         }
         render(*records, *atlas);
+    } catch (const plat::ClassNotFoundError& e) {
+        Logger::error(SOURCE, "build :: no symbol >> %s :: %s", _uiName, e.what());
     } catch (const std::exception& e) {
         Logger::error(SOURCE, "build :: %s :: %s", _uiName, e.what());
     }

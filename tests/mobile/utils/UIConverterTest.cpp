@@ -355,7 +355,8 @@ TEST_F(UIConverterTest, AMissingSymbolStillCompletesEmpty)
     waitReady(*missing);
     EXPECT_EQ(completions, 1) << "the screen waiting for it opens";
     EXPECT_EQ(missing->numChildren(), 0);
-    EXPECT_TRUE(log.contains("class not found >> Test.Missing")) << log.text();
+    EXPECT_TRUE(log.contains("UIConverter :: build :: no symbol >> Test.Missing")) << log.text();
+    EXPECT_TRUE(log.contains("class not found >> Test.Missing")) << "the look-up error itself";
     EXPECT_FALSE(GameManager::storageManager->queryUIData("Test.Missing")) << "nothing stored";
     EXPECT_FALSE(fs::exists(stored("TestMissing.png")));
 }
