@@ -45,13 +45,11 @@ bool isWeb()
     return Config::GAME_TYPE == Config::GAME_WEB;
 }
 
-// A file the package does not hold: an address, or a file of the device's own folders (baked
-// atlases in APP_STORAGE), which on this desktop build is a plain absolute path.
+// A URL, or a file of the device named by its full path (the cache folder's baked atlases).
 bool isAbsolute(const std::string& path)
 {
     return path.find("http") != std::string::npos || path.find(":/") != std::string::npos ||
-           (!path.empty() && path.front() == '/') ||
-           (!Config::APP_STORAGE.empty() && path.rfind(Config::APP_STORAGE, 0) == 0);
+           path.starts_with('/');
 }
 
 bool isAtlas(const pugi::xml_document& xml)

@@ -122,8 +122,9 @@ public:
     // and goes on. xmls is emptied.
     static void processXmls(plat::AssetSet& set, std::vector<std::shared_ptr<pugi::xml_document>>& xmls,
                             bool tolerant);
-    // Loadable URLs: empty entries dropped, entries holding "http" or ":/" kept, the others put
-    // under server (STATIC_SERVER when none), in the same order.
+    // Loadable URLs: empty entries dropped, entries holding "http" or ":/" and full file paths
+    // (starting with "/") kept, the others put under server (STATIC_SERVER when none), in the
+    // same order.
     static std::vector<std::string>
     resolveLoadingItems(const std::vector<std::string>& items,
                         const std::optional<std::string>& server = std::nullopt);

@@ -1,5 +1,7 @@
 #include "mobile/view/ViewCatalog.h"
 
+#include "mobile/utils/UIConverter.h"
+#include "mobile/utils/UICreator.h"
 #include "mobile/view/PopupView.h"
 
 #include <algorithm>
@@ -34,6 +36,8 @@ std::vector<const utils::AssetManifest*> ViewCatalog::kitManifests()
 {
     return {
         &PopupView::assets(),
+        &utils::UIConverter::assets(),
+        &utils::UICreator::assets(),
     };
 }
 
