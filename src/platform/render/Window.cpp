@@ -158,9 +158,13 @@ void Window::handleEvent(const SDL_Event& event)
         break;
     case SDL_MOUSEWHEEL:
         if (event.wheel.which != SDL_TOUCH_MOUSEID) {
+#if SDL_VERSION_ATLEAST(2, 26, 0)
+            Point p = toStage(event.wheel.mouseX, event.wheel.mouseY);
+#else
             int mx = 0, my = 0;
             SDL_GetMouseState(&mx, &my);
             Point p = toStage(mx, my);
+#endif
             double flip = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0 : 1.0;
             // SDL counts a turn away from the user as positive y; ours scrolls down when positive.
             _touches.wheel(p.x, p.y, flip * event.wheel.preciseX, -flip * event.wheel.preciseY);

@@ -326,8 +326,8 @@ void Scroller::advanceTime(double seconds)
         _easeTime += seconds;
         double t = _easeDuration > 0.0 ? std::min(1.0, _easeTime / _easeDuration) : 1.0;
         if (t >= 1.0) {
-            _easing = false;
             moveTo(_easeTo);
+            _easing = false;
             _pageTarget = -1;
             motionEnded();
         } else {

@@ -193,6 +193,13 @@ TEST(ScrollContainerTest, TheScrollBarShowsAlwaysOrWhileScrolling)
     f.touches.ended(1, 250, 300);
     f.clock.run(Scroller::BAR_FADE_DURATION + FRAME);
     EXPECT_FALSE(bar.visible());
+    f.touches.wheel(250, 250, 0, 1); // a glide shows it too, and it fades out after
+    f.clock.run(Scroller::WHEEL_DURATION + 2 * FRAME);
+    EXPECT_FALSE(f.container->isScrolling());
+    EXPECT_TRUE(bar.visible());
+    EXPECT_LT(bar.alpha(), 1.0);
+    f.clock.run(Scroller::BAR_FADE_DURATION);
+    EXPECT_FALSE(bar.visible());
 
     f.container->setScrollBarMode(Scroller::ScrollBarMode::Always);
     EXPECT_TRUE(bar.visible());
