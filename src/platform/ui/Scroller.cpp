@@ -448,6 +448,7 @@ void Scroller::beginTouch(const Touch& touch)
     stopMotion();
     _touchId = touch.id;
     _touchStart = along(touch);
+    _touchStartGlobal = _horizontal ? touch.globalX : touch.globalY;
     _dragStartPosition = _position;
     _dragging = false;
     _sampleCount = 0;
@@ -471,7 +472,8 @@ void Scroller::moveTouch(const Touch& touch)
     }
     double at = along(touch);
     if (!_dragging) {
-        if (std::abs(at - _touchStart) < _dragThreshold || maxPositionFor(_contentLength) <= 0.0) {
+        double moved = std::abs((_horizontal ? touch.globalX : touch.globalY) - _touchStartGlobal);
+        if (moved < _dragThreshold || maxPositionFor(_contentLength) <= 0.0) {
             return;
         }
         _dragging = true;

@@ -2,10 +2,10 @@
 // moves it along one axis by drag, mouse wheel, throw and programmatic scrolls, on the frame
 // clock, with edge clamping, an optional scroll bar and snapping to whole pages.
 //
-// Tap versus scroll: a touch becomes a drag only once it has moved dragThreshold points along the
-// axis; the scroller then claims it on the stage (Stage::claimTouch), so buttons, list items and
-// text inputs inside never take its release as a tap. A touch that lands on a moving scroller
-// stops it and is claimed at once. Screens hear "scroll" on every change of position.
+// Tap versus scroll: a touch becomes a drag only once it has moved dragThreshold stage points
+// along the axis; the scroller then claims it on the stage (Stage::claimTouch), so buttons, list
+// items and text inputs inside never take its release as a tap. A touch that lands on a moving
+// scroller stops it and is claimed at once. Screens hear "scroll" on every change of position.
 #pragma once
 
 #include "platform/core/Animatable.h"
@@ -140,10 +140,13 @@ private:
     ScrollBarMode _barMode = ScrollBarMode::WhileScrolling;
     int _lastPage = 0;
 
-    // The touch being followed (-1: none), where it began along the axis and the position then.
+    // The touch being followed (-1: none), where it began (along the axis, and on the stage for
+    // the threshold, which counts in stage points whatever the scroller's scale) and the position
+    // then.
     int _touchId = -1;
     bool _dragging = false;
     double _touchStart = 0.0;
+    double _touchStartGlobal = 0.0;
     double _dragStartPosition = 0.0;
     std::array<Sample, 8> _samples{};
     std::size_t _sampleCount = 0;

@@ -1,5 +1,7 @@
 #include "platform/ui/Utf8.h"
 
+#include "platform/display/TextLayout.h"
+
 namespace plat::ui::utf8 {
 
 namespace {
@@ -13,33 +15,10 @@ bool isContinuation(unsigned char byte)
 
 std::u32string decode(std::string_view text)
 {
-    std::u32string out;
-    out.reserve(text.size());
-    std::size_t i = 0;
-    while (i < text.size()) {
-        auto lead = static_cast<unsigned char>(text[i]);
-        if (lead < 0x80) {
-            out.push_back(lead);
-            ++i;
-            continue;
-        }
-        std::size_t extra = (lead >> 5) == 0x6 ? 1 : (lead >> 4) == 0xE ? 2 : (lead >> 3) == 0x1E ? 3 : 0;
-        bool valid = extra > 0 && i + extra < text.size();
-        char32_t code = lead & (0x3F >> extra);
-        for (std::size_t k = 1; valid && k <= extra; ++k) {
-            auto next = static_cast<unsigned char>(text[i + k]);
-            valid = isContinuation(next);
-            code = (code << 6) | (next & 0x3F);
-        }
-        static constexpr char32_t minimum[4] = {0, 0x80, 0x800, 0x10000};
-        if (!valid || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF) || code < minimum[extra]) {
-            ++i; // drop the lead byte; what follows is looked at again on its own
-            continue;
-        }
-        out.push_back(code);
-        i += extra + 1;
-    }
-    return out;
+    // The text layout marks what is not UTF-8 with U+FFFD; typed text has no use for the mark.
+    std::u32string codes = TextLayout::decodeUtf8(std::string(text));
+    std::erase(codes, U'\uFFFD');
+    return codes;
 }
 
 void append(std::string& out, char32_t code)

@@ -8,7 +8,7 @@
 namespace plat::ui::utf8 {
 
 // The code points of text; bytes that are not valid UTF-8 (stray continuation bytes, cut or
-// overlong sequences, surrogates) are dropped.
+// overlong sequences, surrogates) are dropped, and so is U+FFFD, the mark of such bytes.
 std::u32string decode(std::string_view text);
 void append(std::string& out, char32_t code);
 // text with everything that is not valid UTF-8 dropped.
