@@ -2,8 +2,9 @@
 // events: drags of 40 frames followed by a throw that glides on the frame clock, up and down
 // the whole list. Every frame is timed (touch input, clock advance and drawing) on the null
 // renderer and on SDL's software renderer offscreen, and its heap allocations are counted.
-// Prints p50, p99 and the worst frame, the renderers made, and the allocations per frame (all
-// frames, and the frames in which no new row entered the view).
+// Prints p50, p99 and the worst frame, the renderers made, and the mean allocations of a frame:
+// gliding with no row entering, dragged with no row entering, and with a row entering (the
+// renderer's own rebuild).
 #include "platform/core/FrameClock.h"
 #include "platform/display/Image.h"
 #include "platform/display/Stage.h"
@@ -95,12 +96,24 @@ private:
     std::shared_ptr<plat::TextField> _text;
 };
 
+// Allocations of the frames of one kind.
+struct Tally
+{
+    double total = 0;
+    int frames = 0;
+    void add(std::size_t allocs)
+    {
+        total += static_cast<double>(allocs);
+        ++frames;
+    }
+    double mean() const { return frames ? total / frames : 0.0; }
+};
+
 struct Figures
 {
     double p50 = 0, p99 = 0, worst = 0;
     std::size_t renderers = 0;
-    double allocsPerFrame = 0, allocsQuietFrame = 0;
-    double quietShare = 0;
+    Tally gliding, dragging, entering; // no row entered while gliding / while dragged; rows entered
     int rowsEntered = 0;
 };
 
@@ -135,11 +148,9 @@ Figures scroll(const std::function<void(plat::Stage&)>& draw)
     draw(*stage); // the first frame makes the renderers and uploads the textures
     commits = 0;
 
-    std::vector<double> times, quietAllocs;
-    std::vector<std::size_t> allocs;
+    Figures f;
+    std::vector<double> times;
     times.reserve(FRAMES);
-    allocs.reserve(FRAMES);
-    quietAllocs.reserve(FRAMES);
     double direction = -1; // the finger goes up: the list scrolls down
     double fingerY = 0;
     for (int frame = 0; frame < FRAMES; ++frame) {
@@ -168,28 +179,19 @@ Figures scroll(const std::function<void(plat::Stage&)>& draw)
         auto t1 = std::chrono::steady_clock::now();
         std::size_t spent = allocations.load(std::memory_order_relaxed) - a0;
         times.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
-        allocs.push_back(spent);
-        if (commits == c0) {
-            quietAllocs.push_back(static_cast<double>(spent));
+        if (commits != c0) {
+            f.entering.add(spent);
+        } else if (phase >= 1 && phase <= 41) {
+            f.dragging.add(spent);
+        } else {
+            f.gliding.add(spent);
         }
     }
 
-    Figures f;
     f.p50 = percentile(times, 0.5);
     f.p99 = percentile(times, 0.99);
     f.worst = *std::max_element(times.begin(), times.end());
     f.renderers = list->rendererCount();
-    double total = 0;
-    for (std::size_t a : allocs) {
-        total += static_cast<double>(a);
-    }
-    f.allocsPerFrame = total / FRAMES;
-    double quiet = 0;
-    for (double a : quietAllocs) {
-        quiet += a;
-    }
-    f.allocsQuietFrame = quietAllocs.empty() ? 0 : quiet / static_cast<double>(quietAllocs.size());
-    f.quietShare = static_cast<double>(quietAllocs.size()) / FRAMES;
     f.rowsEntered = commits;
     stage->removeChildren(0, -1, true);
     clock.purge();
@@ -198,8 +200,8 @@ Figures scroll(const std::function<void(plat::Stage&)>& draw)
 
 void print(const char* name, const Figures& f)
 {
-    std::printf("%-10s %8.3f %8.3f %8.3f %10zu %12.1f %16.1f %10.0f%% %10d\n", name, f.p50, f.p99, f.worst,
-                f.renderers, f.allocsPerFrame, f.allocsQuietFrame, f.quietShare * 100, f.rowsEntered);
+    std::printf("%-10s %8.3f %8.3f %8.3f %10zu %13.1f %13.1f %13.1f %8d\n", name, f.p50, f.p99, f.worst,
+                f.renderers, f.gliding.mean(), f.dragging.mean(), f.entering.mean(), f.rowsEntered);
 }
 
 } // namespace
@@ -224,8 +226,8 @@ int main()
     std::printf("%d rows of a text and an image, %d frames of drags and throws at 60 Hz; per frame: touch "
                 "input, clock advance, drawing\n",
                 ROWS, FRAMES);
-    std::printf("%-10s %8s %8s %8s %10s %12s %16s %11s %10s\n", "renderer", "p50 ms", "p99 ms", "max ms",
-                "renderers", "allocs/frame", "allocs/quiet fr.", "quiet fr.", "rows in");
+    std::printf("%-10s %8s %8s %8s %10s %13s %13s %13s %8s\n", "renderer", "p50 ms", "p99 ms", "max ms",
+                "renderers", "allocs:glide", "allocs:drag", "allocs:row in", "rows in");
     print("null", nullFigures);
     print(driver.c_str(), softwareFigures);
     return 0;
