@@ -22,6 +22,8 @@
 #include "platform/io/Files.h"
 #include "platform/render/DisplayDemo.h"
 #include "platform/render/Window.h"
+#include "platform/ui/TextInputFocus.h"
+#include "platform/ui/UiDemo.h"
 #include "utils/Logger.h"
 
 #include <SDL.h>
@@ -79,7 +81,7 @@ Options parseOptions(int argc, char** argv)
 void usage()
 {
     std::fprintf(stderr, "usage: tessaroc [--settings FILE] [--server URL] [--storage DIR] [--android]\n"
-                         "                [--frames N] [--screenshot FILE] [--demo display]\n");
+                         "                [--frames N] [--screenshot FILE] [--demo display|ui]\n");
 }
 
 // The settings of this run, or a message saying why the game must not start.
@@ -110,7 +112,7 @@ int run(const Options& options, const vk::data::DeploymentSettings& settings)
     std::shared_ptr<plat::Stage> demoStage; // shared: touches on its empty area target it
     plat::Stage* stage = nullptr;
 
-    if (options.demo == "display") {
+    if (options.demo == "display" || options.demo == "ui") {
         demoStage = std::make_shared<plat::Stage>(960, 640);
         stage = demoStage.get();
     } else if (!options.demo.empty()) {
@@ -163,10 +165,21 @@ int run(const Options& options, const vk::data::DeploymentSettings& settings)
     // restarts the frame clock on them.
     window.setOnDeactivate([&application] { application.deactivate(); });
     window.setOnActivate([&application] { application.activate(); });
+    // Typed text goes to the focused text input; SDL's text input runs only while one has focus.
+    plat::ui::TextInputFocus& textFocus = plat::ui::TextInputFocus::main();
+    window.stopTextInput();
+    window.setOnTextInput([&textFocus](const std::string& text) { textFocus.receiveText(text); });
+    window.setOnKeyDown([&textFocus](const plat::KeyEvent& key) { textFocus.receiveKey(key); });
+    textFocus.setTextInputSwitch(
+        [&window](bool on) { on ? window.startTextInput() : window.stopTextInput(); });
 
     if (demoStage) {
         plat::DisplayDemo::registerGameFont(plat::DisplayDemo::assetsRoot());
-        plat::DisplayDemo::build(*demoStage);
+        if (options.demo == "ui") {
+            plat::ui::UiDemo::build(*demoStage);
+        } else {
+            plat::DisplayDemo::build(*demoStage);
+        }
     } else {
         game->start();
     }
@@ -197,6 +210,7 @@ int run(const Options& options, const vk::data::DeploymentSettings& settings)
         }
     }
     // Everything on the clock belongs to the game that is about to go.
+    textFocus.setTextInputSwitch(nullptr);
     clock.purge();
     vk::mobile::controller::GameMobile::destroyInstance();
     vk::controller::AssetCore::destroyInstance();
