@@ -21,6 +21,8 @@
 #include "platform/display/TextAlign.h"
 #include "platform/display/Touch.h"
 #include "platform/movie/RgbaBitmap.h"
+#include "platform/ui/List.h"
+#include "platform/ui/ScrollContainer.h"
 
 #include <nlohmann/json.hpp>
 
@@ -648,6 +650,29 @@ std::shared_ptr<ButtonExtended> UICreator::createButton(const json& options)
     std::shared_ptr<ButtonExtended> button = makeButton(options);
     applyFlags(*button, options);
     return button;
+}
+
+std::shared_ptr<plat::ui::ScrollContainer> UICreator::createScrollContainer(const std::string& name)
+{
+    auto container = std::make_shared<plat::ui::ScrollContainer>(740, 455, plat::ui::Layout::tiled(LIST_GAP));
+    container->setName(name);
+    container->setScrollBarMode(plat::ui::Scroller::ScrollBarMode::Always);
+    return container;
+}
+
+std::shared_ptr<plat::ui::List> UICreator::createList(const std::string& name, double width, double height,
+                                                      const std::string& layout)
+{
+    plat::ui::Layout placing = plat::ui::Layout::tiled(LIST_GAP);
+    if (layout == "vertical") {
+        placing = plat::ui::Layout::vertical(LIST_GAP, plat::ui::LayoutAlign::Center);
+    } else if (layout == "horizontal") {
+        placing = plat::ui::Layout::horizontal(LIST_GAP, plat::ui::LayoutAlign::Center);
+    }
+    auto list = std::make_shared<plat::ui::List>(width, height, placing);
+    list->setName(name);
+    list->setScrollBarMode(plat::ui::Scroller::ScrollBarMode::Always);
+    return list;
 }
 
 std::shared_ptr<plat::Sprite> UICreator::createNotice(const std::string& name, const std::string& text)

@@ -54,6 +54,11 @@ namespace vk::mobile::elements {
 class ButtonExtended;
 }
 
+namespace plat::ui {
+class List;
+class ScrollContainer;
+} // namespace plat::ui
+
 namespace vk::mobile::utils {
 
 struct AssetManifest;
@@ -74,6 +79,8 @@ public:
     static constexpr const char* CONTAINER = "Sprite";
     static constexpr const char* MOVIE_CLIP = "MovieClip";
     static constexpr const char* PROGRESS_BAR = "ProgressBar";
+    // The gap between the items of the lists and containers made here.
+    static constexpr double LIST_GAP = 12;
 
     static constexpr const char* MASK = "bgmask";
     static constexpr const char* ARROW = "arrow";
@@ -160,6 +167,15 @@ public:
     // and alignment, which need a parent, are left to the caller.
     static std::shared_ptr<elements::ButtonExtended>
     createButton(const nlohmann::json& options = plat::Json::null());
+    // A scroll container named name, 740 x 455, its bar always shown, items in tiled rows 12
+    // apart, each row starting at the left.
+    static std::shared_ptr<plat::ui::ScrollContainer> createScrollContainer(const std::string& name = "list");
+    // A scrolling list named name of that size, its bar always shown, items 12 apart: "vertical"
+    // one column with the items centred across it, "horizontal" one row with the items centred
+    // across it, anything else tiled rows starting at the left.
+    static std::shared_ptr<plat::ui::List> createList(const std::string& name = "list", double width = 760,
+                                                      double height = 470,
+                                                      const std::string& layout = "tile");
     // A count badge named name: the common texture "circlebg" with a text field "tf" of its size
     // over it (text, size 16, bold, white, centred, untouchable).
     static std::shared_ptr<plat::Sprite> createNotice(const std::string& name, const std::string& text);

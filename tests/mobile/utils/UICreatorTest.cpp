@@ -1,6 +1,8 @@
 // The code-side UI builder: every descriptor kind and its attributes, the hand-written table,
 // filling by child name, alignment, badges, drawn cards, the logo and the small helpers.
 #include "mobile/utils/UICreator.h"
+#include "platform/ui/List.h"
+#include "platform/ui/ScrollContainer.h"
 
 #include "controller/Account.h"
 #include "controller/AssetCore.h"
@@ -594,3 +596,36 @@ TEST_F(UICreatorTest, BackgroundsGoIntoTheirSlotAndTheLogoArrivesLater)
 }
 
 } // namespace
+
+TEST(UICreatorListsTest, ListsAndContainersTakeTheSizesGapsAndLayoutsTheScreensAskFor)
+{
+    using plat::ui::LayoutAlign;
+    using plat::ui::LayoutKind;
+    using Bar = plat::ui::Scroller::ScrollBarMode;
+    auto container = UICreator::createScrollContainer();
+    EXPECT_EQ(container->name(), "list");
+    EXPECT_EQ(container->viewWidth(), 740);
+    EXPECT_EQ(container->viewHeight(), 455);
+    EXPECT_EQ(container->layout().kind, LayoutKind::Tiled);
+    EXPECT_EQ(container->layout().gap, 12);
+    EXPECT_EQ(container->scrollBarMode(), Bar::Always);
+
+    const std::vector<std::tuple<std::string, LayoutKind, LayoutAlign>> layouts = {
+        {"vertical", LayoutKind::Vertical, LayoutAlign::Center},
+        {"horizontal", LayoutKind::Horizontal, LayoutAlign::Center},
+        {"tile", LayoutKind::Tiled, LayoutAlign::Start},
+        {"anything", LayoutKind::Tiled, LayoutAlign::Start}};
+    for (const auto& [word, kind, align] : layouts) {
+        auto list = UICreator::createList("rows", 300, 200, word);
+        EXPECT_EQ(list->name(), "rows");
+        EXPECT_EQ(list->viewWidth(), 300);
+        EXPECT_EQ(list->viewHeight(), 200);
+        EXPECT_EQ(list->layout().kind, kind) << word;
+        EXPECT_EQ(list->layout().align, align) << word;
+        EXPECT_EQ(list->layout().gap, 12);
+        EXPECT_EQ(list->scrollBarMode(), Bar::Always);
+    }
+    auto byDefault = UICreator::createList();
+    EXPECT_EQ(byDefault->viewWidth(), 760);
+    EXPECT_EQ(byDefault->viewHeight(), 470);
+}
