@@ -14,10 +14,11 @@ packages=(
     libgl1-mesa-dri xdg-utils
 )
 
-# The asset tools (tools/make-textures.sh) are Python scripts and a small rasteriser built on the
-# librsvg, cairo and pugixml development packages above; the normal build needs none of this.
+# The asset tools (tools/make-textures.sh, make-battle-art.sh) are Python scripts and a small
+# rasteriser built on the librsvg, cairo, pugixml, libpng and libjpeg development packages above;
+# tools/make-sounds.sh needs sox and lame. The normal build needs none of this.
 tools_packages=(
-    python3
+    python3 libjpeg-dev sox libsox-fmt-mp3 lame
 )
 if [ "${1:-}" = "--tools" ]; then
     packages+=("${tools_packages[@]}")
