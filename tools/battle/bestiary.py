@@ -142,7 +142,7 @@ def fox(d, p, fur, light, dark, tails=1, tail_flame=None, marks=None, scale=1.0)
 
 
 def kitsune_cub(d, p):
-    return fox(d, p, ORANGE, PARCH, BRONZE_DARK, 1, (ORANGE, YELLOW), scale=0.95)
+    return fox(d, p, ORANGE, PARCH, BRONZE_DARK, 1, (ORANGE, YELLOW), scale=1.12)
 
 
 def kitsune_sage(d, p):
@@ -190,7 +190,7 @@ def tanuki(d, p, fur, belly, mask, big=False):
 
 
 def tanuki_monk(d, p):
-    return tanuki(d, p, WOOD, PARCH, WOOD_DARK)
+    return g(tanuki(d, p, WOOD, PARCH, WOOD_DARK), transform="scale(1.15)")
 
 
 def shuukaku(d, p):
@@ -218,7 +218,7 @@ def crow(d, p):
                  fill="#2e3c70", **OUT)
     parts.append(wing2)
     parts.append(fx.glow(d, 32, -48, 22 * p.power, SPIRIT_LIGHT, p.power))
-    return g(*parts)
+    return g(*parts, transform="scale(1.1)")
 
 
 def komainu(d, p):
@@ -257,7 +257,7 @@ def imp(d, p, colour, light, dark, big=False):
              f"C26,-46 28,-26 20,-12 Q0,0 -20,-14 Z")
     inner = (f"M-12,-16 C-18,-28 -12,-40 -4,-46 C-2,-52 {fmt(flick * 0.5)},-58 {fmt(2 + flick * 0.5)},-62 "
              f"C6,-52 16,-42 14,-22 Q0,-10 -12,-16 Z")
-    parts = [fx.glow(d, 0, -34, 44 + 14 * p.power, colour, 0.55 + 0.3 * p.power),
+    parts = [fx.glow(d, 0, -34, 34 + 10 * p.power, colour, 0.5 + 0.3 * p.power),
              path(outer, fill=colour, **OUT), path(inner, fill=light)]
     if big:
         parts += [path("M-12,-48 L-20,-66 L-4,-52 Z", fill=dark, **OUT), path("M8,-50 L16,-68 L14,-48 Z", fill=dark, **OUT)]

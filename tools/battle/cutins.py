@@ -28,7 +28,7 @@ def emblem(kind, r, light, main, dark):
     parts = [circle(0, 0, r, fill=dark, stroke=INK, stroke_width=4),
              circle(0, 0, r - 6, fill="none", stroke=GOLD, stroke_width=5),
              circle(0, 0, r - 13, fill=main, stroke=INK, stroke_width=2)]
-    k = r / 60
+    k = r / 48  # the glyph fills the medallion
     if kind == "swirl":
         parts.append(g(fx.shuriken(34, WHITE), transform=f"scale({fmt(k)}) rotate(15)"))
         for i in range(3):
@@ -66,13 +66,21 @@ def frame(name, t):
         return 40 * (0.5 - x / WIDTH)
 
     if right - left > 2 and half > 1:
+        # A brush-torn strip: its edges wander a little, the same in every frame.
+        edge = fx.rng(name)
+        top, bottom = [], []
+        steps = 36
+        for i in range(steps + 1):
+            x = lerp(left, right, i / steps)
+            top.append((x, BAND_Y - half + rise(x) + edge.uniform(-5, 5)))
+            bottom.append((x, BAND_Y + half + rise(x) + edge.uniform(-5, 5)))
         band = d.lin([(0, dark), (0.45, main), (0.55, main), (1, dark)])
-        d.add(poly([(left, BAND_Y - half + rise(left)), (right, BAND_Y - half + rise(right)),
-                    (right, BAND_Y + half + rise(right)), (left, BAND_Y + half + rise(left))],
-                   fill=band, stroke=INK, stroke_width=3))
-        for edge in (-half + 6, half - 6):
-            d.add(path(f"M{fmt(left)},{fmt(BAND_Y + edge + rise(left))} L{fmt(right)},{fmt(BAND_Y + edge + rise(right))}",
-                       stroke=GOLD, stroke_width=4))
+        outline = [(left, BAND_Y + rise(left) + 12)] + top + [(right, BAND_Y + rise(right))] + bottom[::-1]
+        d.add(poly(outline, fill=band, stroke=INK, stroke_width=3))
+        inside = d.clip(poly(outline))
+        for off in (-half + 8, half - 8):
+            d.add(path(f"M{fmt(left + 6)},{fmt(BAND_Y + off + rise(left))} L{fmt(right - 6)},{fmt(BAND_Y + off + rise(right))}",
+                       stroke=GOLD, stroke_width=3, opacity="0.9"))
         # Speed lines running along the band.
         r = fx.rng(f"{name}{t}")
         for i in range(9):
@@ -83,11 +91,13 @@ def frame(name, t):
                 d.add(fx.streak(x0, BAND_Y + offset + rise(x0), x1, BAND_Y + offset + rise(x1), 3, light, 0.6))
     # The emblem flies in with the band and stays while it holds.
     show = ramp(t, 2, 4) * (1 - leave)
-    if show > 0:
+    if show > 0 and right - left > 2 and half > 1:
         ex = lerp(-120, 450, ramp(t, 1, 4)) + leave * 300
         scale = lerp(1.6, 1.0, ramp(t, 2, 4)) + 0.04 * math.sin(t * 1.3)
-        d.add(fx.glow(d, ex, BAND_Y, 140 * show, light, 0.7 * show))
-        d.add(place(emblem(emblem_kind, 70, light, main, dark), ex, BAND_Y, -8 + t, scale, opacity=clamp(show * 1.5)))
+        # Light and rays behind the emblem stay inside the band.
+        d.add(g(fx.glow(d, ex, BAND_Y, 170 * show, light, 0.7 * show),
+                fx.rays(ex, BAND_Y, 96, 260, 16, light, 6, 0.5 * show, t * 4), clip_path=inside))
+        d.add(place(emblem(emblem_kind, 86, light, main, dark), ex, BAND_Y, -8 + t, scale, opacity=clamp(show * 1.5)))
         for i in range(6):
             a = math.radians(t * 25 + i * 60)
             d.add(fx.sparkle(ex + math.cos(a) * 110, BAND_Y + math.sin(a) * 60, 8, WHITE, show * 0.9, t * 20))

@@ -491,8 +491,8 @@ def impact(f):
                     f.add(fx.crack(f.cx, f.ground - 16, 46, fx.rng(e.name), f.light, 4))
                 if m in ("drum", "roar"):
                     for i in range(3):
-                        rr = 20 + k * 14 + i * 16
-                        f.add(fx.ring(f.cx, f.cy, rr, 4 - i, f.light, 1 - k / 6.5))
+                        rr = 14 + k * 10 + i * 12
+                        f.add(fx.ring(f.cx, f.cy, rr, 4 - i, f.light, (1 - k / 6.5) * (1 - i * 0.25)))
                 smoke(f, f.cx, f.ground - 10, k - 1, 5, colour=fx.mix(WOOD_LIGHT, SMOKE_LIGHT, 0.5), rise=2.5)
                 if m in ("rock", "quake", "hammer", "staff", "pumpkin"):
                     debris(f, f.cx, f.ground - 20, k)
@@ -813,13 +813,15 @@ def area(f):
         if -1 <= k <= 2:
             f.add(place(fx.skull(20, f.light), cx, cy - 30, opacity=1 - clamp(k / 3)))
     elif m == "serpent":
+        # A crescent moon rises over the target and a serpent of moonlight dives from it.
         moon = window(t, 0, hit - 1, FRAMES - 1)
-        f.add(fx.glow(f.d, cx + 40, 36, 46, f.light, moon * 0.8, core=WHITE))
-        f.add(path(f"M{fmt(cx + 24)},14 A26,26 0 1 0 {fmt(cx + 56)},58 A20,20 0 1 1 {fmt(cx + 24)},14 Z", fill=WHITE,
-                   opacity=fmt(moon)))
+        mx, my = cx + 36, 44
+        f.add(fx.glow(f.d, mx, my, 44, f.light, moon * 0.8, core=WHITE))
+        f.add(place(fx.crescent(22, 15, 110, 350, WHITE, moon, core=WHITE), mx, my))
         if -3 <= k <= 0:
             kk = ramp(k, -3, 0)
-            f.add(place(fx.snake(90, t, f.main, WHITE, 1.4), lerp(cx + 30, cx - 40, kk), lerp(40, cy, kk), 60 + kk * 60))
+            f.add(place(fx.snake(80, t, INDIGO, SPIRIT_LIGHT, 1.3), lerp(mx - 10, cx - 10, kk), lerp(my + 10, cy - 30, kk),
+                        70 + kk * 30))
     elif m == "tail":
         if -3 <= k <= 2:
             kk = ramp(k, -3, 1)
@@ -831,9 +833,9 @@ def area(f):
             f.add(fx.streak(cx - 120, gy - 20, cx + 60, gy - 40, 10, f.light, 0.5 * kk))
     elif m == "roar":
         for i in range(4):
-            rr = (t - i * 2) * 18
+            rr = (t - i * 2) * 13
             if rr > 0:
-                f.add(fx.ring(cx, cy, rr, 5, f.light, clamp(1 - rr / 180), ry=rr * 0.8))
+                f.add(fx.ring(cx, cy, rr, 5, f.light, clamp(1 - rr / 120), ry=rr * 0.8))
     elif m in ("fire", "oil", "flames"):
         if -2 <= k < 0:
             f.add(fx.oval_glow(f.d, cx, gy, 90, 22, f.main, 0.8))

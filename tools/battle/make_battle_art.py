@@ -11,6 +11,7 @@ Families: effects swooshes cutins traps markers creatures backgrounds
 """
 import argparse
 import concurrent.futures
+import dataclasses
 import json
 import os
 import re
@@ -100,7 +101,7 @@ def make_backgrounds(ctx):
         svg = os.path.join(ctx.work, "backgrounds", f"bg{n}.svg")
         frames.write(svg, places.document(n))
         jpg = os.path.join(out, f"bg{n}.jpg")
-        subprocess.run([ctx.bake, svg, jpg, "84"], check=True)
+        subprocess.run([ctx.bake, svg, jpg, "90"], check=True)
         return jpg
 
     done = run_all([(f"bg{n}", lambda n=n: job(n)) for n in background_indexes(ctx)])
@@ -129,11 +130,29 @@ def creature_folders(ctx):
     return used
 
 
+def fit_canvas(ctx, fig):
+    """The figure on the smallest canvas that holds every frame of both actions, centred on the
+    feet: drawn once on a large canvas and measured."""
+    big = dataclasses.replace(fig, width=800, height=600)
+    paths = []
+    for sprite in creatures.standby(big) + creatures.attack(big):
+        p = os.path.join(ctx.work, "measure", fig.folder, sprite.name + ".svg")
+        frames.write(p, sprite.document())
+        paths.append(p)
+    boxes = [b for b in frames.bounds(ctx.bake, paths) if b[2] > 0]
+    left = min(x for x, y, w, h in boxes)
+    right = max(x + w for x, y, w, h in boxes)
+    top = min(y for x, y, w, h in boxes)
+    half = max(400 - left, right - 400) + 2
+    return dataclasses.replace(fig, width=2 * half, height=600 - top + 2)
+
+
 def make_creatures(ctx):
     jobs = []
     folders = creature_folders(ctx)
+    fitted = dict(run_all([(f, lambda f=f: fit_canvas(ctx, bestiary.FIGURES[f])) for f in folders]))
     for folder in sorted(folders, key=lambda f: int(f[1:])):
-        fig = bestiary.FIGURES[folder]
+        fig = fitted[folder]
         out = os.path.join(ctx.textures, "guardians", folder)
         for action, make in (("Standby", creatures.standby), ("Attack_1", creatures.attack)):
             def job(fig=fig, out=out, action=action, make=make):

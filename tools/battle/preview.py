@@ -156,6 +156,23 @@ class Reviewer:
                 self.common.draw(scene, "grid", FIELD_X + x * CELL_W, FIELD_Y + y * CELL_H, "topleft",
                                  opacity=1.0 if (x, y) in lit else 0.1, stretch=(100, 90))
 
+    def target_marker(self):
+        """The target marker symbol of the interface movie, drawn alone as a picture."""
+        sys.path.insert(0, os.path.join(HERE, "..", "movies"))
+        import movie as mv
+        import ui
+        m = mv.Movie("marker")
+        ui.target_icon(m)
+        body = m.symbols[0][1]
+        doc = ('<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" '
+               'xmlns:tm="urn:tessaroc:movie" width="69" height="69">' + "".join(m.defs) + body + "</svg>")
+        svg = os.path.join(self.out, "targeticon.svg")
+        with open(svg, "w", encoding="utf-8") as f:
+            f.write(doc)
+        png = os.path.join(self.out, "targeticon.png")
+        subprocess.run([self.bake, svg, png], check=True)
+        return png
+
     def battle(self, name, bg, allies, enemies, effects, trap=None, active=None, target=None, cutin=None):
         """A mock battle screen. allies/enemies: (cell, kind, spec); kind "human" (head, clothing,
         weapon, action, frame, scale) or "figure" (folder, action, frame); effects: (cell, name, frame)."""
@@ -187,11 +204,10 @@ class Reviewer:
                     a = self.atlas("guardians", folder, action)
                     a.draw(scene, a.names(action)[frame], x, y, flip=side)
         if target:
-            marker = os.path.join(self.out, "targeticon.png")
-            if os.path.exists(marker):
-                x, y = self.anchor(*target)
-                w, h = png_size(marker)
-                scene.picture(marker, x - w / 2, y - h, 1.0)
+            marker = self.target_marker()
+            x, y = self.anchor(*target)
+            w, h = png_size(marker)
+            scene.picture(marker, x - w / 2, y - h, 1.0)
         for cell, effect, frame in effects:
             a = self.atlas("effects", effect)
             a.draw(scene, f"{effect}_{frame:02d}", *self.anchor(*cell))
@@ -224,6 +240,20 @@ class Reviewer:
         self.put_human(scene, ninja, per_row * cell_w + 80, 250, 0.5)
         self.put_human(scene, boss, per_row * cell_w + 210, 250, 0.8)
         self.save(scene, "lineup")
+
+    def gear_gallery(self, name, dressings, scale=0.8):
+        """Dressed figures (head, clothing, weapon) in the strike frame of several actions."""
+        shots = [("StaticBone", 1), ("Standby", 6), ("Attack_1", 5), ("Attack_3", 5), ("Attack_4", 5),
+                 ("Attack_5", 5), ("Attack_7", 5), ("Attack_8", 5), ("Attack_10", 5)]
+        paths = [[self.human(a, f, *gear, scale) for a, f in shots] for gear in dressings]
+        self.shoot()
+        cw, ch = 300 * scale, 270 * scale
+        scene = Scene(int(cw * len(shots)), int(ch * len(dressings)))
+        scene.picture(os.path.join(self.tex, "battle", "bg3.jpg"), 0, 0, max(scene.w / 960, scene.h / 640))
+        for r, row in enumerate(paths):
+            for c, path_ in enumerate(row):
+                self.put_human(scene, path_, c * cw + cw / 2, (r + 1) * ch - 8, scale)
+        self.save(scene, name)
 
     def effect_board(self, names, bg=3, frames=(3, 5, 7, 9)):
         """Effects over a background on a standing ninja, several frames each, at battle scale."""
@@ -258,7 +288,9 @@ def main():
     ap.add_argument("--names", nargs="*", help="the effects to show (default: all)")
     args = ap.parse_args()
     r = Reviewer(args.root, args.bake, args.shots, args.work)
-    only = set(args.only or ["lineup", "effects", "battles"])
+    only = set(args.only or ["lineup", "effects", "battles", "gear"])
+    if "gear" in only:
+        r.gear_gallery("gear_new", [(10006, 10006, 10006), (30041, 10096, 10016), (10052, 10006, 10006)])
     if "lineup" in only:
         folders = sorted(os.listdir(os.path.join(r.tex, "guardians")), key=lambda f: int(f[1:]))
         r.lineup(folders)
