@@ -468,10 +468,11 @@ def wukong(d, p):
     return g(*parts, transform="scale(1.15)")
 
 
-def imp_figure(folder, name, colours, big, used):
+def imp_figure(folder, name, colours, big, art):
     light, main, dark = colours
+    look = (f"big horned {art} flame imp, scowling" if big else f"little {art} flame imp")
     return Figure(folder, name, lambda d, p: imp(d, p, main, light, dark, big), 170 if big else 130,
-                  150 if big else 110, 16 if big else 14, True, ("big " if big else "") + "flame imp", used)
+                  150 if big else 110, 16 if big else 14, True, look)
 
 
 # Folder -> figure. Sizes are the canvas at battle size (the units stand about 110 px tall).
@@ -482,14 +483,14 @@ FIGURES = {
     "g32": Figure("g32", "Karasu Scout", crow, 150, 110, 20, True, "crow scout with a red scarf, hovering"),
     "g33": Figure("g33", "Kitsune Sage", kitsune_sage, 180, 120, 20, False, "white fox with three flame tails and red marks"),
     "g34": Figure("g34", "Stone Komainu", komainu, 170, 120, 20, False, "stone lion-dog, curly mane, moss, gold eyes"),
-    "g2": imp_figure("g2", "Ninpobi", (SPIRIT_LIGHT, SKY, SKY_DARK), False, []),
-    "g3": imp_figure("g3", "Wujubi", (JADE_LIGHT, JADE, JADE_DARK), False, []),
-    "g4": imp_figure("g4", "Bakubi", (ORANGE_LIGHT, RED, RED_DARK), False, []),
-    "g5": imp_figure("g5", "Kipobi", (VIOLET_LIGHT, VIOLET, VIOLET_DARK), False, []),
-    "g6": imp_figure("g6", "Big Ninpobi", (SPIRIT_LIGHT, SKY, SKY_DARK), True, []),
-    "g7": imp_figure("g7", "Big Wujubi", (JADE_LIGHT, JADE, JADE_DARK), True, []),
-    "g8": imp_figure("g8", "Big Bakubi", (ORANGE_LIGHT, RED, RED_DARK), True, []),
-    "g9": imp_figure("g9", "Big Kipobi", (VIOLET_LIGHT, VIOLET, VIOLET_DARK), True, []),
+    "g2": imp_figure("g2", "Ninpobi", (SPIRIT_LIGHT, SKY, SKY_DARK), False, "blue ninjutsu"),
+    "g3": imp_figure("g3", "Wujubi", (JADE_LIGHT, JADE, JADE_DARK), False, "green wuju"),
+    "g4": imp_figure("g4", "Bakubi", (ORANGE_LIGHT, RED, RED_DARK), False, "red bakuda"),
+    "g5": imp_figure("g5", "Kipobi", (VIOLET_LIGHT, VIOLET, VIOLET_DARK), False, "violet kido"),
+    "g6": imp_figure("g6", "Big Ninpobi", (SPIRIT_LIGHT, SKY, SKY_DARK), True, "blue ninjutsu"),
+    "g7": imp_figure("g7", "Big Wujubi", (JADE_LIGHT, JADE, JADE_DARK), True, "green wuju"),
+    "g8": imp_figure("g8", "Big Bakubi", (ORANGE_LIGHT, RED, RED_DARK), True, "red bakuda"),
+    "g9": imp_figure("g9", "Big Kipobi", (VIOLET_LIGHT, VIOLET, VIOLET_DARK), True, "violet kido"),
     "g12": Figure("g12", "Hachimata", hachimata, 220, 170, 16, False, "coiled violet serpent with three heads"),
     "g14": Figure("g14", "Shuukaku", shuukaku, 200, 170, 16, False, "great sand tanuki with blue markings"),
     "g16": Figure("g16", "Kaku", kaku, 200, 120, 24, False, "horned boar with a bristling back and tusks"),

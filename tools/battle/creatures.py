@@ -73,7 +73,6 @@ class Figure:
     lunge: float = 18.0
     floats: bool = False  # hovers: bobs with its breath and casts a shadow
     description: str = ""
-    used_by: list = None
 
 
 def body_transform(fig, p, scale=1.0):

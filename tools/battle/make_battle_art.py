@@ -25,6 +25,7 @@ sys.path.insert(0, os.path.join(HERE, "..", "art"))
 import bestiary  # noqa: E402
 import creatures  # noqa: E402
 import cutins  # noqa: E402
+import docs  # noqa: E402
 import effects  # noqa: E402
 import frames  # noqa: E402
 import markers  # noqa: E402
@@ -91,6 +92,21 @@ def background_indexes(ctx):
     if missing:
         raise KeyError(f"backgrounds :: no scene for the battle backgrounds >> {sorted(missing)}")
     return sorted(used)
+
+
+def background_uses(ctx):
+    """Background index -> the quests (and other places) that show it."""
+    quests = {q["id"]: q["name"] for q in ctx.data("quests.json")["quests"]}
+    uses = {n: [] for n in background_indexes(ctx)}
+    for flow_id, flow in ctx.data("flows.json")["flows"].items():
+        for step in flow["steps"]:
+            if "bg" in step:
+                label = f"quest {flow_id} {quests.get(int(flow_id), '')}".strip()
+                if label not in uses[int(step["bg"])]:
+                    uses[int(step["bg"])].append(label)
+    uses[1].append("battles without a quest")
+    uses[9] = ["every arena fight"] + uses[9]
+    return {n: ", ".join(u) for n, u in uses.items()}
 
 
 def make_backgrounds(ctx):
@@ -255,8 +271,12 @@ def main():
     ap.add_argument("--work", default="build/battle", help="folder for frame SVGs and contact sheets")
     ap.add_argument("--root", default=os.path.normpath(os.path.join(HERE, "..", "..")))
     ap.add_argument("--only", nargs="*", help="families to draw (default: all)")
+    ap.add_argument("--doc", action="store_true", help="print docs/battle-art.md")
     args = ap.parse_args()
     ctx = Context(args.root, args.bake, args.work)
+    if args.doc:
+        print(docs.document(ctx, creature_folders(ctx), background_uses(ctx), swoosh_names(ctx), trap_names(ctx)), end="")
+        return
     for name in args.only or FAMILIES:
         FAMILIES[name](ctx)
 
