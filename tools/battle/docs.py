@@ -29,6 +29,15 @@ def png_size(path):
     return int.from_bytes(head[16:20], "big"), int.from_bytes(head[20:24], "big")
 
 
+def atlas_rows(tex, folder, names_, used, look):
+    """Table rows of one atlas per name: name, what uses it, its frame count and box, its look."""
+    out = []
+    for name in names_:
+        n, bw, bh, _, _, _ = atlas_frames(os.path.join(tex, folder, name + ".xml"), name)
+        out.append(f"| `{name}` | {used(name)} | {n} | {bw} x {bh} | {look(name)} |")
+    return out
+
+
 def names(ids):
     return ", ".join(str(i) for i in ids)
 
@@ -109,9 +118,7 @@ def document(ctx, folders, backgrounds, swoosh_names, trap_names):
     by_swoosh = collections.defaultdict(list)
     for action, name in rows:
         by_swoosh[name].append(action)
-    for name in swoosh_names:
-        n, bw, bh, _, _, image = atlas_frames(os.path.join(tex, "actions", name + ".xml"), name)
-        w(f"| `{name}` | {', '.join(by_swoosh[name])} | {n} | {bw} x {bh} | {swooshes.SWOOSHES[name][1]} |")
+    out += atlas_rows(tex, "actions", swoosh_names, lambda n: ", ".join(by_swoosh[n]), lambda n: swooshes.SWOOSHES[n][1])
     w("")
     w("All four peak on the attack's strike (frame 5, index 4); they are pale and neutral, so they go with")
     w("any skill. The feet stand 40 px above the box's bottom edge.")
@@ -120,9 +127,7 @@ def document(ctx, folders, backgrounds, swoosh_names, trap_names):
     w("")
     w("| Cut-in | Skill type | Frames | Box | Look |")
     w("|---|---|---|---|---|")
-    for name in sorted(cutins.CUTINS):
-        n, bw, bh, _, _, _ = atlas_frames(os.path.join(tex, "cutin", name + ".xml"), name)
-        w(f"| `{name}` | {cutins.type_of(name)} | {n} | {bw} x {bh} | {cutins.CUTINS[name][5]} |")
+    out += atlas_rows(tex, "cutin", sorted(cutins.CUTINS), cutins.type_of, lambda n: cutins.CUTINS[n][5])
     w("")
     w("The band shoots in from the left over frames 1 to 3, holds its emblem (frames 4 to 10) and is cut")
     w("away to the right by frame 13; frames 0 and 13 are empty.")
@@ -133,10 +138,8 @@ def document(ctx, folders, backgrounds, swoosh_names, trap_names):
     w("|---|---|---|---|---|")
     with open(os.path.join(ctx.root, "src", "data", "TrapData.cpp"), encoding="utf-8") as f:
         trap_rows = re.findall(r'\{(\d{5}), \{"([^"]*)", \d+, "([^"]+)"', f.read())
-    for name in trap_names:
-        n, bw, bh, _, _, _ = atlas_frames(os.path.join(tex, "traps", name + ".xml"), name)
-        users = ", ".join(f"{i} {t}" for i, t, s in trap_rows if s == name)
-        w(f"| `{name}` | {users} | {n} | {bw} x {bh} | {traps.TRAPS[name][1]} |")
+    out += atlas_rows(tex, "traps", trap_names, lambda n: ", ".join(f"{i} {t}" for i, t, s in trap_rows if s == n),
+                      lambda n: traps.TRAPS[n][1])
     w("")
     w(f"Each goes off on frame {traps.FIRE}. The wood block, the caltrops and the water seal end as they")
     w("began (those traps stay on the field); the others end in a faint mark or nothing.")

@@ -174,6 +174,11 @@ def torii(x, y, s, colour, dark):
                   f"L{fmt(x + 62 * s)},{fmt(y - 114 * s)} L{fmt(x - 62 * s)},{fmt(y - 114 * s)} Z", fill=dark))
 
 
+def stars(r, n, bottom, sizes, opacity):
+    return g(*[circle(r.uniform(0, W), r.uniform(0, bottom), r.uniform(*sizes), fill=WHITE, opacity=opacity)
+               for _ in range(n)])
+
+
 def tufts(r, colours, n=240):
     return scatter(r, n, lambda x, y, s: grass(r, x, y, s, colours[int(r.random() * len(colours))]))
 
@@ -313,8 +318,7 @@ def lantern_festival():
     """bg6: the lantern festival at night."""
     d, r = Draw(), fx.rng("bg6")
     d.add(sky(d, [(0, "#0e1030"), (0.7, "#2a2150"), (1, "#5a3a5a")]))
-    for _ in range(50):
-        d.add(circle(r.uniform(0, W), r.uniform(0, HORIZON - 30), r.uniform(0.6, 1.6), fill=WHITE, opacity="0.7"))
+    d.add(stars(r, 50, HORIZON - 30, (0.6, 1.6), "0.7"))
     d.add(layer(ridge(r, 100, 24, 40, 1.7), "#1c1830"))
     for x, w in ((10, 100), (140, 90), (700, 100), (830, 110)):
         d.add(rect(x, 88, w, 36, fill="#2a1a20"),
@@ -342,8 +346,7 @@ def moonlit_hills():
     """bg7: the hills under the moon, where the dragon's shadow walks."""
     d, r = Draw(), fx.rng("bg7")
     d.add(sky(d, [(0, "#0a1230"), (0.6, "#1e2f5a"), (1, "#3f5a80")]))
-    for _ in range(70):
-        d.add(circle(r.uniform(0, W), r.uniform(0, HORIZON - 20), r.uniform(0.5, 1.5), fill=WHITE, opacity="0.8"))
+    d.add(stars(r, 70, HORIZON - 20, (0.5, 1.5), "0.8"))
     d.add(fx.glow(d, 760, 52, 110, "#dfe8ff", 0.5), circle(760, 52, 30, fill="#f4f6ff"),
           circle(750, 46, 6, fill="#d8dcea"), circle(770, 62, 4, fill="#d8dcea"))
     d.add(layer(ridge(r, 92, 36, 45, 0.4), "#243458"), layer(ridge(r, 112, 22, 30, 2.2), "#1a2644"))
