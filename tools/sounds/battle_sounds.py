@@ -10,6 +10,7 @@ Needs sox and lame; the game only reads the committed MP3 files.
 """
 import argparse
 import concurrent.futures
+import hashlib
 import json
 import os
 import re
@@ -99,7 +100,7 @@ def whoosh(s, start, dur, centre=1200, gain=-16):
 
 
 def thump(s, at, low=70, gain=-4, dur=0.35):
-    return (s.tone(dur, "sine", f"{low * 2}:{low * 0.6:.0f}", gain, 0.002, dur * 0.9, at)
+    return (s.tone(dur, "sine", f"{low * 2:.0f}:{low * 0.6:.0f}", gain, 0.002, dur * 0.9, at)
             .noise(dur * 0.6, "brownnoise", gain - 6, 0.002, dur * 0.5, at, ("lowpass", "700")))
 
 
@@ -141,10 +142,15 @@ def hit_times(e):
 
 def effect_sound(work, e, out):
     s = Sound(work, e.name)
-    base = PITCH[e.palette] * 2 ** ((sum(map(ord, e.name)) % 5 - 2) / 12)
+    # The element sets the pitch; the name moves it a little, so two effects of one element and
+    # motif still sound apart.
+    key = sum((i + 1) * ord(c) for i, c in enumerate(e.name))
+    base = PITCH[e.palette] * 2 ** ((key % 5 - 2) / 12) * (1 + (key % 11 - 5) * 0.012)
     hits = hit_times(e)
     first = hits[0]
     m, fam = e.motif, e.family
+    # A soft bell in the effect's own pitch under its first blow: its signature.
+    s.tone(0.45, "triangle", f"{base:.1f}", -20, 0.005, 0.4, first)
     if fam == "projectile":
         for h in hits:
             whoosh(s, max(0, h - 0.3), 0.3, 1500 if m in ("shuriken", "needle", "kunai") else 900)
@@ -389,11 +395,19 @@ def main():
                     names = sorted(set(re.findall(r'\{\d{5}, \{"[^"]*", \d+, "([^"]+)"', f.read())))
                 for name in names:
                     jobs.append(pool.submit(trap_sound, work, name, os.path.join(sounds, "traps", name + ".mp3")))
-            count = 0
+            made = []
             for job in jobs:
                 result = job.result()
-                count += len(result) if isinstance(result, list) else 1
-        print(f"battle_sounds: {count} sounds")
+                made += result if isinstance(result, list) else [result]
+        # Each sound must be told apart by ear; two that came out the same are surely not.
+        seen = {}
+        for path in made:
+            with open(path, "rb") as f:
+                digest = hashlib.sha1(f.read()).hexdigest()
+            if digest in seen:
+                raise SystemExit(f"battle_sounds :: two sounds came out the same >> {seen[digest]}, {path}")
+            seen[digest] = path
+        print(f"battle_sounds: {len(made)} sounds")
     finally:
         shutil.rmtree(work)
 
