@@ -316,7 +316,7 @@ def veil(colour, leaf):
 
 
 def oni_mask(hair):
-    """Long hair under a white demon mask with red horns and fierce eye slits."""
+    """Long hair under a white demon mask with red horns, fierce eye slits and a gold brow."""
     front, back = long_hair(hair, shade(hair, 1.5), tail=False)
     mask = g(path(f"M{CX - 6},{CY - 20} Q{CX + 16},{CY - 28} {CX + 31},{CY - 12} L{CX + 33},{CY + 8} "
                   f"Q{CX + 26},{CY + 24} {CX + 8},{CY + 22} Q{CX - 4},{CY + 16} {CX - 6},{CY} Z", fill="#f4efe4", **OUT),
@@ -327,7 +327,10 @@ def oni_mask(hair):
              path(f"M{CX + 10},{CY + 12} L{CX + 30},{CY + 10} L{CX + 27},{CY + 16} L{CX + 12},{CY + 17} Z", fill=RED_DARK,
                   **THIN),
              *[line(CX + x, CY + 11, CX + x, CY + 16, stroke=WHITE, stroke_width=1.4) for x in (15, 20, 25)],
-             path(f"M{CX + 28},{CY - 2} q4,8 -2,14", fill="none", stroke=RED, stroke_width=2))
+             path(f"M{CX + 28},{CY - 2} q4,8 -2,14", fill="none", stroke=RED, stroke_width=2),
+             # Gold lacquer along the brow: a piece of renown.
+             path(f"M{CX - 4},{CY - 18} Q{CX + 16},{CY - 26} {CX + 30},{CY - 11}", fill="none", stroke=GOLD,
+                  stroke_width=2.4, stroke_linecap="round"))
     return g(front, mask), back
 
 
