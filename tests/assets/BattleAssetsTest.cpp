@@ -187,6 +187,11 @@ TEST(BattleAssetsTest, EveryFigureFolderHasItsStandbyAttackAndStill)
 
 TEST(BattleAssetsTest, TheBattleSceneAndEveryQuestBackgroundHaveTheirFiles)
 {
+    // The asset service is a singleton: drop it however the test ends.
+    struct Release
+    {
+        ~Release() { vk::controller::AssetCore::destroyInstance(); }
+    } release;
     auto& core = vk::controller::AssetCore::i();
     const auto battle = core.sceneFiles("BattleScene");
     ASSERT_TRUE(battle.has_value());
@@ -225,5 +230,4 @@ TEST(BattleAssetsTest, TheBattleSceneAndEveryQuestBackgroundHaveTheirFiles)
         EXPECT_EQ(picture->width(), 960);
         EXPECT_EQ(picture->height(), 640);
     }
-    vk::controller::AssetCore::destroyInstance();
 }

@@ -167,7 +167,8 @@ inline Palette reduce(const std::vector<unsigned char>& rgba, std::size_t pixels
         for (std::size_t c = 0; c < centres.size(); ++c) {
             if (sums[c][4] > 0) {
                 for (int k = 0; k < 4; ++k) {
-                    centres[c][static_cast<std::size_t>(k)] = static_cast<float>(sums[c][static_cast<std::size_t>(k)] / sums[c][4]);
+                    centres[c][static_cast<std::size_t>(k)] =
+                        static_cast<float>(sums[c][static_cast<std::size_t>(k)] / sums[c][4]);
                 }
             }
         }
@@ -180,7 +181,8 @@ inline Palette reduce(const std::vector<unsigned char>& rgba, std::size_t pixels
         auto channel = [&](float v) {
             return static_cast<unsigned char>(std::clamp(v * 255.0f / a + 0.5f, 0.0f, 255.0f));
         };
-        out.colours.push_back({channel(c[0]), channel(c[1]), channel(c[2]), static_cast<unsigned char>(a + 0.5f)});
+        out.colours.push_back(
+            {channel(c[0]), channel(c[1]), channel(c[2]), static_cast<unsigned char>(a + 0.5f)});
     }
     std::unordered_map<std::uint32_t, unsigned char> indexOf;
     for (std::size_t i = 0; i < entries.size(); ++i) {

@@ -136,7 +136,8 @@ std::vector<unsigned char> straightRgba(cairo_surface_t* surface)
     const unsigned char* data = cairo_image_surface_get_data(surface);
     std::vector<unsigned char> out(static_cast<std::size_t>(width) * height * 4);
     for (int y = 0; y < height; ++y) {
-        const auto* row = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
+        const auto* row =
+            reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
         for (int x = 0; x < width; ++x) {
             const std::uint32_t p = row[x];
             const unsigned a = p >> 24;
@@ -283,7 +284,8 @@ void printBounds(const char* input)
     const unsigned char* data = cairo_image_surface_get_data(surface.get());
     int left = width, top = height, right = -1, bottom = -1;
     for (int y = 0; y < height; ++y) {
-        const auto* row = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
+        const auto* row =
+            reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
         for (int x = 0; x < width; ++x) {
             if ((row[x] >> 24) > 2) {
                 left = std::min(left, x);

@@ -210,7 +210,8 @@ int shots(const fs::path& root, const fs::path& list, plat::ClassRegistry& regis
 {
     for (const auto& entry : fs::recursive_directory_iterator(root / "assets" / "swf")) {
         if (entry.path().extension() == ".svg") {
-            plat::MovieLibrary::load(readFile(entry.path()), fs::relative(entry.path(), root).string(), registry);
+            plat::MovieLibrary::load(readFile(entry.path()), fs::relative(entry.path(), root).string(),
+                                     registry);
         }
     }
     std::istringstream lines(readFile(list));
@@ -221,7 +222,8 @@ int shots(const fs::path& root, const fs::path& list, plat::ClassRegistry& regis
         int frame = 1;
         Dressing dressing;
         double scale = 0.5;
-        if (!(fields >> out >> action >> frame >> dressing.head >> dressing.clothing >> dressing.weapon >> scale)) {
+        if (!(fields >> out >> action >> frame >> dressing.head >> dressing.clothing >> dressing.weapon >>
+              scale)) {
             continue;
         }
         auto symbol = registry.create<plat::MovieNode>("ActionBase." + action);
