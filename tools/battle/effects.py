@@ -724,7 +724,7 @@ def aura(f):
             y = f.ground - 14 + math.sin(a) * 12 - rise * 6
             f.add(fx.puff(x, y, 14 + 6 * rise, f.light, 0.9 * fade, shade=f.main))
         for i in range(3):
-            f.add(place(fx.chevron(10, WHITE), f.cx + (i - 1) * 22, f.cy - 40 - (t % 4) * 8, opacity=0.8 * fade * rise))
+            f.add(place(fx.chevron(13, GOLD_LIGHT), f.cx + (i - 1) * 26, f.cy - 44 - (t % 4) * 8, opacity=0.9 * fade * rise))
     if 0 <= k <= 3:
         f.add(fx.glow(f.d, f.cx, f.cy, 56, f.light, (1 - k / 4) * 0.9, core=WHITE))
         sparks(f, f.cx, f.cy - 10, k, 8, 50, colour=f.light, gravity=False)
