@@ -15,12 +15,13 @@ packages=(
     libgl1-mesa-dri xdg-utils
 )
 
-# The asset tools (tools/make-textures.sh) are Python scripts and a small rasteriser built on the
-# librsvg, cairo and pugixml development packages above; the normal build needs none of this.
-# The scripts that play the game in a real window (scripts/lib/window.sh) need a virtual display,
-# a way to send it clicks and keys, and a screenshot taker.
+# The asset tools (tools/make-textures.sh, make-battle-art.sh) are Python scripts and a small
+# rasteriser built on the librsvg, cairo, pugixml, libpng and libjpeg development packages above;
+# tools/make-sounds.sh needs sox and lame. The scripts that play the game in a real window
+# (scripts/lib/window.sh) need a virtual display, a way to send it clicks and keys, and a
+# screenshot taker. The normal build needs none of this.
 tools_packages=(
-    python3
+    python3 libjpeg-dev sox libsox-fmt-mp3 lame
     xvfb xdotool imagemagick
 )
 if [ "${1:-}" = "--tools" ]; then

@@ -32,7 +32,7 @@ mkdir -p "$work"
 if [ ! -x "$work/svgbake" ] || [ tools/art/svgbake.cpp -nt "$work/svgbake" ]; then
     # shellcheck disable=SC2046
     g++ -std=c++20 -O2 -Wall -Wextra -o "$work/svgbake" tools/art/svgbake.cpp \
-        $(pkg-config --cflags --libs librsvg-2.0 cairo pugixml)
+        $(pkg-config --cflags --libs librsvg-2.0 cairo pugixml libpng libjpeg)
 fi
 python3 tools/art/make_textures.py --bake "$work/svgbake" --work "$work"
 python3 tools/art/preview.py --bake "$work/svgbake" --work "$work"

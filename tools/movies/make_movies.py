@@ -27,7 +27,7 @@ from svg import fmt, rect  # noqa: E402
 # The start-up movies by file, with what each holds.
 STARTUP = {
     "Village": "Village screen symbols.",
-    "UIMain": "Interface symbols shared by every screen: the status bar and the popups.",
+    "UIMain": "Interface symbols shared by every screen: the status bar, the popups and the target marker.",
     "InventoryPanel": "Inventory screen symbols.",
     "ProfilePanel": "Profile screen symbols.",
     "ShopPanel": "Shop screen symbols.",
@@ -114,7 +114,7 @@ def weapon_movie(number):
 def doc_rows(root):
     """The rows of the part-movie table of docs/movies.md: symbols, file, gear, who wears it
     (the starter character and the players the local server makes, the enemies of the enemy
-    table)."""
+    table, the NPCs of the NPC table)."""
     with open(os.path.join(root, "server", "data", "starter.json"), encoding="utf-8") as f:
         starter = json.load(f)
     with open(os.path.join(root, "server", "data", "bots.json"), encoding="utf-8") as f:
@@ -122,6 +122,10 @@ def doc_rows(root):
     with open(os.path.join(root, "src", "data", "EnemyData.cpp"), encoding="utf-8") as f:
         kits = re.findall(r"\{(\d{5}),\s*(\d+),\s*(\d+),\s*(\d+),\s*\{", f.read())
     enemies = collections.Counter(int(x) for kit in kits for x in kit[1:] if x != "0")
+    with open(os.path.join(root, "src", "data", "NPCData.cpp"), encoding="utf-8") as f:
+        npc_text = f.read()
+    npcs = collections.Counter(int(x) for x in re.findall(r"speaker\(\"[^\"]*\", (\d+)\)", npc_text))
+    npcs.update(int(x) for x in re.findall(r"hero\.(?:weapon|clothing|head) = (\d+);", npc_text))
 
     def worn(gear):
         who = ["the starter character"] if gear in (starter["head"], starter["clothing"], starter["weapon"]) else []
@@ -129,7 +133,9 @@ def doc_rows(root):
             who.append(f"{bots[gear]} server player{'' if bots[gear] == 1 else 's'}")
         if enemies[gear]:
             who.append(f"{enemies[gear]} enem{'y' if enemies[gear] == 1 else 'ies'}")
-        return ", ".join(who)
+        if npcs[gear]:
+            who.append(f"{npcs[gear]} NPC{'' if npcs[gear] == 1 else 's'}")
+        return ", ".join(who) or "any player who gets the item"
 
     rows = []
     for n, (name, _) in heads.HEADS.items():
@@ -165,6 +171,7 @@ def main():
         if name == "UIMain":
             ui.status_bar(m)
             ui.merge_account(m)
+            ui.target_icon(m)
         save(m, name + ".svg")
     save(action_movie(), "actionbase/ActionBase.svg")
     for number in heads.HEADS:
