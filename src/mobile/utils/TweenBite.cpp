@@ -1,5 +1,6 @@
 #include "mobile/utils/TweenBite.h"
 
+#include "mobile/utils/AssetManifest.h"
 #include "mobile/utils/BlinkAndSpin.h"
 #include "platform/core/Event.h"
 #include "platform/display/DisplayObject.h"
@@ -18,6 +19,12 @@ double signOf(double value)
     return value < 0.0 ? -1.0 : 1.0;
 }
 } // namespace
+
+const AssetManifest& TweenBite::assets()
+{
+    static const AssetManifest list{.owner = "TweenBite"};
+    return list;
+}
 
 std::shared_ptr<plat::Tween> TweenBite::zoomIn(const std::shared_ptr<plat::DisplayObject>& d, double scale,
                                                double duration, double delay,

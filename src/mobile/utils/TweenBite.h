@@ -20,11 +20,15 @@ class Tween;
 namespace vk::mobile::utils {
 
 class BlinkAndSpin;
+struct AssetManifest;
 
 class TweenBite
 {
 public:
     TweenBite() = delete;
+
+    // Nothing of the packaged files: the moves only change what they are given.
+    static const AssetManifest& assets();
 
     static constexpr double ZOOM_START_ALPHA = 0.3;
     static constexpr double SLIDE_DURATION = 0.3;

@@ -1,5 +1,9 @@
 #include "mobile/view/ViewCatalog.h"
 
+#include "mobile/elements/AssetIcon.h"
+#include "mobile/elements/IconFactory.h"
+#include "mobile/elements/IconRenderer.h"
+#include "mobile/utils/TweenBite.h"
 #include "mobile/view/PopupView.h"
 
 #include <algorithm>
@@ -34,6 +38,10 @@ std::vector<const utils::AssetManifest*> ViewCatalog::kitManifests()
 {
     return {
         &PopupView::assets(),
+        &elements::AssetIcon::assets(),
+        &elements::IconRenderer::assets(),
+        &elements::IconFactory::assets(),
+        &utils::TweenBite::assets(),
     };
 }
 
