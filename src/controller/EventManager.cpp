@@ -246,12 +246,11 @@ void EventManager::assetTooltip(const plat::Event& touchEvent, const plat::Displ
         }
         return;
     }
-    const std::shared_ptr<const plat::DisplayObject> iconHold = node->shared_from_this();
     if (_lastTooltip.id == touch->id && _lastTooltip.timestamp == touch->timestamp &&
-        _lastTooltip.icon.lock() == iconHold) {
+        _lastTooltip.icon.lock().get() == node) {
         return;
     }
-    _lastTooltip = {touch->id, touch->timestamp, iconHold};
+    _lastTooltip = {touch->id, touch->timestamp, node->weak_from_this()};
 
     const plat::Point place = node->parent() ? node->parent()->localToGlobal({node->x(), node->y()})
                                              : plat::Point{node->x(), node->y()};

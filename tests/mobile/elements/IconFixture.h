@@ -17,6 +17,7 @@
 #include "platform/display/Sprite.h"
 #include "platform/display/UrlLoader.h"
 #include "platform/io/ImageCodec.h"
+#include "support/AssetRowStorage.h"
 #include "support/HeadlessStage.h"
 #include "support/LogCapture.h"
 #include "support/TestClock.h"
@@ -35,40 +36,36 @@ namespace icon_test {
 
 using nlohmann::json;
 
-// Files by URL; answers on the next frame, or, while held, when the test releases them.
-struct HeldLoader : plat::UrlLoader
+// The package loader of the support code, which a test can also hold back: while held, the
+// answers wait until the test releases them.
+struct HeldLoader : testing_support::PackageLoader
 {
-    std::map<std::string, std::vector<std::uint8_t>> files;
-    std::vector<std::string> urls;
     bool hold = false;
     std::vector<std::pair<std::string, Callback>> held;
 
     void load(const std::string& url, Callback done) override
     {
-        urls.push_back(url);
-        if (hold) {
-            held.emplace_back(url, std::move(done));
+        if (!hold) {
+            PackageLoader::load(url, std::move(done));
             return;
         }
-        plat::FrameClock::main().delayCall([this, url, done] { done(resultFor(url)); }, 0);
+        urls.push_back(url);
+        held.emplace_back(url, std::move(done));
     }
-    plat::UrlLoadResult resultFor(const std::string& url) const
-    {
-        plat::UrlLoadResult result;
-        if (auto it = files.find(url); it != files.end()) {
-            result.ok = true;
-            result.bytes = it->second;
-        } else {
-            result.error = "not here";
-        }
-        return result;
-    }
+    // Answers what was held back, at once.
     void release()
     {
         auto answers = std::move(held);
         held.clear();
         for (auto& [url, done] : answers) {
-            done(resultFor(url));
+            plat::UrlLoadResult result;
+            if (auto it = files.find(url); it != files.end()) {
+                result.ok = true;
+                result.bytes = it->second;
+            } else {
+                result.error = "not here";
+            }
+            done(std::move(result));
         }
     }
     bool asked(const std::string& url) const
@@ -86,14 +83,14 @@ struct HeldLoader : plat::UrlLoader
     void addSheet(const std::string& sheet, const std::vector<std::string>& icons)
     {
         const std::string base = "/pkg/assets/textures/icons/" + sheet;
-        files[base + ".atf"] = png(64 * static_cast<int>(icons.size()), 64);
+        addPicture(base + ".atf", 64 * static_cast<int>(icons.size()), 64);
         std::string xml = "<TextureAtlas imagePath=\"" + sheet + ".atf\">";
         for (std::size_t i = 0; i < icons.size(); ++i) {
             xml += "<SubTexture name=\"" + icons[i] + "\" x=\"" + std::to_string(64 * i) +
                    "\" y=\"0\" width=\"64\" height=\"64\"/>";
         }
         xml += "</TextureAtlas>";
-        files[base + ".xml"].assign(xml.begin(), xml.end());
+        add(base + ".xml", xml);
     }
 };
 
