@@ -133,9 +133,11 @@ int run(const Options& options, const vk::data::DeploymentSettings& settings)
         device.storageDirectory = files.storageDirectory();
         device.cacheDirectory = files.cacheDirectory();
         vk::Tessaroc::Services services;
-        services.createSocialNetwork = [maker = device.manufacturer] {
+        services.createSocialNetwork = [maker = device.manufacturer, graph = settings.socialGraph] {
+            plat::SocialNetwork::Settings social;
+            social.pictureRoot = graph;
             vk::controller::GameManager::snsManager =
-                vk::mobile::controller::SNSManager::createForGame(maker);
+                vk::mobile::controller::SNSManager::createForGame(maker, social);
         };
         services.createStorage = [] {
             vk::controller::GameManager::storageManager = vk::mobile::controller::GameMobile::createStorage();

@@ -361,13 +361,15 @@ std::shared_ptr<AssetCore::Group> AssetCore::startGroup(const std::string& id)
 }
 
 void AssetCore::getAssets(const std::string& id, const std::vector<std::string>& items,
-                          GroupCallback callback, std::optional<plat::OwnerToken> owner)
+                          GroupCallback callback, std::optional<plat::OwnerToken> owner,
+                          plat::AssetSet::PictureMode pictures)
 {
     Waiter first{std::move(callback), owner.value_or(_scene.token())};
     if (join(id, first)) {
         return;
     }
     std::shared_ptr<Group> group = startGroup(id);
+    group->set->setPictureMode(pictures);
     std::vector<std::string> misses;
     try {
         std::vector<std::shared_ptr<pugi::xml_document>> xmls;

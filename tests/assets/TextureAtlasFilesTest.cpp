@@ -1,6 +1,7 @@
 // Checks the committed texture atlases against their page pictures and against the texture table
 // of docs/textures.md: every sub-texture inside its page with a gap to its neighbours, and every
-// documented name present in its atlas at its documented size.
+// documented name present in its atlas at its documented size. The common atlases are named by
+// their file stem ("icongroup"), the icon sheets as "icons/" + stem ("icons/skill1").
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 
@@ -21,6 +22,7 @@ namespace {
 
 const fs::path kRoot = TESSAROC_SOURCE_DIR;
 const fs::path kCommon = kRoot / "assets" / "textures" / "common";
+const fs::path kIcons = kRoot / "assets" / "textures" / "icons";
 
 struct Size
 {
@@ -162,13 +164,18 @@ TEST(TextureAtlasFilesTest, EveryDocumentedTextureIsInItsAtlasAtItsSizeAndNoneIs
 
     std::map<std::string, std::map<std::string, Size>> atlases; // atlas -> name -> size
     for (const fs::path& xml : atlasFiles()) {
-        if (xml.parent_path() != kCommon) {
+        std::string atlas;
+        if (xml.parent_path() == kCommon) {
+            atlas = xml.stem().string();
+        } else if (xml.parent_path() == kIcons) {
+            atlas = "icons/" + xml.stem().string();
+        } else {
             continue;
         }
         pugi::xml_document doc;
         ASSERT_TRUE(doc.load_file(xml.c_str())) << xml;
         for (const Region& r : regions(doc.child("TextureAtlas"))) {
-            atlases[xml.stem().string()][r.name] = {r.width, r.height};
+            atlases[atlas][r.name] = {r.width, r.height};
         }
     }
 

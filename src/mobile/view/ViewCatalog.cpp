@@ -2,6 +2,10 @@
 
 #include "mobile/utils/UIConverter.h"
 #include "mobile/utils/UICreator.h"
+#include "mobile/elements/AssetIcon.h"
+#include "mobile/elements/IconFactory.h"
+#include "mobile/elements/IconRenderer.h"
+#include "mobile/utils/TweenBite.h"
 #include "mobile/view/PopupView.h"
 
 #include <algorithm>
@@ -38,6 +42,10 @@ std::vector<const utils::AssetManifest*> ViewCatalog::kitManifests()
         &PopupView::assets(),
         &utils::UIConverter::assets(),
         &utils::UICreator::assets(),
+        &elements::AssetIcon::assets(),
+        &elements::IconRenderer::assets(),
+        &elements::IconFactory::assets(),
+        &utils::TweenBite::assets(),
     };
 }
 

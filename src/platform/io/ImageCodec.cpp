@@ -40,6 +40,94 @@ bool ImageCodec::isJpeg(std::span<const std::uint8_t> bytes)
     return bytes.size() >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF;
 }
 
+namespace {
+
+int be16(std::span<const std::uint8_t> b, std::size_t at)
+{
+    return b[at] << 8 | b[at + 1];
+}
+
+std::optional<ImageSize> pngSize(std::span<const std::uint8_t> b)
+{
+    if (b.size() < 24 || std::memcmp(b.data() + 12, "IHDR", 4) != 0) {
+        return std::nullopt;
+    }
+    auto be32 = [&](std::size_t at) {
+        return static_cast<long long>(b[at]) << 24 | b[at + 1] << 16 | b[at + 2] << 8 | b[at + 3];
+    };
+    const long long width = be32(16), height = be32(20);
+    if (width <= 0 || height <= 0 || width > 0x7FFFFFFF || height > 0x7FFFFFFF) {
+        return std::nullopt;
+    }
+    return ImageSize{static_cast<int>(width), static_cast<int>(height)};
+}
+
+// Walks the JPEG markers to the first start-of-frame, which holds the picture's size.
+std::optional<ImageSize> jpegSize(std::span<const std::uint8_t> b)
+{
+    std::size_t at = 2;
+    while (at + 4 <= b.size()) {
+        if (b[at] != 0xFF) {
+            return std::nullopt;
+        }
+        const std::uint8_t marker = b[at + 1];
+        if (marker == 0xFF) {
+            ++at; // fill byte
+            continue;
+        }
+        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD9)) {
+            at += 2; // markers without a length
+            continue;
+        }
+        const int length = be16(b, at + 2);
+        const bool frame =
+            marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+        if (frame) {
+            if (at + 9 > b.size() || length < 7) {
+                return std::nullopt;
+            }
+            const int height = be16(b, at + 5), width = be16(b, at + 7);
+            if (width <= 0 || height <= 0) {
+                return std::nullopt;
+            }
+            return ImageSize{width, height};
+        }
+        if (length < 2) {
+            return std::nullopt;
+        }
+        at += 2 + static_cast<std::size_t>(length);
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<ImageSize> ImageCodec::probeSize(std::span<const std::uint8_t> bytes)
+{
+    if (isPng(bytes)) {
+        return pngSize(bytes);
+    }
+    if (isJpeg(bytes)) {
+        return jpegSize(bytes);
+    }
+    return std::nullopt;
+}
+
+std::string ImageCodec::checkLimits(std::span<const std::uint8_t> bytes, const ImageLimits& limits)
+{
+    if (bytes.size() > limits.maxBytes) {
+        return "picture file too large >> " + std::to_string(bytes.size()) + " bytes";
+    }
+    const std::optional<ImageSize> size = probeSize(bytes);
+    if (!size) {
+        return "no readable PNG or JPEG header >> " + std::to_string(bytes.size()) + " bytes";
+    }
+    if (size->width > limits.maxWidth || size->height > limits.maxHeight) {
+        return "picture too large >> " + std::to_string(size->width) + " x " + std::to_string(size->height);
+    }
+    return {};
+}
+
 RgbaImage ImageCodec::decode(std::span<const std::uint8_t> bytes)
 {
     if (isPng(bytes)) {

@@ -73,6 +73,47 @@ TEST(ImageCodecTest, RejectsWhatIsNoPicture)
     EXPECT_THROW(ImageCodec::encodePng(RgbaImage{4, 4, std::vector<std::uint8_t>(10)}), ImageCodecError);
 }
 
+TEST(ImageCodecTest, ReadsTheSizeFromTheHeaderAndChecksLimitsBeforeDecoding)
+{
+    const std::vector<std::uint8_t> png = ImageCodec::encodePng(gradient(5, 3));
+    const std::vector<std::uint8_t> jpeg = readFile(TESSAROC_TEST_FIXTURES "/images/red-blue.jpg");
+    ASSERT_TRUE(ImageCodec::probeSize(png));
+    EXPECT_EQ(ImageCodec::probeSize(png)->width, 5);
+    EXPECT_EQ(ImageCodec::probeSize(png)->height, 3);
+    ASSERT_TRUE(ImageCodec::probeSize(jpeg));
+    EXPECT_EQ(ImageCodec::probeSize(jpeg)->width, 16);
+    EXPECT_EQ(ImageCodec::probeSize(jpeg)->height, 8);
+
+    // A header that claims a huge picture is refused without a byte of pixels being allocated.
+    std::vector<std::uint8_t> forged = png;
+    forged[16] = 0x00;
+    forged[17] = 0x01; // width 65536 + 5
+    const std::vector<std::uint8_t> text = {'<', 'h', 't', 'm', 'l', '>'};
+    const std::vector<std::uint8_t> cutJpeg(jpeg.begin(), jpeg.begin() + 6);
+
+    const ImageLimits limits{1024, 1024, 4096};
+    struct Case
+    {
+        const std::vector<std::uint8_t>* bytes;
+        const char* refusal; // "" when fine
+    };
+    const std::vector<std::uint8_t> big(5000, 0);
+    const Case cases[] = {{&png, ""},
+                          {&jpeg, ""},
+                          {&forged, "picture too large >> 65541 x 3"},
+                          {&text, "no readable PNG or JPEG header"},
+                          {&cutJpeg, "no readable PNG or JPEG header"},
+                          {&big, "picture file too large >> 5000 bytes"}};
+    for (const Case& c : cases) {
+        const std::string why = ImageCodec::checkLimits(*c.bytes, limits);
+        if (std::string(c.refusal).empty()) {
+            EXPECT_EQ(why, "");
+        } else {
+            EXPECT_EQ(why.rfind(c.refusal, 0), 0u) << why;
+        }
+    }
+}
+
 TEST(ZlibTest, RoundTripAndDamage)
 {
     std::vector<std::uint8_t> data(100000);
