@@ -1,7 +1,7 @@
 // The local game server under keep-alive load: a few connections, each a player, call one path as fast
 // as the server answers; prints calls a second and the latency percentiles of each path.
 //
-//   server_bench [--connections N] [--seconds S] [--players N] [--bag N]
+//   server_bench [--connections N] [--seconds S] [--players N] [--bag N] [--only PATH]
 #include "Database.h"
 #include "GameServer.h"
 #include "Statement.h"
@@ -37,6 +37,8 @@ struct Settings
     int players = 20;
     // Copies in every bag: a played character's record is tens of kilobytes.
     int bag = 150;
+    // One path alone (for a profile); empty = every path.
+    std::string only;
 };
 
 struct Player
@@ -166,9 +168,11 @@ Settings parse(int argc, char** argv)
             settings.players = std::max(0, std::atoi(argv[i + 1]));
         } else if (arg == "--bag") {
             settings.bag = std::clamp(std::atoi(argv[i + 1]), 0, 200);
+        } else if (arg == "--only") {
+            settings.only = argv[i + 1];
         } else {
             throw std::runtime_error(
-                "usage: server_bench [--connections N] [--seconds S] [--players N] [--bag N]");
+                "usage: server_bench [--connections N] [--seconds S] [--players N] [--bag N] [--only PATH]");
         }
     }
     return settings;
@@ -232,6 +236,9 @@ int main(int argc, char** argv)
             {"account/login/<id>", signedIn},
         };
         for (const auto& [name, call] : paths) {
+            if (!settings.only.empty() && settings.only != name) {
+                continue;
+            }
             Figures f = measure(settings, call);
             std::printf("%-22s %10.0f %9.3f %9.3f %9.3f\n", name, f.callsPerSecond, f.p50, f.p99, f.max);
         }
