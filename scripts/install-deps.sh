@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs every Debian package that building, testing and playing the game need.
 # Skips what is already present; uses sudo when not run as root.
-# Usage: scripts/install-deps.sh [--tools]   (--tools: also what the asset tools in tools/ need)
+# Usage: scripts/install-deps.sh [--tools] [--fuzz] [--desktop]
+#   --tools: also what the asset tools in tools/ need; --fuzz: the compiler of the fuzz targets;
+#   --desktop: the virtual display that scripts/startup-time.py runs the game on
 set -euo pipefail
 
 packages=(
@@ -19,9 +21,14 @@ packages=(
 tools_packages=(
     python3
 )
-if [ "${1:-}" = "--tools" ]; then
-    packages+=("${tools_packages[@]}")
-fi
+for option in "$@"; do
+    case "$option" in
+    --tools) packages+=("${tools_packages[@]}") ;;
+    --fuzz) packages+=(clang python3) ;;
+    --desktop) packages+=(xvfb python3) ;;
+    *) echo "install-deps: unknown option >> $option" >&2; exit 2 ;;
+    esac
+done
 
 missing=()
 for p in "${packages[@]}"; do
