@@ -68,7 +68,7 @@ protected:
         storage = rows.get();
         hub->storageManager = std::move(rows);
         GameManager::languageManager().parse("loading2|Loading... {0}\n");
-        GameMobile::i().setOptions({loader, nullptr});
+        GameMobile::i().setOptions({loader, nullptr, std::nullopt});
     }
     void TearDown() override
     {
