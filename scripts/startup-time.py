@@ -6,7 +6,10 @@ same folders. The GL driver's shader cache is kept apart and warmed by one run f
 machine that has started the game before. Each start ends at the log line that adds the login
 scene; the script prints every run and the median of each kind.
 
-Usage: scripts/startup-time.py [-n RUNS] [--binary build/release/tessaroc] [--timeout SECONDS]
+Given several binaries (--binary A --binary B), the runs take turns among them, so that a busy
+machine slows each alike, and the medians of each are printed.
+
+Usage: scripts/startup-time.py [-n RUNS] [--binary build/release/tessaroc ...] [--timeout SECONDS]
 """
 import argparse
 import os
@@ -86,16 +89,18 @@ def time_start(binary, env, timeout, trace=False):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("-n", "--runs", type=int, default=7)
-    parser.add_argument("--binary", default=os.path.join(ROOT, "build/release/tessaroc"))
+    parser.add_argument("--binary", action="append")
     parser.add_argument("--timeout", type=float, default=30.0)
     parser.add_argument("--trace", action="store_true", help="print each log line with its time")
     args = parser.parse_args()
+    binaries = args.binary or [os.path.join(ROOT, "build/release/tessaroc")]
     if not shutil.which("Xvfb"):
         sys.exit("startup-time: Xvfb is missing (scripts/install-deps.sh --desktop)")
 
     xvfb, display = start_xvfb()
     shaders = tempfile.TemporaryDirectory(prefix="tessaroc-shaders-")
-    cold, warm = [], []
+    cold = {binary: [] for binary in binaries}
+    warm = {binary: [] for binary in binaries}
 
     def environment(folder):
         env = dict(os.environ, DISPLAY=display, SDL_AUDIODRIVER="dummy",
@@ -105,20 +110,24 @@ def main():
         return env
 
     try:
-        with tempfile.TemporaryDirectory(prefix="tessaroc-start-") as folder:
-            time_start(args.binary, environment(folder), args.timeout)
-        for run in range(args.runs):
+        for binary in binaries:
             with tempfile.TemporaryDirectory(prefix="tessaroc-start-") as folder:
-                env = environment(folder)
-                cold.append(time_start(args.binary, env, args.timeout, args.trace))
-                warm.append(time_start(args.binary, env, args.timeout, args.trace))
-            print("run %d: cold %.3f s, warm %.3f s" % (run + 1, cold[-1], warm[-1]), flush=True)
+                time_start(binary, environment(folder), args.timeout)
+        for run in range(args.runs):
+            for binary in binaries:
+                with tempfile.TemporaryDirectory(prefix="tessaroc-start-") as folder:
+                    env = environment(folder)
+                    cold[binary].append(time_start(binary, env, args.timeout, args.trace))
+                    warm[binary].append(time_start(binary, env, args.timeout, args.trace))
+                print("run %d: cold %.3f s, warm %.3f s  %s" %
+                      (run + 1, cold[binary][-1], warm[binary][-1], binary), flush=True)
     finally:
         xvfb.terminate()
         xvfb.wait()
         shaders.cleanup()
-    print("median of %d: cold %.3f s, warm %.3f s" %
-          (args.runs, statistics.median(cold), statistics.median(warm)))
+    for binary in binaries:
+        print("median of %d: cold %.3f s, warm %.3f s  %s" %
+              (args.runs, statistics.median(cold[binary]), statistics.median(warm[binary]), binary))
 
 
 if __name__ == "__main__":

@@ -119,6 +119,7 @@ std::optional<MovieSymbolCache::Entry> MovieSymbolCache::find(std::string_view s
         return std::nullopt;
     }
     Entry entry{std::move(*symbols), std::move(*problems)};
+    // Texts read from JSON are UTF-8: writing them again for the check cannot fail.
     if (Json::textField(stored, "check") != checkOf(body(wanted, entry))) {
         Log::info(SOURCE, "find :: damaged entry ignored >> %s", source);
         return std::nullopt;
@@ -132,9 +133,18 @@ void MovieSymbolCache::store(std::string_view svg, const std::string& source, co
     if (keyed.empty()) {
         return;
     }
-    nlohmann::json stored = body(keyed, entry);
-    stored["check"] = checkOf(stored);
-    const std::string text = stored.dump();
+    std::string text;
+    try {
+        nlohmann::json stored = body(keyed, entry);
+        stored["check"] = checkOf(stored);
+        text = stored.dump();
+    } catch (const nlohmann::json::exception&) {
+        // A name or problem that is not UTF-8 (quoted from a damaged file) cannot be written as
+        // it stands: such a movie is parsed at every start instead.
+        Log::info(SOURCE, "store :: not kept, its symbols or problems are not UTF-8 >> %s", source);
+        forget(source);
+        return;
+    }
     // Written beside and renamed over the old entry: a start never reads half an entry. Not
     // flushed to the disk: an entry lost to a crash is only parsed again.
     const std::filesystem::path path = fileFor(source);

@@ -137,6 +137,25 @@ TEST_F(MovieSymbolCacheTest, AnotherTextOrVersionOrADamagedEntryIsParsedAndKeptA
     }
 }
 
+// Problems quote the file: from a damaged one they may not be UTF-8, and cannot be kept as text.
+TEST_F(MovieSymbolCacheTest, AMovieWhoseProblemsAreNotUtf8IsParsedAtEveryStart)
+{
+    const std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:tm=\"urn:tessaroc:movie\">"
+                            "<g id=\"Odd\"><g x\x93\x91:tm=\"1\"/><tm:odd\x93/></g></svg>";
+    ClassRegistry parsedHere;
+    const MovieLoadResult parsed = load(parsedHere, nullptr, svg);
+    ASSERT_TRUE(parsed.ok());
+    ASSERT_FALSE(parsed.errors.empty());
+    for (int start = 0; start < 2; ++start) {
+        ClassRegistry registry;
+        const MovieLoadResult result = load(registry, &cache, svg);
+        EXPECT_FALSE(result.deferred);
+        EXPECT_EQ(result.symbols, parsed.symbols);
+        EXPECT_EQ(result.errors, parsed.errors);
+    }
+    EXPECT_FALSE(std::filesystem::exists(cache.fileFor("Panels")));
+}
+
 // Only a parser changed within one version makes an entry stale: what the parse finds at the first
 // instance wins from then on, and the entry is dropped so that the next start parses.
 TEST_F(MovieSymbolCacheTest, AStaleEntryIsDroppedWhenTheMovieIsParsed)
