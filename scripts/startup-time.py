@@ -94,6 +94,10 @@ def main():
     parser.add_argument("--trace", action="store_true", help="print each log line with its time")
     args = parser.parse_args()
     binaries = args.binary or [os.path.join(ROOT, "build/release/tessaroc")]
+    for binary in binaries:
+        if not os.access(binary, os.X_OK):
+            sys.exit("startup-time: no game at %s (cmake --preset release && "
+                     "cmake --build --preset release --target tessaroc)" % binary)
     if not shutil.which("Xvfb"):
         sys.exit("startup-time: Xvfb is missing (scripts/install-deps.sh --desktop)")
 
