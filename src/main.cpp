@@ -142,8 +142,12 @@ int run(const Options& options, const vk::data::DeploymentSettings& settings)
         services.createStorage = [] {
             vk::controller::GameManager::storageManager = vk::mobile::controller::GameMobile::createStorage();
         };
-        services.initStartupLoader = [](vk::mobile::view::GameStage& root) {
-            vk::mobile::controller::GameMobile::i().init(root);
+        services.initStartupLoader = [storage = device.storageDirectory](vk::mobile::view::GameStage& root) {
+            vk::mobile::controller::GameMobile& loader = vk::mobile::controller::GameMobile::i();
+            vk::mobile::controller::GameMobile::Options options;
+            options.movieCache = vk::mobile::controller::GameMobile::movieCacheFolder(storage);
+            loader.setOptions(std::move(options));
+            loader.init(root);
         };
         services.createTracker = [storage = device.storageDirectory] {
             vk::controller::GameManager::trackingManager =

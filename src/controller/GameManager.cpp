@@ -1098,13 +1098,12 @@ void GameManager::offerQuestResume()
         getLang("s10"),
         [this] {
             const json quest = mainChar ? mainChar->quest() : json();
-            const int questId = quest.value("id", 0);
+            // Ids are read by value: the server may have stored them as decimal texts.
+            const int questId = Json::intField(quest, "id");
             int fid = 0;
-            if (quest.contains("friends") && quest["friends"].is_array()) {
-                for (const json& entry : quest["friends"]) {
-                    if (entry.is_object() && entry.contains("id") && entry["id"].is_number_integer()) {
-                        fid = entry["id"].get<int>();
-                    }
+            for (const json& entry : Json::arrayField(quest, "friends")) {
+                if (const int id = Json::intField(entry, "id"); id > 0) {
+                    fid = id;
                 }
             }
             auto restart = [this, questId](const json& friends) {
