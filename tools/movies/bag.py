@@ -112,6 +112,13 @@ def popup_head(movie, d, name_field, ox, oy, sample, medallion=True):
     return children
 
 
+def popup(movie, d, ox, oy, deco_box, body):
+    """A detail popup's children for a window at (ox, oy): the window's place, the drawing d (its
+    box deco_box) as the image "deco", the body, and the close button at the window's top right."""
+    return ([placeholder("posBackground", ox, oy, *pp.POPUP_SIZE), drawn(movie, d, "deco", *deco_box)] + body +
+            [pp.close_button(movie, ox + 548, oy + 8)])
+
+
 def tama_embed(movie):
     """InventoryPanel.TamaEmbed: a gear's sockets, each with an embed button the code adds."""
     ox, oy = pp.POPUP
@@ -124,14 +131,12 @@ def tama_embed(movie):
     for i in range(5):
         x = sx + 110.8 * i + 8.9
         d.add(pp.icon_well(d, x, sy))
-    children = [placeholder("posBackground", ox, oy, *pp.POPUP_SIZE),
-                drawn(movie, d, "deco", ox + 20, oy + 10, 576, 366)] + head + [
+    children = popup(movie, d, ox, oy, (ox + 20, oy + 10, 576, 366), head + [
         field("description", ox + 34, oy + 130, 548, 48, "A long field sword that few can swing;\nits reach is its strength.",
               size=17, colour=DESCRIPTION),
         placeholder("posTama", sx, sy, 554, 134),
-        pp.close_button(movie, ox + 548, oy + 8),
-    ]
-    mock("InventoryPanel.TamaEmbed", "posIcon", "row", 83, 0, 0, 0, "itemicon_weapon_border+weapon5")
+    ])
+    pp.mock_icon("InventoryPanel.TamaEmbed", "posIcon", "itemicon_weapon_border+weapon5")
     mock("InventoryPanel.TamaEmbed", "posTama", "row", 83, 110.8, 8.9, 0, "itemicon_tama_border+tama1",
          "itemicon_empty_border", "itemicon_empty_border", "itemicon_disable_border", "itemicon_disable_border")
     mock("InventoryPanel.TamaEmbed", "posTama", "plates", 120, 45, *[v for i in range(3) for v in (110.8 * i - 9.6, 88)])
@@ -159,7 +164,7 @@ def tama_detail(movie):
         pp.close_button(movie, 398, 6),
     ]
     pp.symbol(movie, "TamaDetail", children)
-    mock("TamaDetail", "posIcon", "row", 83, 0, 0, 0, "itemicon_tama_border+tama5")
+    pp.mock_icon("TamaDetail", "posIcon", "itemicon_tama_border+tama5")
 
 
 # ---------------------------------------------------------------- gear
@@ -184,8 +189,7 @@ def gear_detail(movie):
           pp.arrow_right(d, ox + 426, oy + 280, 13),
           pp.icon_well(d, ox + 446, oy + 238),
           pp.coin(d, ox + 560, oy + 262, 10))
-    children = [placeholder("posBackground", ox, oy, *pp.POPUP_SIZE),
-                drawn(movie, d, "deco", ox + 20, oy + 10, 576, 316)] + head + [
+    children = popup(movie, d, ox, oy, (ox + 20, oy + 10, 576, 316), head + [
         field("price", ox + 152, oy + 25, 120, 30, "12500", size=20, colour=GOLD_AMOUNT),
         placeholder("posAttribute", ox + 300, oy + 13, 230, 50),
         field("description", ox + 28, oy + 122, 560, 44, "A long field sword that few can swing.", size=16,
@@ -198,16 +202,15 @@ def gear_detail(movie):
         field("upgradePrice", ox + 532, oy + 276, 60, 28, "12000", size=17, colour=GOLD_AMOUNT, align="center"),
         pp.plate(movie, "btnEquip", ox + 120, oy + 328, pp.JADE_FACE, label="Equip"),
         pp.plate(movie, "btnUpgrade", ox + 346, oy + 328, label="Upgrade"),
-        pp.close_button(movie, ox + 548, oy + 8),
-    ]
+    ])
     pp.symbol(movie, "GearDetail", children)
-    mock("GearDetail", "posIcon", "row", 83, 0, 0, 0, "itemicon_weapon_border+weapon12")
+    pp.mock_icon("GearDetail", "posIcon", "itemicon_weapon_border+weapon12")
     mock("GearDetail", "posAttribute", "row", 50, 55, 0, 0, "iconborder+icon_attribute1", "iconborder+icon_attribute3")
     mock("GearDetail", "posTama", "row", 60, 70, 0, 0, "itemicon_tama_border+tama1", "itemicon_tama_border+tama2",
          "itemicon_empty_border", "itemicon_disable_border", "itemicon_disable_border")
     mock("GearDetail", "posMaterial", "row", 60, 70, 0, 0, "iconborder+scroll_flame", "iconborder+scroll_flame",
          "itemicon_disable_border", "itemicon_disable_border", "itemicon_disable_border")
-    mock("GearDetail", "posUpgrade", "row", 83, 0, 0, 0, "itemicon_weapon_border+weapon10")
+    pp.mock_icon("GearDetail", "posUpgrade", "itemicon_weapon_border+weapon10")
 
 
 def simple_detail_gear(movie):
@@ -220,8 +223,7 @@ def simple_detail_gear(movie):
           pp.recess(d, ox + 410, oy + 184, 182, 76, 10),
           pp.divider(ox + 24, oy + 290, 568),
           pp.recess(d, ox + 110, oy + 314, 230, 64, 14))
-    children = [placeholder("posBackground", ox, oy, *pp.POPUP_SIZE),
-                drawn(movie, d, "deco", ox + 20, oy + 10, 576, 372)] + head + [
+    children = popup(movie, d, ox, oy, (ox + 20, oy + 10, 576, 372), head + [
         field("description", ox + 28, oy + 126, 560, 50, "A crown of jade scales; the serpent princess\nwore it to her last battle.",
               size=17, colour=DESCRIPTION),
         placeholder("posTama", ox + 64, oy + 190, 340, 60),
@@ -230,13 +232,12 @@ def simple_detail_gear(movie):
         placeholder("posCurrency", ox + 118, oy + 318, 56, 56),
         field("price", ox + 178, oy + 330, 156, 32, "12500", size=22, colour=GOLD_AMOUNT),
         pp.plate(movie, "btnTrade", ox + 380, oy + 318, pp.RED_FACE, label="Extract"),
-        pp.close_button(movie, ox + 548, oy + 8),
-    ]
+    ])
     pp.symbol(movie, "SimpleDetailGear", children)
-    mock("SimpleDetailGear", "posIcon", "row", 83, 0, 0, 0, "itemicon_clothing_border+clothing5")
+    pp.mock_icon("SimpleDetailGear", "posIcon", "itemicon_clothing_border+clothing5")
     mock("SimpleDetailGear", "posTama", "row", 60, 70, 0, 0, "itemicon_tama_border+tama3", "itemicon_empty_border",
          "itemicon_disable_border", "itemicon_disable_border", "itemicon_disable_border")
-    mock("SimpleDetailGear", "posCurrency", "row", 56, 0, 0, 0, "icon_gold")
+    pp.mock_icon("SimpleDetailGear", "posCurrency", "icon_gold", 56)
 
 
 # ---------------------------------------------------------------- skills
@@ -266,19 +267,17 @@ def skill_detail(movie):
         stats += [pp.label(titles[key], ox + 36, y + 1, 118, text, size=16),
                   pp.value(key, ox + 154, y - 1, 84, number, size=19, align="right"),
                   pp.value(key + "inc", ox + 244, y + 1, 62, "+12", size=16, colour=JADE_LIGHT)]
-    children = [placeholder("posBackground", ox, oy, *pp.POPUP_SIZE),
-                drawn(movie, d, "deco", ox + 20, oy + 10, 576, 376)] + head + stats + [
+    children = popup(movie, d, ox, oy, (ox + 20, oy + 10, 576, 376), head + stats + [
         field("description", ox + 330, oy + 126, 254, 106,
               "A ring of warm flame that\nheals Uchika's friends\neach turn.", size=16, colour=DESCRIPTION),
         placeholder("posMaterial", ox + 30, oy + 242, 5 * ICON + 40, ICON),
         placeholder("posCurrency", ox + 30, oy + 330, 56, 56),
         field("price", ox + 88, oy + 342, 108, 32, "12500", size=22, colour=GOLD_AMOUNT),
-        pp.close_button(movie, ox + 548, oy + 8),
-    ]
-    mock("SkillDetail", "posIcon", "row", 83, 0, 0, 0, "skillicon_jutsu_border+skillicon12")
+    ])
+    pp.mock_icon("SkillDetail", "posIcon", "skillicon_jutsu_border+skillicon12")
     mock("SkillDetail", "posMaterial", "row", 83, 93, 0, 0, "iconborder+scroll_flame", "iconborder+scroll_wind",
          "iconborder+scroll_wind")
-    mock("SkillDetail", "posCurrency", "row", 56, 0, 0, 0, "icon_gold")
+    pp.mock_icon("SkillDetail", "posCurrency", "icon_gold", 56)
     # The three buttons the code adds on the stage.
     mock("SkillDetail", "posBackground", "plates", 150, 56, 380 - ox, 480 - oy, 550 - ox, 480 - oy)
     pp.button_label(380, 480, 150, 56, "Upgrade")

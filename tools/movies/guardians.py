@@ -70,7 +70,7 @@ def guardian_detail(movie):
                  pp.close_button(movie, 878, 32)]
     pp.symbol(movie, "GuardianDetail", children)
     mock("GuardianDetail", "posChar", "still", "assets/textures/guardians/g33/StaticBone.png")
-    mock("GuardianDetail", "posIcon", "row", 83, 0, 0, 0, "guardian_border+g4")
+    pp.mock_icon("GuardianDetail", "posIcon", "guardian_border+g4")
     mock("GuardianDetail", "posStar", "row", 28, 33, 0, 0, "star", "star", "star", "star")
     mock("GuardianDetail", "posAttribute", "row", 42, 47, 0, 0, "iconborder+icon_attribute1",
          "iconborder+icon_attribute4")
@@ -124,16 +124,14 @@ def guardian_fusion(movie):
     # The fee: a coin and the price on the fourth row of the right board.
     d.add(pp.coin(d, ox + 340, oy + 220, 10))
     d.add(pp.slot_wells(d, ox + 34, oy + 240, 5, ICON, ICON + 10))
-    children = [placeholder("posBackground", ox, oy, *pp.POPUP_SIZE),
-                drawn(movie, d, "deco", ox + 20, oy + 10, 576, 320)] + head + left + right + [
+    children = bag.popup(movie, d, ox, oy, (ox + 20, oy + 10, 576, 320), head + left + right + [
         field("price", ox + 356, oy + 205, 222, 30, "120000", size=19, colour=GOLD_AMOUNT, align="right"),
         placeholder("posMaterial", ox + 34, oy + 240, 5 * ICON + 40, ICON),
         pp.plate(movie, "btnAdd", ox + 120, oy + 330, label="Add"),
         pp.plate(movie, "btnFusion", ox + 346, oy + 330, pp.JADE_FACE, label="Fusion"),
-        pp.close_button(movie, ox + 548, oy + 8),
-    ]
+    ])
     pp.symbol(movie, "GuardianFusion", children)
-    mock("GuardianFusion", "posIcon", "row", 83, 0, 0, 0, "guardian_border+g1")
+    pp.mock_icon("GuardianFusion", "posIcon", "guardian_border+g1")
     mock("GuardianFusion", "posMaterial", "row", 83, 93, 0, 0, "iconborder+food_totem", "itemicon_tama_border+tama1",
          "itemicon_empty_border", "itemicon_empty_border", "itemicon_empty_border")
 
@@ -162,19 +160,17 @@ def guardian_evolve(movie):
         table += [pp.label(key, ox + 34, y + 1, 70, text, size=16),
                   pp.value(val, ox + 100, y - 1, 90, number, size=19, align="right"),
                   pp.value(val2, ox + 212, y - 1, 78, number2, size=19, colour=JADE_LIGHT, align="right")]
-    children = [placeholder("posBackground", ox, oy, *pp.POPUP_SIZE),
-                drawn(movie, d, "deco", ox + 20, oy + 118, 576, 212)] + head + [
+    children = bag.popup(movie, d, ox, oy, (ox + 20, oy + 118, 576, 212), head + [
         placeholder("posIcon", ox + 66, oy + 128, ICON, ICON),
         placeholder("posIcon2", ox + 206, oy + 128, ICON, ICON),
     ] + table + [
         placeholder("posMaterial", ox + 314, oy + 164, 3 * ICON + 20, ICON),
         field("price", ox + 350, oy + 279, 226, 32, "12000", size=22, colour=GOLD_AMOUNT, align="right"),
         pp.plate(movie, "btnEvolve", ox + 233, oy + 332, pp.JADE_FACE, label="Evolve"),
-        pp.close_button(movie, ox + 548, oy + 8),
-    ]
+    ])
     pp.symbol(movie, "GuardianEvolve", children)
-    mock("GuardianEvolve", "posIcon", "row", 83, 0, 0, 0, "guardian_border+g1")
-    mock("GuardianEvolve", "posIcon2", "row", 83, 0, 0, 0, "guardian_border+g4")
+    pp.mock_icon("GuardianEvolve", "posIcon", "guardian_border+g1")
+    pp.mock_icon("GuardianEvolve", "posIcon2", "guardian_border+g4")
     mock("GuardianEvolve", "posMaterial", "row", 83, 93, 0, 0, "iconborder+scroll_flame", "iconborder+scroll_flame")
 
 

@@ -53,6 +53,11 @@ def mock(symbol, child, kind, *args):
     MOCKS.append(" ".join(fmt(a) if isinstance(a, float) else str(a) for a in (symbol, child, kind) + args))
 
 
+def mock_icon(symbol, child, texture, size=ICON):
+    """One icon (a texture, or "frame+icon") in a placeholder of the review sheet."""
+    mock(symbol, child, "row", size, 0, 0, 0, texture)
+
+
 def overlay(markup):
     """A text field the code makes or fills, for the review sheet of the symbol being made."""
     _pending.append(markup)
