@@ -5,6 +5,9 @@
 #include "controller/IStorageManager.h"
 #include "controller/Popup.h"
 #include "data/AssetData.h"
+#include "data/Config.h"
+#include "data/SceneData.h"
+#include "mobile/utils/CommonAssets.h"
 #include "mobile/view/MergeAccountOffer.h"
 #include "mobile/view/PopupTooltip.h"
 #include "mobile/view/PopupView.h"
@@ -34,6 +37,12 @@ PopupView* popupView()
 }
 
 } // namespace
+
+const utils::AssetManifest& PopupsDemo::assets()
+{
+    static const utils::AssetManifest list{.owner = "PopupsDemo", .textures = {BACKDROP}};
+    return list;
+}
 
 PopupsDemo::PopupsDemo()
 {
@@ -150,6 +159,13 @@ void PopupsDemo::start()
     putSamples();
     if (GameManager* hub = GameManager::i(); hub && hub->gameStage) {
         hub->gameStage->closeLoading(true);
+        // Something to dim: the village at dusk where a scene would be.
+        auto backdrop = utils::CommonAssets::imageOr(BACKDROP, data::Config::STAGE_WIDTH,
+                                                     data::Config::STAGE_HEIGHT, 0x2A2340);
+        backdrop->setWidth(data::Config::STAGE_WIDTH);
+        backdrop->setHeight(data::Config::STAGE_HEIGHT);
+        backdrop->setTouchable(false);
+        hub->gameStage->addToLayer(data::SceneData::L_SCENE, backdrop);
     }
     showStep();
     _watch =

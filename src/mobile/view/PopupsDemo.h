@@ -6,6 +6,7 @@
 // a screenshot script can wait for it.
 #pragma once
 
+#include "mobile/utils/AssetManifest.h"
 #include "platform/core/FrameClock.h"
 #include "platform/core/OwnerToken.h"
 
@@ -21,6 +22,10 @@ public:
     // A help page of the package, served by the local server's asset root.
     static constexpr const char* HELP_PAGE = "textures/help/merge_account.png";
     static constexpr double STEP_GAP = 0.5;
+    static constexpr const char* BACKDROP = "commonbg";
+
+    // The backdrop behind the popups; the popups' own names are the popup view's.
+    static const utils::AssetManifest& assets();
 
     PopupsDemo();
     ~PopupsDemo();

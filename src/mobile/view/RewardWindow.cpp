@@ -72,6 +72,10 @@ RewardWindow::RewardWindow(const json& rewards, std::function<void()> onOk)
     UICreator::addBackground(*this, BACKGROUND);
     _items = std::dynamic_pointer_cast<plat::Sprite>(getChildByName(ITEMS));
     const std::shared_ptr<plat::DisplayObject> ok = getChildByName(OK);
+    if (ok) {
+        // Under the centred icons, whatever the button's width.
+        UICreator::setHorizontalAlignment(*ok);
+    }
 
     std::vector<std::shared_ptr<plat::DisplayObject>> icons;
     if (rewards.is_array()) {

@@ -30,7 +30,7 @@ public:
     static constexpr double COLUMN = 93;
     static constexpr double ROW = 83;
     static constexpr double ITEMS_Y = 120;
-    static constexpr double OK_X = 250;
+    static constexpr double OK_X = 250; // centred across the window once it has its background
     static constexpr double OK_Y = 320;
     // The icons' room: from the item row's top down to 8 above the OK button.
     static constexpr double ITEMS_ROOM = OK_Y - 8 - ITEMS_Y;
