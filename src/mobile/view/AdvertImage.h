@@ -5,8 +5,7 @@
 // Children: "bgmask", "advert" (the picture, touchable).
 #pragma once
 
-#include "platform/core/OwnerToken.h"
-#include "platform/display/Sprite.h"
+#include "mobile/view/PicturePopup.h"
 
 #include <functional>
 #include <memory>
@@ -18,7 +17,7 @@ class Texture;
 
 namespace vk::mobile::view {
 
-class AdvertImage : public plat::Sprite
+class AdvertImage : public PicturePopup
 {
 public:
     static constexpr const char* PICTURE = "advert";
@@ -26,23 +25,15 @@ public:
     static constexpr double PICTURE_Y = 500;
     static constexpr double CLOSE_AFTER = 2.0;
 
-    using Activity = std::function<void(bool on)>;
-
     // Builds the mask and starts loading the picture at url; the caller adds it to the view.
     AdvertImage(const std::string& url, Activity activity);
 
     bool closable() const { return _closable; }
 
-    void dispose() override;
-
 private:
-    plat::Owner _owner;
-    Activity _activity;
-    bool _loading = false;
     bool _closable = false;
 
     void arrived(const std::shared_ptr<plat::Texture>& picture);
-    void stopActivity();
     void leave();
 };
 

@@ -3,29 +3,21 @@
 #include "data/Config.h"
 #include "mobile/elements/TextFieldExtended.h"
 #include "mobile/utils/CommonAssets.h"
-#include "mobile/utils/ServerPicture.h"
-#include "mobile/utils/UICreator.h"
 #include "platform/display/Image.h"
 #include "platform/display/Texture.h"
-#include "platform/display/TouchEvent.h"
 #include "platform/ui/ScrollContainer.h"
-
-#include <nlohmann/json.hpp>
 
 namespace vk::mobile::view {
 
 using data::Config;
-using nlohmann::json;
 using utils::CommonAssets;
-using utils::UICreator;
 
 HelpViewer::HelpViewer(const std::string& title, const std::string& url, Activity activity,
                        std::function<void()> onClose)
-    : _activity(std::move(activity))
+    : PicturePopup(std::move(activity))
 {
     setName("help");
-    std::shared_ptr<plat::DisplayObject> mask =
-        UICreator::addBackgroundMask(*this, json{{"alpha", MASK_ALPHA}});
+    addMask(MASK_ALPHA, std::move(onClose));
     auto bar = CommonAssets::imageOr(TITLE_BAR, Config::STAGE_WIDTH, TITLE_BAR_HEIGHT, 0x3B2414);
     bar->setName(TITLE_BAR);
     bar->setTouchable(false);
@@ -53,31 +45,12 @@ HelpViewer::HelpViewer(const std::string& title, const std::string& url, Activit
     _page->setY(PAGE_Y);
     addChild(_page);
 
-    std::weak_ptr<plat::DisplayObject> weakMask = mask;
-    mask->addEventListener(
-        plat::TouchEvent::TOUCH, [weakMask, onClose = std::move(onClose)](plat::Event& event) {
-            const plat::TouchEvent* touches = plat::TouchEvent::from(event);
-            const std::shared_ptr<plat::DisplayObject> shown = weakMask.lock();
-            if (touches && shown && touches->getTouch(shown.get(), plat::TouchPhase::Ended) && onClose) {
-                onClose();
-            }
-        });
-
-    _loading = true;
-    if (_activity) {
-        _activity(true);
-    }
-    const bool started = utils::ServerPicture::load(
-        "showHelp", url, _owner.token(),
-        [this](const std::shared_ptr<plat::Texture>& picture) { pageArrived(picture); });
-    if (!started) {
-        stopActivity();
-    }
+    loadPicture("showHelp", url,
+                [this](const std::shared_ptr<plat::Texture>& picture) { pageArrived(picture); });
 }
 
 void HelpViewer::pageArrived(const std::shared_ptr<plat::Texture>& picture)
 {
-    stopActivity();
     if (!picture) {
         return;
     }
@@ -90,23 +63,10 @@ void HelpViewer::pageArrived(const std::shared_ptr<plat::Texture>& picture)
     _page->addItem(image);
 }
 
-void HelpViewer::stopActivity()
-{
-    if (_loading) {
-        _loading = false;
-        if (_activity) {
-            _activity(false);
-        }
-    }
-}
-
 void HelpViewer::dispose()
 {
-    // Closed before its page came: the indicator it turned on goes off with it.
-    stopActivity();
-    _owner.reset();
     _page.reset();
-    plat::Sprite::dispose();
+    PicturePopup::dispose();
 }
 
 } // namespace vk::mobile::view

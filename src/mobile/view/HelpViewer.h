@@ -5,8 +5,7 @@
 // Children: "bgmask", "titlebar", "title", "btnClose", "page" (the scrolling column).
 #pragma once
 
-#include "platform/core/OwnerToken.h"
-#include "platform/display/Sprite.h"
+#include "mobile/view/PicturePopup.h"
 
 #include <functional>
 #include <memory>
@@ -21,7 +20,7 @@ class ScrollContainer;
 
 namespace vk::mobile::view {
 
-class HelpViewer : public plat::Sprite
+class HelpViewer : public PicturePopup
 {
 public:
     static constexpr const char* TITLE = "title";
@@ -43,28 +42,18 @@ public:
     static constexpr double PAGE_HEIGHT = 590;
     static constexpr double PAGE_GAP = 22;
 
-    // Network activity on (true) and off (false) around the page's load.
-    using Activity = std::function<void(bool on)>;
-
     // Builds the viewer with the entry's title and starts loading its page picture (url);
     // onClose runs when the player closes it. A url that may not be loaded shows no picture.
     HelpViewer(const std::string& title, const std::string& url, Activity activity,
                std::function<void()> onClose);
 
     const std::shared_ptr<plat::ui::ScrollContainer>& page() const { return _page; }
-    // True while the page picture is on its way.
-    bool loading() const { return _loading; }
-
     void dispose() override;
 
 private:
-    plat::Owner _owner;
-    Activity _activity;
     std::shared_ptr<plat::ui::ScrollContainer> _page;
-    bool _loading = false;
 
     void pageArrived(const std::shared_ptr<plat::Texture>& picture);
-    void stopActivity();
 };
 
 } // namespace vk::mobile::view
