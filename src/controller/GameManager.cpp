@@ -34,6 +34,7 @@
 #include "platform/core/IntHashMap.h"
 #include "platform/display/AssetSet.h"
 #include "platform/io/Json.h"
+#include "plugins/AdMobManager.h"
 #include "utils/Logger.h"
 #include "utils/TimeUtil.h"
 #include "view/IGameStage.h"
@@ -168,6 +169,7 @@ struct GameManager::Data
 GameManager::GameManager() : _data(std::make_unique<Data>())
 {
     hooks.clearPanels = [] { PanelManager::getInstance().clearPanels(); };
+    hooks.showAds = [] { showAds(); };
     // The services are set by the entry after the hub exists: read them at each call.
     appFriends = []() -> const json* {
         if (!snsManager) {
@@ -949,6 +951,16 @@ void GameManager::loadSettings()
 const json& GameManager::settings() const
 {
     return _data->settings;
+}
+
+void GameManager::showAds()
+{
+    Logger::debug(SOURCE, "showAds");
+    plugins::AdMobManager& adverts = plugins::AdMobManager::getInstance();
+    if (adverts.isSupported()) {
+        adverts.showAdBottomCenter();
+        adverts.hideAd();
+    }
 }
 
 void GameManager::init()

@@ -1,12 +1,14 @@
 #include "mobile/view/ViewCatalog.h"
 
-#include "mobile/utils/UIConverter.h"
-#include "mobile/utils/UICreator.h"
+#include "controller/Popup.h"
 #include "mobile/elements/AssetIcon.h"
 #include "mobile/elements/IconFactory.h"
 #include "mobile/elements/IconRenderer.h"
 #include "mobile/utils/TweenBite.h"
+#include "mobile/utils/UIConverter.h"
+#include "mobile/utils/UICreator.h"
 #include "mobile/view/PopupView.h"
+#include "mobile/view/PopupsDemo.h"
 
 #include <algorithm>
 
@@ -39,7 +41,9 @@ const ViewCatalog::View* ViewCatalog::find(const std::string& name)
 std::vector<const utils::AssetManifest*> ViewCatalog::kitManifests()
 {
     return {
+        &controller::Popup::assets(),
         &PopupView::assets(),
+        &PopupsDemo::assets(),
         &utils::UIConverter::assets(),
         &utils::UICreator::assets(),
         &elements::AssetIcon::assets(),
