@@ -446,6 +446,13 @@ TEST_F(MainCharacterViewTest,
     EXPECT_TRUE(complete);
     EXPECT_FALSE(villageBeforeComplete);
     EXPECT_TRUE(log.contains("start :: mainChar initialized"));
+    // The preload's idle loop is stored for the battles to come.
+    const auto& main = *run.hub().mainChar;
+    const std::string pair =
+        Config::APP_STORAGE + vk::mobile::elements::CharacterAction::cacheNameOf(
+                                  "Standby", main.head().value("id", 0), main.clothing().value("id", 0),
+                                  main.weapon().value("id", 0), 0.5);
+    EXPECT_TRUE(run.pump([&] { return std::filesystem::exists(pair + ".png"); }, 600)) << pair;
 
     seen->playAction("Standby");
     seen->playAction("Attack_1");

@@ -1,0 +1,54 @@
+// The target marker: one baked picture for every marker, centred half its height above the feet,
+// the zoom from 2.5 and the turn of a fixed angle per frame.
+#include "mobile/elements/TargetIcon.h"
+
+#include "platform/core/ClassRegistry.h"
+#include "platform/display/Image.h"
+#include "platform/movie/MovieLibrary.h"
+#include "support/ClassRegistryScope.h"
+#include "support/TestClock.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+using testing_support::TestClock;
+using vk::mobile::elements::TargetIcon;
+
+TEST(TargetIconTest, EveryMarkerShowsTheOneBakedPictureCentredHalfItsHeightAboveTheFeet)
+{
+    testing_support::ClassRegistryScope registry;
+    TestClock clock;
+    std::ifstream in(std::string(TESSAROC_SOURCE_DIR) + "/assets/swf/UIMain.svg", std::ios::binary);
+    const std::string svg((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_TRUE(plat::MovieLibrary::load(svg, "UIMain.svg", plat::ClassRegistry::instance()).ok());
+
+    TargetIcon first;
+    TargetIcon second;
+    ASSERT_EQ(first.numChildren(), 1);
+    auto& picture = dynamic_cast<plat::Image&>(*first.getChildAt(0));
+    EXPECT_GT(picture.width(), 60);
+    EXPECT_NEAR(picture.x(), -picture.width() / 2, 1e-9);
+    EXPECT_NEAR(picture.y(), -picture.height() / 2, 1e-9);
+    EXPECT_NEAR(first.y(), -picture.height() / 2, 1e-9);
+    EXPECT_EQ(dynamic_cast<plat::Image&>(*second.getChildAt(0)).texture(), picture.texture())
+        << "one atlas for all markers";
+
+    first.zoomIn();
+    EXPECT_EQ(first.scaleX(), TargetIcon::ZOOM_FROM);
+    EXPECT_TRUE(first.playing());
+    clock.run(0.15);
+    EXPECT_NEAR(first.scaleX(), 1.75, 0.05);
+    clock.run(0.2);
+    EXPECT_NEAR(first.scaleX(), 1, 1e-9);
+
+    // A fixed angle per frame, whatever the frame's length.
+    const double before = first.rotation();
+    clock.frames(2, 1.0 / 30);
+    EXPECT_NEAR(first.rotation() - before, 2 * TargetIcon::SPIN_PER_FRAME, 1e-9);
+    first.stop();
+    const double stopped = first.rotation();
+    clock.frames(5);
+    EXPECT_EQ(first.rotation(), stopped);
+}
