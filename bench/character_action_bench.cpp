@@ -104,24 +104,21 @@ bool stored(const std::string& cacheName)
     return fs::exists(pair + ".png") && fs::exists(pair + ".xml");
 }
 
-void BM_ColdBake(benchmark::State& state)
+// Times building the figure of the benchmark's action until ready says so, prepare running
+// untimed before each build; counts the frames it took and the bakes it made.
+void timeBuilds(benchmark::State& state, const std::function<void()>& prepare,
+                const std::function<bool(const CharacterAction&)>& ready)
 {
-    setUp();
     const std::string action = ACTIONS[state.range(0)];
     state.SetLabel(action);
     int frames = 0;
     const int bakesBefore = CharacterAction::bakeCount();
     for (auto _ : state) {
         state.PauseTiming();
-        const std::string old = Config::APP_STORAGE;
-        Config::APP_STORAGE = freshFolder();
-        if (!old.empty()) {
-            fs::remove_all(old);
-        }
-        freshServices();
+        prepare();
         state.ResumeTiming();
         auto figure = std::make_shared<CharacterAction>(action, HEAD, CLOTHING, WEAPON);
-        frames += pump([&] { return figure->isReady() && stored(figure->cacheName()); });
+        frames += pump([&] { return ready(*figure); });
         state.PauseTiming();
         figure->dispose();
         state.ResumeTiming();
@@ -130,37 +127,43 @@ void BM_ColdBake(benchmark::State& state)
     state.counters["bakes"] =
         benchmark::Counter(CharacterAction::bakeCount() - bakesBefore, benchmark::Counter::kAvgIterations);
 }
+
+bool builtAndStored(const CharacterAction& figure)
+{
+    return figure.isReady() && stored(figure.cacheName());
+}
+
+void BM_ColdBake(benchmark::State& state)
+{
+    setUp();
+    timeBuilds(
+        state,
+        [] {
+            const std::string old = Config::APP_STORAGE;
+            Config::APP_STORAGE = freshFolder();
+            if (!old.empty()) {
+                fs::remove_all(old);
+            }
+            freshServices();
+        },
+        builtAndStored);
+    fs::remove_all(Config::APP_STORAGE);
+    Config::APP_STORAGE.clear();
+}
 BENCHMARK(BM_ColdBake)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(8);
 
 void BM_WarmLoad(benchmark::State& state)
 {
     setUp();
-    const std::string action = ACTIONS[state.range(0)];
-    state.SetLabel(action);
     Config::APP_STORAGE = freshFolder();
     freshServices();
-    {
-        auto first = std::make_shared<CharacterAction>(action, HEAD, CLOTHING, WEAPON);
-        pump([&] { return first->isReady() && stored(first->cacheName()); });
-        first->dispose();
-    }
-    int frames = 0;
-    const int bakesBefore = CharacterAction::bakeCount();
-    for (auto _ : state) {
-        state.PauseTiming();
-        freshServices();
-        state.ResumeTiming();
-        auto figure = std::make_shared<CharacterAction>(action, HEAD, CLOTHING, WEAPON);
-        frames += pump([&] { return figure->isReady(); });
-        state.PauseTiming();
-        figure->dispose();
-        state.ResumeTiming();
-    }
-    state.counters["frames"] = benchmark::Counter(frames, benchmark::Counter::kAvgIterations);
-    // Zero: the stored pair is read, never baked again.
-    state.counters["bakes"] =
-        benchmark::Counter(CharacterAction::bakeCount() - bakesBefore, benchmark::Counter::kAvgIterations);
+    auto first = std::make_shared<CharacterAction>(ACTIONS[state.range(0)], HEAD, CLOTHING, WEAPON);
+    pump([&] { return builtAndStored(*first); });
+    first->dispose();
+    // Every build reads the stored pair: the bakes counter stays 0.
+    timeBuilds(state, freshServices, [](const CharacterAction& figure) { return figure.isReady(); });
     fs::remove_all(Config::APP_STORAGE);
+    Config::APP_STORAGE.clear();
 }
 BENCHMARK(BM_WarmLoad)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
 

@@ -13,15 +13,13 @@
 #include "loader/AssetLoader.h"
 #include "mobile/elements/CharacterView.h"
 #include "platform/core/ClassRegistry.h"
-#include "platform/movie/MovieLibrary.h"
 #include "support/ClassRegistryScope.h"
+#include "support/PackagedMovies.h"
 #include "support/TempDir.h"
 #include "support/ViewBattleScene.h"
 #include "utils/Logger.h"
 #include "utils/NumberUtil.h"
 
-#include <fstream>
-#include <iterator>
 #include <random>
 #include <set>
 
@@ -181,11 +179,8 @@ TEST(BattlePropertyTest, RandomAutoBattlesWithRealCharacterViewsAllEnd)
     Config::APP_DIR = root;
     Config::APP_STORAGE = storage.path().string() + "/";
     Config::OS = Config::OS_IOS; // guardian atlases from the package
-    for (const char* movie : {"actionbase/ActionBase.svg", "UIMain.svg"}) {
-        std::ifstream in(root + "assets/swf/" + movie, std::ios::binary);
-        const std::string svg((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        ASSERT_TRUE(plat::MovieLibrary::load(svg, movie, plat::ClassRegistry::instance()).ok()) << movie;
-    }
+    ASSERT_TRUE(testing_support::loadPackagedMovie("actionbase/ActionBase.svg"));
+    ASSERT_TRUE(testing_support::loadPackagedMovie("UIMain.svg"));
     GameManager::destroyInstance();
     GameManager::createInstance();
     BattleHarness harness(serverData());

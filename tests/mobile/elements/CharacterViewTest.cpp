@@ -22,20 +22,18 @@
 #include "platform/core/ClassRegistry.h"
 #include "platform/display/MovieClip.h"
 #include "platform/display/TextField.h"
-#include "platform/movie/MovieLibrary.h"
 #include "support/BattleHarness.h"
 #include "support/ClassRegistryScope.h"
 #include "support/GameRun.h"
 #include "support/LocalServer.h"
 #include "support/LogCapture.h"
+#include "support/PackagedMovies.h"
 #include "support/ScreenHarness.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 using nlohmann::json;
 using vk::controller::AssetCore;
@@ -56,21 +54,6 @@ constexpr int kClothing = 1410001;
 constexpr int kWeapon = 1310001;
 constexpr int kSkill = 2100101; // Attack_1, its effect on frame 5
 
-std::string read(const std::string& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void loadMovie(const std::string& relative)
-{
-    auto result = plat::MovieLibrary::load(read(kRoot + "assets/swf/" + relative), relative,
-                                           plat::ClassRegistry::instance());
-    ASSERT_TRUE(result.ok()) << relative;
-}
-
 // A listener key of the test's own.
 const int kListener = 0;
 
@@ -89,8 +72,8 @@ protected:
         Config::APP_DIR = kRoot;
         Config::APP_STORAGE = storage.path().string() + "/";
         Config::OS = Config::OS_IOS; // guardian atlases from the package
-        ASSERT_NO_FATAL_FAILURE(loadMovie("actionbase/ActionBase.svg"));
-        ASSERT_NO_FATAL_FAILURE(loadMovie("UIMain.svg"));
+        ASSERT_TRUE(testing_support::loadPackagedMovie("actionbase/ActionBase.svg"));
+        ASSERT_TRUE(testing_support::loadPackagedMovie("UIMain.svg"));
         plat::ClassRegistry::instance().add<vk::view::ICharacterView, CharacterView>(
             Config::SOURCE_PACKAGE_VIEW() + CharacterDisplay::VIEW_CLASS);
         GameManager& hub = *GameManager::i();

@@ -2,16 +2,13 @@
 // the zoom from 2.5 and the turn of a fixed angle per frame.
 #include "mobile/elements/TargetIcon.h"
 
-#include "platform/core/ClassRegistry.h"
 #include "platform/display/Image.h"
-#include "platform/movie/MovieLibrary.h"
 #include "support/ClassRegistryScope.h"
+#include "support/PackagedMovies.h"
 #include "support/TestClock.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 
 using testing_support::TestClock;
 using vk::mobile::elements::TargetIcon;
@@ -20,9 +17,7 @@ TEST(TargetIconTest, EveryMarkerShowsTheOneBakedPictureCentredHalfItsHeightAbove
 {
     testing_support::ClassRegistryScope registry;
     TestClock clock;
-    std::ifstream in(std::string(TESSAROC_SOURCE_DIR) + "/assets/swf/UIMain.svg", std::ios::binary);
-    const std::string svg((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    ASSERT_TRUE(plat::MovieLibrary::load(svg, "UIMain.svg", plat::ClassRegistry::instance()).ok());
+    ASSERT_TRUE(testing_support::loadPackagedMovie("UIMain.svg"));
 
     TargetIcon first;
     TargetIcon second;
