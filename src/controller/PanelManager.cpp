@@ -9,6 +9,7 @@
 #include "platform/display/Button.h"
 #include "platform/display/Sprite.h"
 #include "platform/io/Json.h"
+#include "utils/Logger.h"
 #include "view/IGameStage.h"
 #include "view/IPanelCore.h"
 
@@ -19,6 +20,7 @@ namespace vk::controller {
 using nlohmann::json;
 
 namespace {
+constexpr const char* SOURCE = "PanelManager";
 constexpr const char* HELP_BUTTON = "btnHelp";
 
 view::IGameStage* stage()
@@ -81,6 +83,12 @@ void PanelManager::showPanel(const std::string& panelName, const std::string& ta
     view::IGameStage* root = stage();
     if (!root) {
         throw std::logic_error("PanelManager::showPanel :: no root stage >> " + panelName);
+    }
+    // Checked before anything changes: a name that makes no view leaves the scene and the
+    // current panel as they were.
+    if (!root->hasView(panelName)) {
+        utils::Logger::error(SOURCE, "showPanel :: no view class registered >> %s", panelName);
+        return;
     }
     root->hideScene();
     if (auto current = std::exchange(_curPanel, nullptr)) {

@@ -47,7 +47,8 @@ public:
     void setProfileCharacter(std::shared_ptr<character::Player> character);
 
     // Takes the scene off the stage, closes the current panel, takes tab as the mode word when it
-    // is not empty, then builds the panel by name on "PanelLayer" and shows it.
+    // is not empty, then builds the panel by name on "PanelLayer" and shows it. A name no view is
+    // registered under is logged and changes nothing.
     void showPanel(const std::string& panelName, const std::string& tab = "");
     // Closes the panel; the current one is forgotten and the scene comes back. The mode word
     // becomes "" and the hand-over value null in both cases.
