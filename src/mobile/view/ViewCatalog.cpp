@@ -1,12 +1,15 @@
 #include "mobile/view/ViewCatalog.h"
 
-#include "mobile/utils/UIConverter.h"
-#include "mobile/utils/UICreator.h"
 #include "mobile/elements/AssetIcon.h"
 #include "mobile/elements/IconFactory.h"
 #include "mobile/elements/IconRenderer.h"
 #include "mobile/utils/TweenBite.h"
+#include "mobile/utils/UIConverter.h"
+#include "mobile/utils/UICreator.h"
+#include "mobile/view/DialogPanel.h"
+#include "mobile/view/PanelCore.h"
 #include "mobile/view/PopupView.h"
+#include "mobile/view/StatusBar.h"
 
 #include <algorithm>
 
@@ -24,7 +27,7 @@ template <class T> std::shared_ptr<plat::DisplayObject> make()
 const std::vector<ViewCatalog::View>& ViewCatalog::views()
 {
     static const std::vector<View> built = {
-        // {"DialogPanel", make<DialogPanel>, &DialogPanel::assets},
+        {"DialogPanel", make<DialogPanel>, &DialogPanel::assets},
     };
     return built;
 }
@@ -46,6 +49,8 @@ std::vector<const utils::AssetManifest*> ViewCatalog::kitManifests()
         &elements::IconRenderer::assets(),
         &elements::IconFactory::assets(),
         &utils::TweenBite::assets(),
+        &PanelCore::assets(),
+        &StatusBar::assets(),
     };
 }
 
