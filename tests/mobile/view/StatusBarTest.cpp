@@ -72,6 +72,9 @@ TEST_F(StatusBarTest, ABeginnerSeesNameLevelNoExperienceAndAFullStaminaBar)
     EXPECT_EQ(field("stamina"), "30/30");
     EXPECT_DOUBLE_EQ(fill("staminaBar"), 1);
     EXPECT_EQ(screen->iconIds("MenuLayer/StatusBar/**/posHead"), std::vector<int>{1510001});
+    // The empty XP fill (scaled to nothing) takes no touch: what lies under the bar stays tappable.
+    const std::string hit = screen->pathOf(screen->stage().stage().hitTest({480, 560}));
+    EXPECT_EQ(hit.find("StatusBar"), std::string::npos) << hit;
     EXPECT_EQ(screen->find("**/btnFullscreen"), nullptr) << "the mobile build has no full-screen button";
     EXPECT_NE(screen->find("**/btnOption"), nullptr);
 
