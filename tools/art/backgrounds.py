@@ -139,18 +139,20 @@ def dialogframe():
     corner brackets around a clear middle, laid over the translucent black box so the village
     backdrop still shows through behind the words."""
     d = Draw()
-    w, h, r, rim = 650, 150, 16, 9
+    # The outer corners are nearly square: the box under the rim is a plain rectangle, and round
+    # corners would leave its corners showing.
+    w, h, r, rim = 650, 150, 5, 9
     wood = d.lin([(0, WOOD_LIGHT), (0.45, WOOD), (1, WOOD_DARK)])
     ring = rounded_rect_path(1, 1, w - 2, h - 2, r) + " " + rounded_rect_path(rim, rim, w - 2 * rim,
-                                                                              h - 2 * rim, r - 6)
+                                                                              h - 2 * rim, 10)
     d.add(path(ring, fill=wood, fill_rule="evenodd", stroke=INK, stroke_width=2))
     # The light catches the top edge of the carving.
-    d.add(path(f"M{r + 2},3.5 H{w - r - 2}", stroke=GOLD_LIGHT, stroke_width=1.4, stroke_opacity=0.45,
+    d.add(path(f"M{r + 4},3.5 H{w - r - 4}", stroke=GOLD_LIGHT, stroke_width=1.4, stroke_opacity=0.45,
                stroke_linecap="round"))
     # A soft shade where the rim meets the box, then the gold line just inside it.
-    d.add(rect(rim + 1, rim + 1, w - 2 * rim - 2, h - 2 * rim - 2, r - 7, fill="none", stroke="#000000",
+    d.add(rect(rim + 1, rim + 1, w - 2 * rim - 2, h - 2 * rim - 2, 9, fill="none", stroke="#000000",
                stroke_width=3, stroke_opacity=0.35))
-    d.add(rect(rim + 4, rim + 4, w - 2 * rim - 8, h - 2 * rim - 8, r - 9, fill="none", stroke=GOLD,
+    d.add(rect(rim + 4, rim + 4, w - 2 * rim - 8, h - 2 * rim - 8, 7, fill="none", stroke=GOLD,
                stroke_width=1.4, stroke_opacity=0.85))
     d.add(corner_ornaments(rim + 4, rim + 4, w - 2 * rim - 8, h - 2 * rim - 8, size=16))
     # Two brass rivets on each short side, as on the lacquer buttons.
