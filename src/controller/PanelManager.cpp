@@ -128,6 +128,10 @@ std::shared_ptr<view::IPanelCore> PanelManager::overlayPanel(const std::string& 
     if (!root) {
         throw std::logic_error("PanelManager::overlayPanel :: no root stage >> " + panelName);
     }
+    if (!root->hasView(panelName)) {
+        utils::Logger::error(SOURCE, "overlayPanel :: no view class registered >> %s", panelName);
+        return nullptr;
+    }
     root->hideScene();
     auto panel = root->addPanel(panelName);
     panel->show();

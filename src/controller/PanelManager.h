@@ -53,7 +53,8 @@ public:
     // Closes the panel; the current one is forgotten and the scene comes back. The mode word
     // becomes "" and the hand-over value null in both cases.
     void closePanel(const std::shared_ptr<view::IPanelCore>& panel);
-    // Hides the scene and shows a panel by name without making it current.
+    // Hides the scene and shows a panel by name without making it current; null, with nothing
+    // changed, for a name no view is registered under.
     std::shared_ptr<view::IPanelCore> overlayPanel(const std::string& panelName);
     // Closes and forgets the current panel, then removes and disposes everything on "PanelLayer".
     // The mode word and the hand-over value stay.

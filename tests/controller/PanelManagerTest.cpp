@@ -100,6 +100,8 @@ TEST_F(PanelManagerTest, AnUnknownPanelNameLeavesSceneAndPanelAsTheyWere)
     panels.showPanel("NoSuchPanel");
     EXPECT_EQ(panels.curPanel(), current);
     EXPECT_TRUE(trace().empty());
+    EXPECT_EQ(panels.overlayPanel("NoSuchPanel"), nullptr);
+    EXPECT_TRUE(trace().empty());
 }
 
 TEST_F(PanelManagerTest, AClassThatIsNoPanelGivesTheSceneBack)

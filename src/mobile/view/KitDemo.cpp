@@ -7,6 +7,7 @@
 #include "controller/Popup.h"
 #include "data/Config.h"
 #include "data/SceneData.h"
+#include "mobile/utils/AssetManifest.h"
 #include "mobile/view/DialogPanel.h"
 #include "mobile/view/StatusBar.h"
 #include "platform/display/Quad.h"
@@ -24,6 +25,10 @@ namespace {
 constexpr const char* SOURCE = "KitDemo";
 constexpr double WATCH_SECONDS = 0.1;
 constexpr std::uint32_t BACKDROP_COLOR = 0x3A281C;
+// Three lessons of the village's tutorial as the message chain, a quest's first two lines as the
+// dialog.
+constexpr const char* MESSAGES[] = {"t2_1", "t2_2", "t2_3"};
+constexpr const char* LINES[] = {"qd1_1", "qd1_2"};
 
 std::string lang(const char* key)
 {
@@ -31,6 +36,17 @@ std::string lang(const char* key)
 }
 
 } // namespace
+
+const utils::AssetManifest& KitDemo::assets()
+{
+    static const utils::AssetManifest list = [] {
+        utils::AssetManifest made{.owner = SOURCE};
+        made.langKeys.assign(std::begin(MESSAGES), std::end(MESSAGES));
+        made.langKeys.insert(made.langKeys.end(), std::begin(LINES), std::end(LINES));
+        return made;
+    }();
+    return list;
+}
 
 KitDemo::KitDemo()
 {
@@ -85,7 +101,7 @@ void KitDemo::showMessages()
     _stage = Stage::Messages;
     Logger::info(SOURCE, "messages shown");
     controller::Popup::getInstance().message(
-        std::vector<std::string>{lang("t2_1"), lang("t2_2"), lang("t2_3")},
+        std::vector<std::string>{lang(MESSAGES[0]), lang(MESSAGES[1]), lang(MESSAGES[2])},
         _owner.bind(std::function<void()>([this] { showDialog(); })));
 }
 
@@ -103,8 +119,8 @@ void KitDemo::showDialog()
         return;
     }
     dialog->show();
-    dialog->showDialog(FIRST_SPEAKER, lang("qd1_1"));
-    dialog->showDialog(SECOND_SPEAKER, lang("qd1_2"));
+    dialog->showDialog(FIRST_SPEAKER, lang(LINES[0]));
+    dialog->showDialog(SECOND_SPEAKER, lang(LINES[1]));
     Logger::info(SOURCE, "dialog shown");
 }
 

@@ -15,6 +15,10 @@ namespace plat {
 class DisplayObject;
 }
 
+namespace vk::mobile::utils {
+struct AssetManifest;
+}
+
 namespace vk::mobile::view {
 
 class KitDemo
@@ -24,6 +28,9 @@ public:
     // The speakers of the dialog: two story characters of the NPC table.
     static constexpr int FIRST_SPEAKER = 20003;
     static constexpr int SECOND_SPEAKER = 20004;
+
+    // The texts it shows.
+    static const utils::AssetManifest& assets();
 
     // Starts watching the game's scenes on the main frame clock.
     KitDemo();

@@ -7,6 +7,7 @@
 #include "mobile/utils/UIConverter.h"
 #include "mobile/utils/UICreator.h"
 #include "mobile/view/DialogPanel.h"
+#include "mobile/view/KitDemo.h"
 #include "mobile/view/PanelCore.h"
 #include "mobile/view/PopupView.h"
 #include "mobile/view/StatusBar.h"
@@ -51,6 +52,7 @@ std::vector<const utils::AssetManifest*> ViewCatalog::kitManifests()
         &utils::TweenBite::assets(),
         &PanelCore::assets(),
         &StatusBar::assets(),
+        &KitDemo::assets(),
     };
 }
 
