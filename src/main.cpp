@@ -1,6 +1,7 @@
 // Program entry of the desktop build: reads the start options and the deployment settings, opens
-// the window, starts the game through its entry (or shows the display engine's demo scene) and
-// runs the frame loop (input, frame clock, drawing) until the window closes or the game exits.
+// the window, starts the game through its entry (or shows the display engine's demo scene; with
+// "--demo kit", the game itself with the screen kit put on show after a guest login) and runs the
+// frame loop (input, frame clock, drawing) until the window closes or the game exits.
 #include "Tessaroc.h"
 #include "Tessaroc_Android.h"
 #include "controller/AssetCore.h"
@@ -14,6 +15,7 @@
 #include "mobile/controller/StorageManager.h"
 #include "mobile/controller/TrackingManagerMobile.h"
 #include "mobile/view/PopupsDemo.h"
+#include "mobile/view/KitDemo.h"
 #include "net/NetMonitor/NetStatusEvent.h"
 #include "net/NetMonitor/NetStatusMonitor.h"
 #include "platform/core/Application.h"
@@ -82,7 +84,7 @@ Options parseOptions(int argc, char** argv)
 void usage()
 {
     std::fprintf(stderr, "usage: tessaroc [--settings FILE] [--server URL] [--storage DIR] [--android]\n"
-                         "                [--frames N] [--screenshot FILE] [--demo display|ui|popups]\n");
+                         "                [--frames N] [--screenshot FILE] [--demo display|ui|popups|kit]\n");
 }
 
 // The settings of this run, or a message saying why the game must not start.
@@ -111,6 +113,7 @@ int run(const Options& options, const vk::data::DeploymentSettings& settings)
     std::unique_ptr<vk::Tessaroc> game;
     std::unique_ptr<vk::net::NetMonitor::NetStatusMonitor> reachability;
     std::shared_ptr<plat::Stage> demoStage; // shared: touches on its empty area target it
+    std::unique_ptr<vk::mobile::view::KitDemo> kitDemo;
     plat::Stage* stage = nullptr;
     // The popups demo runs the real start-up and shows its popups instead of the login.
     std::unique_ptr<vk::mobile::view::PopupsDemo> popupsDemo;
@@ -119,7 +122,7 @@ int run(const Options& options, const vk::data::DeploymentSettings& settings)
     if (options.demo == "display" || options.demo == "ui") {
         demoStage = std::make_shared<plat::Stage>(960, 640);
         stage = demoStage.get();
-    } else if (!options.demo.empty() && !showPopups) {
+    } else if (!options.demo.empty() && !showPopups && options.demo != "kit") {
         Logger::error("main", "unknown demo >> %s", options.demo);
         return 2;
     } else {
@@ -199,6 +202,9 @@ int run(const Options& options, const vk::data::DeploymentSettings& settings)
         }
     } else {
         game->start();
+        if (options.demo == "kit") {
+            kitDemo = std::make_unique<vk::mobile::view::KitDemo>();
+        }
     }
 
     plat::FrameClock& clock = plat::FrameClock::main();
@@ -227,6 +233,7 @@ int run(const Options& options, const vk::data::DeploymentSettings& settings)
         }
     }
     // Everything on the clock belongs to the game that is about to go.
+    kitDemo.reset();
     textFocus.setTextInputSwitch(nullptr);
     clock.purge();
     popupsDemo.reset();
