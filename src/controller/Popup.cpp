@@ -226,4 +226,10 @@ void Popup::playStoryEvent(Callback onComplete)
     }
 }
 
+// A stand-in until the advert countdown lands: the result scene already calls it where it belongs.
+void Popup::refreshAds()
+{
+    Logger::debug(SOURCE, "refreshAds");
+}
+
 } // namespace vk::controller

@@ -68,6 +68,8 @@ public:
     // A help page; nothing for a null entry or one without url.
     ModalId showHelp(const nlohmann::json& helpData);
     void playStoryEvent(Callback onComplete = {});
+    // The advert countdown shown when a quest result is left.
+    void refreshAds();
 
     // True while the modal popup is shown and unanswered.
     bool isOpen(ModalId id) const { return _open.count(id) != 0; }

@@ -1,12 +1,15 @@
 #include "mobile/view/ViewCatalog.h"
 
-#include "mobile/utils/UIConverter.h"
-#include "mobile/utils/UICreator.h"
 #include "mobile/elements/AssetIcon.h"
 #include "mobile/elements/IconFactory.h"
 #include "mobile/elements/IconRenderer.h"
 #include "mobile/utils/TweenBite.h"
+#include "mobile/utils/UIConverter.h"
+#include "mobile/utils/UICreator.h"
+#include "mobile/view/CutScene.h"
+#include "mobile/view/DrawPanel.h"
 #include "mobile/view/PopupView.h"
+#include "mobile/view/QuestResult.h"
 
 #include <algorithm>
 
@@ -25,6 +28,8 @@ const std::vector<ViewCatalog::View>& ViewCatalog::views()
 {
     static const std::vector<View> built = {
         // {"DialogPanel", make<DialogPanel>, &DialogPanel::assets},
+        {QuestResult::VIEW_NAME, make<QuestResult>, &QuestResult::assets},
+        {CutScene::VIEW_NAME, make<CutScene>, &CutScene::assets},
     };
     return built;
 }
@@ -46,6 +51,8 @@ std::vector<const utils::AssetManifest*> ViewCatalog::kitManifests()
         &elements::IconRenderer::assets(),
         &elements::IconFactory::assets(),
         &utils::TweenBite::assets(),
+        // Made by its callers (the treasure shop, the free chests), never by name.
+        &DrawPanel::assets(),
     };
 }
 
