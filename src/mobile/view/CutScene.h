@@ -47,6 +47,8 @@ public:
 
     static const utils::AssetManifest& assets();
 
+    CutScene() { setName(VIEW_NAME); }
+
     void show() override;
     void close() override;
 

@@ -114,7 +114,6 @@ void DrawPanel::playSound(const std::string& name) const
 
 void DrawPanel::show()
 {
-    setName(VIEW_NAME);
     GameManager* hub = GameManager::i();
     if (hub && hub->gameStage) {
         hub->gameStage->showLoading("");

@@ -68,6 +68,8 @@ public:
 
     static const utils::AssetManifest& assets();
 
+    DrawPanel() { setName(VIEW_NAME); }
+
     // The prize to reveal; before show().
     void setAssetId(int id) { _assetId = id; }
     int assetId() const { return _assetId; }

@@ -80,6 +80,8 @@ public:
 
     static const utils::AssetManifest& assets();
 
+    QuestResult() { setName(VIEW_NAME); }
+
     // The share of the way from level's XP to the next level's that xp has come, 0 to 1.
     static double xpFraction(int level, int xp);
 
