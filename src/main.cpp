@@ -1,6 +1,8 @@
 // Program entry of the desktop build: reads the start options and the deployment settings, opens
-// the window, starts the game through its entry (or shows the display engine's demo scene) and
-// runs the frame loop (input, frame clock, drawing) until the window closes or the game exits.
+// the window, starts the game through its entry (or shows the display engine's demo scene, or, for
+// a developer, a screen that nothing opens yet) and runs the frame loop (input, frame clock,
+// drawing) until the window closes or the game exits.
+#include "ScreenDemo.h"
 #include "Tessaroc.h"
 #include "Tessaroc_Android.h"
 #include "controller/AssetCore.h"
@@ -81,7 +83,8 @@ Options parseOptions(int argc, char** argv)
 void usage()
 {
     std::fprintf(stderr, "usage: tessaroc [--settings FILE] [--server URL] [--storage DIR] [--android]\n"
-                         "                [--frames N] [--screenshot FILE] [--demo display|ui]\n");
+                         "                [--frames N] [--screenshot FILE]\n"
+                         "                [--demo display|ui|result|cutscene|draw]\n");
 }
 
 // The settings of this run, or a message saying why the game must not start.
@@ -115,7 +118,7 @@ int run(const Options& options, const vk::data::DeploymentSettings& settings)
     if (options.demo == "display" || options.demo == "ui") {
         demoStage = std::make_shared<plat::Stage>(960, 640);
         stage = demoStage.get();
-    } else if (!options.demo.empty()) {
+    } else if (!options.demo.empty() && !vk::ScreenDemo::knows(options.demo)) {
         Logger::error("main", "unknown demo >> %s", options.demo);
         return 2;
     } else {
@@ -185,6 +188,11 @@ int run(const Options& options, const vk::data::DeploymentSettings& settings)
     } else {
         game->start();
     }
+    // The developer's look at a screen of the quest's road, once a new guest is in the village.
+    std::unique_ptr<vk::ScreenDemo> screenDemo;
+    if (vk::ScreenDemo::knows(options.demo)) {
+        screenDemo = std::make_unique<vk::ScreenDemo>(options.demo);
+    }
 
     plat::FrameClock& clock = plat::FrameClock::main();
     constexpr double MAX_FRAME = 0.25; // a stall (debugger, dragged window) must not jump the clock far
@@ -212,6 +220,7 @@ int run(const Options& options, const vk::data::DeploymentSettings& settings)
         }
     }
     // Everything on the clock belongs to the game that is about to go.
+    screenDemo.reset();
     textFocus.setTextInputSwitch(nullptr);
     clock.purge();
     vk::mobile::controller::GameMobile::destroyInstance();

@@ -8,7 +8,7 @@ import math
 import fx
 import lettering
 from svg import (Draw, circle, ellipse, fmt, g, line, path, poly, rect, star_points, GOLD, GOLD_DARK, GOLD_LIGHT,
-                 INK, JADE, JADE_DARK, RED, RED_DARK, SKY, SKY_DARK, VIOLET, VIOLET_DARK, VIOLET_LIGHT, WHITE,
+                 INK, JADE, RED, RED_DARK, SKY, VIOLET, VIOLET_LIGHT, WHITE,
                  WOOD_DARK)
 
 CAPSULES = ((RED, "#ff9a80"), (SKY, "#bfe4ff"), (JADE, "#b8f5d4"), (GOLD, GOLD_LIGHT), (VIOLET, VIOLET_LIGHT),
@@ -124,23 +124,28 @@ def machine_bottom():
     return d.sprite("machine_bottom", w, h, "red lacquered base with a gold crank and a chute holding a capsule")
 
 
-def banner(name, text, w, ribbon, ribbon_dark, stops, glow, description):
+def banner(name, text, w, stops, glow, sparkles, description):
+    """A rarity word with its glow; it lands on the red title ribbon of the popup background, which
+    serves as its ribbon."""
     d = Draw()
     h = 120
-    d.add(fx.glow(d, w / 2, h / 2, w * 0.42, glow, 0.45))
-    d.add(lettering.ribbon(d, 60, 38, w - 120, 50, ribbon, ribbon_dark))
+    d.add(fx.oval_glow(d, w / 2, h / 2, w * 0.48, h * 0.46, glow, 0.55))
     d.add(lettering.word(d, text, w / 2, 60, 60, stops, spacing=3))
+    for k in range(sparkles):
+        x = w * (0.08 + 0.84 * ((k * 0.37) % 1))
+        y = 16 + (k * 41) % (h - 32)
+        d.add(fx.sparkle(x, y, 7 + (k % 3) * 3, WHITE, 0.9), fx.sparkle(x, y, 3 + (k % 3), glow))
     return d.sprite(name, w, h, description)
 
 
 def sprites():
     return [backdrop(), machine_top(), machine_bottom(),
-            banner("txtrare", "RARE", 330, SKY_DARK, "#163a60", [(0, WHITE), (0.5, "#cfe8ff"), (1, SKY)], SKY,
-                   "RARE in pale blue on a blue ribbon"),
-            banner("txtsveryrare", "VERY RARE", 500, VIOLET, VIOLET_DARK, [(0, WHITE), (0.5, VIOLET_LIGHT), (1, VIOLET)],
-                   VIOLET_LIGHT, "VERY RARE in lilac on a violet ribbon"),
-            banner("txtsuperrare", "SUPER RARE", 540, RED, RED_DARK, lettering.GOLD_WORD, GOLD_LIGHT,
-                   "SUPER RARE in gold on a red ribbon, a golden glow")]
+            banner("txtrare", "RARE", 330, [(0, WHITE), (0.5, "#cfe8ff"), (1, SKY)], SKY, 2,
+                   "RARE in pale blue, a blue glow"),
+            banner("txtsveryrare", "VERY RARE", 500, [(0, WHITE), (0.5, VIOLET_LIGHT), (1, VIOLET)], VIOLET_LIGHT, 4,
+                   "VERY RARE in lilac, a violet glow and sparkles"),
+            banner("txtsuperrare", "SUPER RARE", 540, lettering.GOLD_WORD, GOLD_LIGHT, 7,
+                   "SUPER RARE in gold, a golden glow and many sparkles")]
 
 
 def star_frames():

@@ -4,7 +4,7 @@ that frame the lower half of the screen (a clan banner on its pole over a lit st
 import fx
 import lettering
 from places import stone_lantern
-from svg import (Draw, circle, ellipse, fmt, g, path, rect, GOLD, GOLD_DARK, GOLD_LIGHT, INDIGO, INDIGO_DARK, INK,
+from svg import (Draw, circle, ellipse, g, path, rect, GOLD, GOLD_DARK, GOLD_LIGHT, INDIGO, INDIGO_DARK, INK,
                  RED, RED_DARK, SILVER, SILVER_DARK, WHITE, WOOD, WOOD_DARK)
 
 SIDE_W, SIDE_H = 240, 334
@@ -13,7 +13,7 @@ SIDE_W, SIDE_H = 240, 334
 def victory():
     d = Draw()
     w, h = 520, 150
-    d.add(fx.glow(d, w / 2, h / 2, 150, GOLD_LIGHT, 0.35))
+    d.add(fx.oval_glow(d, w / 2, h / 2, w * 0.48, h * 0.48, GOLD_LIGHT, 0.45))
     d.add(lettering.ribbon(d, 80, 48, w - 160, 58, RED, RED_DARK))
     d.add(lettering.word(d, "VICTORY", w / 2, 70, 78, lettering.GOLD_WORD))
     for x, y, r in ((58, 34, 11), (470, 30, 13), (440, 122, 8), (88, 118, 7), (260, 14, 7)):

@@ -4,14 +4,12 @@ and the departure at sunrise. 960 x 640 layered flat scenes in the manner of the
 backgrounds, with the story's people in front; the bottom 150 px darken softly so the caption
 written over them (white, bold, at y 510 to 610) always reads. SHOTS maps a picture's number to
 its scene and a few words on it."""
-import math
-
 import figures
 import fx
 import places
-from places import H, W, haze, lantern, layer, pine, ridge, roof_house, sky, stars, stone_lantern, torii, vignette
-from svg import (Draw, circle, el, ellipse, fmt, g, line, path, poly, rect, svg_document, GOLD, GOLD_LIGHT, INK,
-                 JADE, JADE_DARK, ORANGE_LIGHT, RED, RED_DARK, WOOD, WOOD_DARK, WOOD_LIGHT)
+from places import H, W, haze, lantern, layer, pine, ridge, roof_house, sky, stars, stone_lantern, vignette
+from svg import (Draw, circle, el, ellipse, fmt, g, line, path, rect, svg_document, GOLD, GOLD_LIGHT, INK,
+                 RED, WOOD, WOOD_LIGHT)
 
 
 def caption_band(d):
