@@ -9,6 +9,7 @@
 #include "mobile/utils/AssetManifest.h"
 #include "mobile/utils/CommonAssets.h"
 #include "mobile/utils/UICreator.h"
+#include "mobile/view/PopupView.h"
 #include "platform/audio/Sound.h"
 #include "platform/display/AssetSet.h"
 #include "platform/display/Image.h"
@@ -31,18 +32,11 @@ using vk::utils::Logger;
 namespace {
 
 constexpr const char* SOURCE = "CutScene";
+constexpr const char* SELECT = "select";
 
 std::string lang(const std::string& key)
 {
     return controller::LanguageManager::getInstance().get(key);
-}
-
-void playCommon(const char* sound)
-{
-    GameManager* hub = GameManager::i();
-    if (hub && utils::CommonAssets::get()) {
-        hub->playSoundEffect(*utils::CommonAssets::get(), sound);
-    }
 }
 
 } // namespace
@@ -52,7 +46,7 @@ const utils::AssetManifest& CutScene::assets()
     static const utils::AssetManifest list{
         .owner = VIEW_NAME,
         .frames = {TAP_FRAMES},
-        .sounds = {MUSIC, "select"},
+        .sounds = {MUSIC, SELECT},
         .files = {DATA.begin(), DATA.end()},
         .langKeys = {CAPTION_KEYS.begin(), CAPTION_KEYS.end()},
     };
@@ -160,7 +154,7 @@ void CutScene::inputEvent(const plat::TouchEvent& event)
         return;
     }
     disableInput();
-    playCommon("select");
+    PopupView::playCommonSound(SELECT);
     plat::TweenRunner::main()
         .tween(shared_from_this(), FADE_SECONDS)
         ->fadeTo(0)

@@ -10,6 +10,7 @@
 #include "mobile/utils/AssetManifest.h"
 #include "mobile/utils/CommonAssets.h"
 #include "mobile/utils/UICreator.h"
+#include "mobile/view/PopupView.h"
 #include "platform/core/FrameClock.h"
 #include "platform/display/AssetSet.h"
 #include "platform/display/Image.h"
@@ -33,6 +34,7 @@ namespace {
 
 constexpr const char* SOURCE = "DrawPanel";
 constexpr const char* POPUP_TEXTURE = "popupbg";
+constexpr const char* SELECT = "select";
 
 constexpr double MACHINE_X = 480;
 constexpr double MACHINE_TOP_Y = 441;
@@ -93,7 +95,7 @@ const utils::AssetManifest& DrawPanel::assets()
     static const utils::AssetManifest list{
         .owner = VIEW_NAME,
         .textures = {FLASH, POPUP_TEXTURE},
-        .sounds = {SOUND_MACHINE, RARE.sound, SUPER_RARE.sound, "select"},
+        .sounds = {SOUND_MACHINE, RARE.sound, SUPER_RARE.sound, SELECT},
         .files = {FILES.begin(), FILES.end()},
     };
     return list;
@@ -316,10 +318,8 @@ void DrawPanel::onTouch(const plat::TouchEvent& event)
     if (!touch || (_icon && touch->isTouching(_icon.get()))) {
         return;
     }
+    PopupView::playCommonSound(SELECT);
     if (GameManager* hub = GameManager::i()) {
-        if (utils::CommonAssets::get()) {
-            hub->playSoundEffect(*utils::CommonAssets::get(), "select");
-        }
         hub->resumeSound();
     }
     close();

@@ -17,8 +17,8 @@
 #include "mobile/elements/RewardRow.h"
 #include "mobile/elements/TextFieldExtended.h"
 #include "mobile/utils/AssetManifest.h"
-#include "mobile/utils/CommonAssets.h"
 #include "mobile/utils/UICreator.h"
+#include "mobile/view/PopupView.h"
 #include "platform/display/AssetSet.h"
 #include "platform/display/Button.h"
 #include "platform/display/TouchEvent.h"
@@ -47,6 +47,7 @@ using vk::utils::Logger;
 namespace {
 
 constexpr const char* SOURCE = "QuestResult";
+constexpr const char* SELECT = "select";
 constexpr const char* LEVEL_UP_WORD = "LEVEL UP";
 constexpr std::uint32_t LEVEL_UP_COLOR = 0x00FFFF;
 constexpr double LETTER_WIDTH = 40;
@@ -91,7 +92,7 @@ const utils::AssetManifest& QuestResult::assets()
 {
     static const utils::AssetManifest list{
         .owner = VIEW_NAME,
-        .sounds = {SOUND_DROP, SOUND_VICTORY, SOUND_LEVELUP, "select"},
+        .sounds = {SOUND_DROP, SOUND_VICTORY, SOUND_LEVELUP, SELECT},
         .files = {"assets/textures/battle/resultscreen.atf", "assets/textures/battle/resultscreen.xml",
                   "assets/sounds/battle/drop.mp3", "assets/sounds/battle/victory.mp3",
                   "assets/sounds/battle/levelup.mp3"},
@@ -450,9 +451,7 @@ void QuestResult::inputEvent(const plat::TouchEvent& event)
         return;
     }
     if (_stateResult == STATE_LEVELUP) {
-        if (GameManager* hub = GameManager::i(); hub && utils::CommonAssets::get()) {
-            hub->playSoundEffect(*utils::CommonAssets::get(), "select");
-        }
+        PopupView::playCommonSound(SELECT);
         showResultReward();
         return;
     }
@@ -467,10 +466,8 @@ void QuestResult::inputEvent(const plat::TouchEvent& event)
 void QuestResult::onOkTriggered()
 {
     disableInput();
+    PopupView::playCommonSound(SELECT);
     GameManager* hub = GameManager::i();
-    if (hub && utils::CommonAssets::get()) {
-        hub->playSoundEffect(*utils::CommonAssets::get(), "select");
-    }
     controller::Popup::getInstance().refreshAds();
     QuestManager::getInstance().completeQuest();
     if (hub) {
