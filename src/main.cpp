@@ -15,6 +15,7 @@
 #include "mobile/controller/SNSManager.h"
 #include "mobile/controller/StorageManager.h"
 #include "mobile/controller/TrackingManagerMobile.h"
+#include "mobile/view/PopupsDemo.h"
 #include "net/NetMonitor/NetStatusEvent.h"
 #include "net/NetMonitor/NetStatusMonitor.h"
 #include "platform/core/Application.h"
@@ -84,7 +85,7 @@ void usage()
 {
     std::fprintf(stderr, "usage: tessaroc [--settings FILE] [--server URL] [--storage DIR] [--android]\n"
                          "                [--frames N] [--screenshot FILE]\n"
-                         "                [--demo display|ui|result|cutscene|draw]\n");
+                         "                [--demo display|ui|popups|result|cutscene|draw]\n");
 }
 
 // The settings of this run, or a message saying why the game must not start.
@@ -114,11 +115,14 @@ int run(const Options& options, const vk::data::DeploymentSettings& settings)
     std::unique_ptr<vk::net::NetMonitor::NetStatusMonitor> reachability;
     std::shared_ptr<plat::Stage> demoStage; // shared: touches on its empty area target it
     plat::Stage* stage = nullptr;
+    // The popups demo runs the real start-up and shows its popups instead of the login.
+    std::unique_ptr<vk::mobile::view::PopupsDemo> popupsDemo;
+    const bool showPopups = options.demo == "popups";
 
     if (options.demo == "display" || options.demo == "ui") {
         demoStage = std::make_shared<plat::Stage>(960, 640);
         stage = demoStage.get();
-    } else if (!options.demo.empty() && !vk::ScreenDemo::knows(options.demo)) {
+    } else if (!options.demo.empty() && !showPopups && !vk::ScreenDemo::knows(options.demo)) {
         Logger::error("main", "unknown demo >> %s", options.demo);
         return 2;
     } else {
@@ -145,8 +149,19 @@ int run(const Options& options, const vk::data::DeploymentSettings& settings)
         services.createStorage = [] {
             vk::controller::GameManager::storageManager = vk::mobile::controller::GameMobile::createStorage();
         };
-        services.initStartupLoader = [](vk::mobile::view::GameStage& root) {
-            vk::mobile::controller::GameMobile::i().init(root);
+        services.initStartupLoader = [storage = device.storageDirectory, showPopups,
+                                      &popupsDemo](vk::mobile::view::GameStage& root) {
+            vk::mobile::controller::GameMobile& loader = vk::mobile::controller::GameMobile::i();
+            vk::mobile::controller::GameMobile::Options options;
+            options.movieCache = vk::mobile::controller::GameMobile::movieCacheFolder(storage);
+            loader.setOptions(std::move(options));
+            loader.init(root);
+            if (showPopups) {
+                loader.onLoaded = [&popupsDemo] {
+                    popupsDemo = std::make_unique<vk::mobile::view::PopupsDemo>();
+                    popupsDemo->start();
+                };
+            }
         };
         services.createTracker = [storage = device.storageDirectory] {
             vk::controller::GameManager::trackingManager =
@@ -223,6 +238,7 @@ int run(const Options& options, const vk::data::DeploymentSettings& settings)
     screenDemo.reset();
     textFocus.setTextInputSwitch(nullptr);
     clock.purge();
+    popupsDemo.reset();
     vk::mobile::controller::GameMobile::destroyInstance();
     vk::controller::AssetCore::destroyInstance();
     reachability.reset();

@@ -34,6 +34,7 @@
 #include "platform/core/IntHashMap.h"
 #include "platform/display/AssetSet.h"
 #include "platform/io/Json.h"
+#include "plugins/AdMobManager.h"
 #include "utils/Logger.h"
 #include "utils/TimeUtil.h"
 #include "view/IGameStage.h"
@@ -168,6 +169,7 @@ struct GameManager::Data
 GameManager::GameManager() : _data(std::make_unique<Data>())
 {
     hooks.clearPanels = [] { PanelManager::getInstance().clearPanels(); };
+    hooks.showAds = [] { showAds(); };
     // The services are set by the entry after the hub exists: read them at each call.
     appFriends = []() -> const json* {
         if (!snsManager) {
@@ -951,6 +953,16 @@ const json& GameManager::settings() const
     return _data->settings;
 }
 
+void GameManager::showAds()
+{
+    Logger::debug(SOURCE, "showAds");
+    plugins::AdMobManager& adverts = plugins::AdMobManager::getInstance();
+    if (adverts.isSupported()) {
+        adverts.showAdBottomCenter();
+        adverts.hideAd();
+    }
+}
+
 void GameManager::init()
 {
     if (hooks.showAds) {
@@ -1098,13 +1110,12 @@ void GameManager::offerQuestResume()
         getLang("s10"),
         [this] {
             const json quest = mainChar ? mainChar->quest() : json();
-            const int questId = quest.value("id", 0);
+            // Ids are read by value: the server may have stored them as decimal texts.
+            const int questId = Json::intField(quest, "id");
             int fid = 0;
-            if (quest.contains("friends") && quest["friends"].is_array()) {
-                for (const json& entry : quest["friends"]) {
-                    if (entry.is_object() && entry.contains("id") && entry["id"].is_number_integer()) {
-                        fid = entry["id"].get<int>();
-                    }
+            for (const json& entry : Json::arrayField(quest, "friends")) {
+                if (const int id = Json::intField(entry, "id"); id > 0) {
+                    fid = id;
                 }
             }
             auto restart = [this, questId](const json& friends) {

@@ -289,6 +289,10 @@ public:
 private:
     GameManager();
 
+    // init step 1: the advert banner requested at the bottom centre and hidden at once, so that
+    // the service is ready for later adverts (where adverts are supported).
+    static void showAds();
+
     struct Data;
     std::unique_ptr<Data> _data;
     std::optional<std::string> _stateScene;

@@ -80,6 +80,30 @@ def popupbg():
     return d.sprite("popupbg", w, h, "framed popup window with a red title ribbon")
 
 
+def titlebar():
+    """The help viewer's title bar across the top of the stage: a lacquered wood band with a gold
+    trim line and a small diamond at each end of the trim, its shadow falling on the page below."""
+    d = Draw()
+    w, h = 960, 70
+    wood = d.lin([(0, WOOD_LIGHT), (0.4, WOOD), (1, WOOD_DARK)])
+    d.add(rect(0, 0, w, h - 6, fill=wood))
+    shadow = d.lin([(0, "#000000", 0.45), (1, "#000000", 0)])
+    d.add(rect(0, h - 6, w, 6, fill=shadow))
+    d.add(rect(0, 0, w, 3, fill=GOLD_LIGHT, opacity=0.35))
+    d.add(path(f"M0,{h - 7} L{w},{h - 7}", stroke=INK, stroke_width=2))
+    d.add(path(f"M24,{h - 14} L{w - 24},{h - 14}", stroke=GOLD, stroke_width=1.6, stroke_opacity=0.9))
+    for x in (24, w - 24):
+        d.add(poly([(x, h - 19), (x + 5, h - 14), (x, h - 9), (x - 5, h - 14)], fill=GOLD, stroke=INK,
+                   stroke_width=1))
+    # A dark cartouche that the centred gold title sits in.
+    plate = d.lin([(0, NIGHT), (1, NIGHT_DARK)])
+    d.add(path(f"M250,8 L710,8 L730,{(h - 14) / 2 + 4} L710,{h - 22} L250,{h - 22} L230,{(h - 14) / 2 + 4} Z",
+               fill=plate, stroke=INK, stroke_width=2, stroke_linejoin="round"))
+    d.add(path(f"M258,13 L702,13 L717,{(h - 14) / 2 + 4} L702,{h - 27} L258,{h - 27} L243,{(h - 14) / 2 + 4} Z",
+               fill="none", stroke=GOLD, stroke_width=1.2, stroke_opacity=0.7, stroke_linejoin="round"))
+    return d.sprite("titlebar", w, h, "help viewer title bar: wood band, gold trim, dark title cartouche")
+
+
 def commonbg():
     """Dusk over the village: moon, layered hills, pagoda roofs and pines, drawn at half the stage
     size (the story dialog stretches it to 960 x 640)."""
@@ -143,4 +167,5 @@ def sprites():
         panelbg(),
         popupbg(),
         commonbg(),
+        titlebar(),
     ]

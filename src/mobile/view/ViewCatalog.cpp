@@ -1,5 +1,6 @@
 #include "mobile/view/ViewCatalog.h"
 
+#include "controller/Popup.h"
 #include "mobile/elements/AssetIcon.h"
 #include "mobile/elements/IconFactory.h"
 #include "mobile/elements/IconRenderer.h"
@@ -9,6 +10,7 @@
 #include "mobile/view/CutScene.h"
 #include "mobile/view/DrawPanel.h"
 #include "mobile/view/PopupView.h"
+#include "mobile/view/PopupsDemo.h"
 #include "mobile/view/QuestResult.h"
 
 #include <algorithm>
@@ -44,7 +46,9 @@ const ViewCatalog::View* ViewCatalog::find(const std::string& name)
 std::vector<const utils::AssetManifest*> ViewCatalog::kitManifests()
 {
     return {
+        &controller::Popup::assets(),
         &PopupView::assets(),
+        &PopupsDemo::assets(),
         &utils::UIConverter::assets(),
         &utils::UICreator::assets(),
         &elements::AssetIcon::assets(),

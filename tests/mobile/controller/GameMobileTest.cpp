@@ -17,6 +17,7 @@
 #include "platform/io/AtfTexture.h"
 #include "platform/io/ImageCodec.h"
 #include "platform/io/Zlib.h"
+#include "platform/movie/MovieSymbolCache.h"
 #include "platform/services/ProbeTransport.h"
 #include "support/AssetRowStorage.h"
 #include "support/ClassRegistryScope.h"
@@ -68,7 +69,7 @@ protected:
         storage = rows.get();
         hub->storageManager = std::move(rows);
         GameManager::languageManager().parse("loading2|Loading... {0}\n");
-        GameMobile::i().setOptions({loader, nullptr});
+        GameMobile::i().setOptions({loader, nullptr, std::nullopt});
     }
     void TearDown() override
     {
@@ -206,6 +207,8 @@ TEST_F(GameMobileTest, MoviesLogMissingFilesAndStartTheLoginHalfASecondLater)
         << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"10\"></svg>";
     testing_support::LogCapture log;
     cacheAll();
+    // What the movies held is kept in the version's folder of the storage for the next start.
+    GameMobile::i().setOptions({loader, nullptr, GameMobile::movieCacheFolder(dir / "storage")});
     int logins = 0;
     GameMobile::i().onLoaded = [&] { ++logins; };
     GameMobile::i().loadAssets();
@@ -213,6 +216,8 @@ TEST_F(GameMobileTest, MoviesLogMissingFilesAndStartTheLoginHalfASecondLater)
     EXPECT_EQ(stage.loading.back(), "Loading... 100%");
     EXPECT_TRUE(log.contains("loadComplete"));
     EXPECT_GE(log.count("loadError :: e >> "), 9u);
+    const plat::MovieSymbolCache cache(dir / "storage" / Config::VERSION / "movies", Config::VERSION);
+    EXPECT_TRUE(cache.find(testing_support::TempDir::read(dir / "assets/swf/UIMain.svg"), "UIMain"));
     EXPECT_EQ(logins, 0);
     clock.run(0.6);
     EXPECT_EQ(logins, 1);
