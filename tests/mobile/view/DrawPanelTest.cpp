@@ -6,9 +6,13 @@
 #include "ScreenRunFixture.h"
 
 #include "controller/AssetCore.h"
+#include "controller/Popup.h"
 #include "mobile/view/DrawPanel.h"
+#include "mobile/view/PopupTooltip.h"
+#include "mobile/view/PopupView.h"
 #include "platform/audio/Sound.h"
 #include "platform/core/Event.h"
+#include "platform/display/TextField.h"
 #include "platform/io/Json.h"
 
 #include <nlohmann/json.hpp>
@@ -50,6 +54,11 @@ protected:
         screen->clearSounds();
     }
 
+    vk::mobile::view::PopupView* popupView() const
+    {
+        return dynamic_cast<vk::mobile::view::PopupView*>(vk::controller::Popup::getInstance().view());
+    }
+
     // A reveal of id, shown; left is set once it has left the stage.
     std::shared_ptr<DrawPanel> reveal(int id, bool& left)
     {
@@ -88,7 +97,12 @@ TEST_F(DrawPanelTest, EachRarityHasItsBannerAndSoundAndATapBesideThePrizeClosesI
 
         // The prize itself: its tooltip, and the reveal stays.
         ASSERT_TRUE(screen->tap(PANEL + "pop/AssetIcon_" + std::to_string(c.id)));
-        EXPECT_TRUE(log.contains("showTooltip :: no tooltip view yet >> " + std::to_string(c.id)));
+        const auto* tooltip = popupView()->tooltip().get();
+        ASSERT_NE(tooltip, nullptr) << "the press showed the prize's tooltip";
+        const auto title =
+            std::dynamic_pointer_cast<plat::TextField>(tooltip->content()->getChildByName("title"));
+        ASSERT_NE(title, nullptr);
+        EXPECT_EQ(title->text(), plat::Json::textField(*hub().getAssetData(c.id), "name"));
         EXPECT_FALSE(left);
         screen->clearSounds();
         screen->tapAt(100, 560);

@@ -160,7 +160,8 @@ TEST_F(QuestResultTest, TheFirstQuestRunsItsCutSceneThenShowsTheServersRewardAnd
 
     ASSERT_TRUE(screen->tap(RESULT + "ok"));
     EXPECT_EQ(run->scene(), "MainScene");
-    EXPECT_TRUE(log.contains("refreshAds")) << "the advert countdown is asked for as the result is left";
+    EXPECT_TRUE(log.contains("refreshAds halted :: character level is below 3."))
+        << "the advert countdown is asked for as the result is left, and holds back below level 3";
     EXPECT_EQ(quests().curQuest(), 0);
     EXPECT_EQ(main().quests(), json::array({FIRST_QUEST}));
     ASSERT_TRUE(run->settle());
