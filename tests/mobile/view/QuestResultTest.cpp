@@ -3,7 +3,8 @@
 // shows the server's reward as the character takes it, levels up, tells the first lesson's words
 // and returns to the village; a lost quest never reaches the result. Then the result's own cases,
 // with replies the server cannot give: rewards the screen does not show, a reply it cannot read,
-// no rewards at all, and more icons than one row holds.
+// no rewards at all, and more icons than one row holds; and a cut scene that has no quest to go
+// on with.
 #include "ScreenRunFixture.h"
 
 #include "controller/Account.h"
@@ -272,6 +273,20 @@ TEST_F(QuestResultTest, TapsBeforeTheCaptionIsInDoNothingAndManyIconsWrapInsideT
     EXPECT_EQ(RewardRow::fit(9, 83, 83).rows, 1);
     EXPECT_DOUBLE_EQ(RewardRow::fit(9, 83, 83).scale, 1.0);
     EXPECT_EQ(RewardRow::fit(10, 83, 83).rows, 2);
+}
+
+TEST_F(QuestResultTest, ACutSceneWithNoQuestToGoOnWithEndsInTheVillage)
+{
+    ASSERT_NO_FATAL_FAILURE(start());
+    hub().changeScene("CutScene");
+    for (int shot = 1; shot <= CutScene::SHOTS; ++shot) {
+        const std::string picture = CUT + "shot" + std::to_string(shot);
+        ASSERT_TRUE(pump([&] { return screen->find(CUT + "tapHint") && screen->find(picture); }, 600))
+            << shot;
+        ASSERT_TRUE(screen->tap(picture));
+    }
+    ASSERT_TRUE(pump([&] { return run->scene() == "MainScene"; }, 120)) << "not left on an empty screen";
+    EXPECT_EQ(hub().musicChannel(), nullptr);
 }
 
 } // namespace
