@@ -9,11 +9,14 @@
 #include "mobile/utils/TweenBite.h"
 #include "mobile/utils/UIConverter.h"
 #include "mobile/utils/UICreator.h"
+#include "mobile/view/CutScene.h"
 #include "mobile/view/DialogPanel.h"
+#include "mobile/view/DrawPanel.h"
 #include "mobile/view/KitDemo.h"
 #include "mobile/view/PanelCore.h"
 #include "mobile/view/PopupView.h"
 #include "mobile/view/PopupsDemo.h"
+#include "mobile/view/QuestResult.h"
 #include "mobile/view/StatusBar.h"
 #include "platform/core/ClassRegistry.h"
 #include "view/ICharacterView.h"
@@ -42,6 +45,8 @@ const std::vector<ViewCatalog::View>& ViewCatalog::views()
         {"DialogPanel", make<DialogPanel>, &DialogPanel::assets},
         {"CharacterView", make<elements::CharacterView>, &elements::CharacterView::assets,
          &registerAs<vk::view::ICharacterView, elements::CharacterView>},
+        {QuestResult::VIEW_NAME, make<QuestResult>, &QuestResult::assets},
+        {CutScene::VIEW_NAME, make<CutScene>, &CutScene::assets},
     };
     return built;
 }
@@ -69,6 +74,8 @@ std::vector<const utils::AssetManifest*> ViewCatalog::kitManifests()
         &PanelCore::assets(),
         &StatusBar::assets(),
         &KitDemo::assets(),
+        // Made by its callers (the treasure shop, the free chests), never by name.
+        &DrawPanel::assets(),
     };
 }
 
