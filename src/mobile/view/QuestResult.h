@@ -10,6 +10,7 @@
 // (the caption), "rewards" (the icon rows) and "ok".
 #pragma once
 
+#include "controller/TutorialSubStep.h"
 #include "mobile/view/SceneCore.h"
 #include "platform/core/OwnerToken.h"
 
@@ -76,7 +77,7 @@ public:
     static constexpr double CAPTION_SECONDS = 0.3;
     static constexpr double SLIDE = 200;
     // The tutorial's sub-step once the first quest's result has told its lesson.
-    static constexpr double TUTORIAL_TOLD = 1.16;
+    static constexpr vk::controller::TutorialSubStep TUTORIAL_TOLD{1.16};
 
     static const utils::AssetManifest& assets();
 

@@ -157,7 +157,7 @@ TEST_F(QuestResultTest, TheFirstQuestRunsItsCutSceneThenShowsTheServersRewardAnd
     ASSERT_TRUE(screen->answer("OK"));
     ASSERT_EQ(run->popupText(), lang("t1_18"));
     ASSERT_TRUE(screen->answer("OK"));
-    EXPECT_DOUBLE_EQ(vk::controller::TutorialManager::getInstance().stepData(), QuestResult::TUTORIAL_TOLD);
+    EXPECT_EQ(vk::controller::TutorialManager::getInstance().stepData(), QuestResult::TUTORIAL_TOLD);
 
     ASSERT_TRUE(screen->tap(RESULT + "ok"));
     EXPECT_EQ(run->scene(), "MainScene");
