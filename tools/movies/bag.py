@@ -3,54 +3,35 @@
 workshop "InventoryPanel.TamaPanel" with its embed detail "InventoryPanel.TamaEmbed", and the
 detail popups "TamaDetail", "GearDetail", "SimpleDetailGear" and "SkillDetail".
 
-The pages sit under a tab row (character_tabs) and their panel frame goes into posBackground at
-panel_parts.PANEL; the detail popups are laid out on the stage with their window ("popupbg") at
+The bag page's frame and page tabs are pages.page_frame's; the workshop's mode tabs run along
+the top over its frame at panel_parts.PANEL; the detail popups are laid out on the stage with their window ("popupbg") at
 panel_parts.POPUP, except TamaDetail, which the item page centres itself (its box starts at 0, 0)."""
 import icons
 from movie import field
 from svg import JADE_LIGHT
 from ui import placeholder
 
+import pages
 import panel_parts as pp
 from panel_parts import ICON, VALUE, DESCRIPTION, GOLD_AMOUNT, drawn, mock
 
-# The five character pages, in the order of their tab row.
-CHARACTER_TABS = [("btnProfile", "profile", "Profile"), ("btnSkill", "skill", "Skills"), ("btnGear", "gear", "Gear"),
-                  ("btnItem", "item", "Items"), ("btnGuardian", "guardian", "Guardians")]
-
-
 EMBLEMS = {
-    "profile": pp.icon_emblem(icons.icon_friend),
-    "skill": pp.icon_emblem(icons.icon_challenge),
-    "gear": pp.icon_emblem(icons.icon_gear),
     "item": pp.icon_emblem(icons.icon_lucky_gold),
-    "guardian": pp.icon_emblem(icons.icon_guardian),
     "embed": pp.emblem_embed,
     "merge": pp.emblem_merge,
     "extract": pp.emblem_extract,
 }
+# The bag page's list, right of the page tabs.
+LIST = (pages.CONTENT_LEFT + 4, 106)
 
 
 def tab_x(i):
     return 24 + i * (pp.TAB_W + 8)
 
 
-def character_tabs(movie):
-    """The five page buttons of the character pages. This row stands in for the shared tab row
-    that is drawn with the page buttons of "InventoryPanel" and "ProfilePanel"; it has the same
-    names and takes the band the pages leave for it (x 24 to 736, y 4 to 68)."""
-    return [pp.tab(movie, name, tab_x(i), 4, EMBLEMS[kind], label=text)
-            for i, (name, kind, text) in enumerate(CHARACTER_TABS)]
-
-
 def panel_frame(movie):
-    """The children every page puts first: the frame's place."""
+    """The children a panel with mode tabs puts first: the frame's place."""
     return [placeholder("posBackground", *pp.PANEL, *pp.PANEL_SIZE)]
-
-
-def panel_buttons(movie):
-    """Help and close at the right end of the tab band."""
-    return [pp.help_button(movie, 808, 6), pp.close_button(movie, 880, 4)]
 
 
 def list_recess(d, x, y, w, h):
@@ -60,17 +41,17 @@ def list_recess(d, x, y, w, h):
 
 # ---------------------------------------------------------------- the bag page
 
-def inventory_panel(movie, tabs=None):
-    """InventoryPanel: title, bag count, the 760 x 470 icon grid, the tab row, help and close."""
+def inventory_panel(movie):
+    """InventoryPanel: the bag count, the 760 x 470 icon grid beside the page tabs, the frame."""
+    x, y = LIST
     d = movie.draw()
-    d.add(list_recess(d, 100, 126, 760, 470),
-          pp.recess(d, 690, 78, 184, 38, 12), EMBLEMS["item"](d, 712, 97))
-    children = panel_frame(movie) + [
-        drawn(movie, d, "deco", 90, 76, 786, 530),
-        pp.title_field(300, 76, 360, "My Guardians"),
-        pp.value("txtTotal", 732, 81, 134, "120/125", size=22, align="right"),
-        placeholder("posList", 100, 126, 760, 470),
-    ] + (tabs if tabs is not None else character_tabs(movie)) + panel_buttons(movie)
+    d.add(list_recess(d, x, y, 760, 470),
+          pp.recess(d, x - 2, 54, 136, 38, 12), EMBLEMS["item"](d, x + 18, 73))
+    children = pages.page_frame(movie, "My Guardians", [
+        drawn(movie, d, "deco", x - 10, 52, 780, 534),
+        pp.value("txtTotal", x + 36, 57, 94, "120/125", size=22, align="right"),
+        placeholder("posList", x, y, 760, 470),
+    ])
     pp.symbol(movie, "InventoryPanel", children)
     mock("InventoryPanel", "posList", "icons", 760, 470, 83, 12, "itemicon_weapon_border+weapon1",
          "itemicon_clothing_border+clothing2", "itemicon_hair_border+head3", "itemicon_tama_border+tama1",
@@ -90,7 +71,7 @@ def tama_panel(movie):
         pp.title_field(300, 76, 360, "Tama"),
         placeholder("posList", 110, 130, 740, 455),
     ] + [pp.tab(movie, name, tab_x(i), 4, EMBLEMS[kind], label=text) for i, (name, kind, text) in enumerate(modes)] \
-        + panel_buttons(movie)
+        + pages.panel_buttons(movie)
     pp.symbol(movie, "InventoryPanel.TamaPanel", children)
     mock("InventoryPanel.TamaPanel", "posList", "icons", 740, 455, 83, 12, "itemicon_weapon_border+weapon5",
          "itemicon_clothing_border+clothing1", "itemicon_hair_border+head1", "itemicon_weapon_border+weapon2")
@@ -227,7 +208,7 @@ def simple_detail_gear(movie):
         field("description", ox + 28, oy + 126, 560, 50, "A crown of jade scales; the serpent princess\nwore it to her last battle.",
               size=17, colour=DESCRIPTION),
         placeholder("posTama", ox + 64, oy + 190, 340, 60),
-        field("tamadesc", ox + 416, oy + 188, 172, 68, "Raises the health\nmaximum while socketed.",
+        field("tamadesc", ox + 416, oy + 188, 172, 68, "Raises the health\nmaximum while\nsocketed.",
               size=14, colour=DESCRIPTION),
         placeholder("posCurrency", ox + 118, oy + 318, 56, 56),
         field("price", ox + 178, oy + 330, 156, 32, "12500", size=22, colour=GOLD_AMOUNT),
@@ -285,8 +266,8 @@ def skill_detail(movie):
     pp.symbol(movie, "SkillDetail", children)
 
 
-def symbols(movie, tabs=None):
-    inventory_panel(movie, tabs)
+def symbols(movie):
+    inventory_panel(movie)
     tama_panel(movie)
     tama_embed(movie)
     tama_detail(movie)

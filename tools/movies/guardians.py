@@ -11,6 +11,7 @@ from svg import JADE_LIGHT, PARCH
 from ui import placeholder
 
 import bag
+import pages
 import panel_parts as pp
 from panel_parts import ICON, VALUE, DESCRIPTION, GOLD_AMOUNT, drawn, mock
 
@@ -90,7 +91,7 @@ def guardian_panel(movie):
         placeholder("posList", 100, 126, 760, 470),
     ] + [pp.tab(movie, name, bag.tab_x(i), 4, GUARDIAN_EMBLEMS[kind], label=text)
          for i, (name, kind, text) in enumerate(tabs)] \
-        + bag.panel_buttons(movie)
+        + pages.panel_buttons(movie)
     pp.symbol(movie, "GuardianPanel", children)
     mock("GuardianPanel", "posList", "icons", 760, 470, 83, 12, "guardian_border+g1", "guardian_border+g2",
          "guardian_border+g3", "guardian_border+g4", "guardian_border+g5")

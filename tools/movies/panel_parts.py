@@ -16,9 +16,11 @@ from svg import (circle, ellipse, fmt, g, path, poly, rect, star_points, text, I
 import ui
 from movie import field, shape
 
-# Top-left of the "panelbg" frame (932 x 560) of a panel with a tab row above it; the tab row
-# takes the band above y 66 from x 24 to 776, the help and close buttons its right end.
+# Top-left of the "panelbg" frame (932 x 560) of a panel with a row of mode tabs above it; the
+# row takes the band above y 66 from x 24 to 776, the help and close buttons its right end.
 PANEL = (14, 66)
+# The frame of a character page, whose page tabs run down its left side (pages.py).
+FRAME = (14, 40)
 PANEL_SIZE = (932, 560)
 # Top-left of a "popupbg" window (616 x 400) centred on the stage; its red title ribbon runs
 # from 66 to 118 below that.

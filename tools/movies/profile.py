@@ -6,13 +6,15 @@ from movie import field
 from svg import text, GOLD, PARCH
 from ui import placeholder
 
-import bag
+import pages
 import panel_parts as pp
 from panel_parts import ICON, drawn, mock
 
 PAGE = (754, 489)
-# Where the page list sits: the list is 766 x 600 and its pages 754 x 489, centred on the stage.
-SCROLL = (103, 118)
+# Where the page list sits (the list is 766 x 600, its pages 754 x 489): right of the page tabs.
+SCROLL = (pages.CONTENT_LEFT + 8, 100)
+# The page arrows' size; each lies over one edge of the page, where the page leaves room.
+ARROW = (36, 64)
 # The still figure's box: a dressed figure at scale 1 stands about 230 tall and 110 wide, the
 # tallest hat reaching 255.
 FIGURE_BOX = (226, 260)
@@ -67,22 +69,24 @@ def profile_scroll(movie):
                                                              (1, 2, 3, 4, 5, 6, 7)])
 
 
-def profile_panel(movie, tabs=None):
-    """ProfilePanel: title, the page list's place, the two blinking page arrows, the tab row,
-    help and close."""
+def profile_panel(movie):
+    """ProfilePanel: the page list's place beside the page tabs, the two blinking page arrows over
+    the page's edges, the frame."""
+    x, y = SCROLL
+    w, h = ARROW
+    ay = y + 212
     d_left, d_right = movie.draw(), movie.draw()
-    d_left.add(pp.chevron(d_left, 34, 318, 60, 92, left=True))
-    d_right.add(pp.chevron(d_right, 866, 318, 60, 92, left=False))
-    children = bag.panel_frame(movie) + [
-        pp.title_field(300, 76, 360, "Profile"),
-        placeholder("posScroll", *SCROLL, *PAGE),
-        drawn(movie, d_left, "imgarrowleft", 34, 318, 60, 92),
-        drawn(movie, d_right, "imgarrowright", 866, 318, 60, 92),
-    ] + (tabs if tabs is not None else bag.character_tabs(movie)) + bag.panel_buttons(movie)
+    d_left.add(pp.chevron(d_left, x - 16, ay, w, h, left=True))
+    d_right.add(pp.chevron(d_right, x + PAGE[0] - 20, ay, w, h, left=False))
+    children = pages.page_frame(movie, "Profile", [
+        placeholder("posScroll", x, y, *PAGE),
+        drawn(movie, d_left, "imgarrowleft", x - 16, ay, w, h),
+        drawn(movie, d_right, "imgarrowright", x + PAGE[0] - 20, ay, w, h),
+    ])
     pp.symbol(movie, "ProfilePanel", children)
     mock("ProfilePanel", "posScroll", "symbol", "ProfileScroll")
 
 
-def symbols(movie, tabs=None):
-    profile_panel(movie, tabs)
+def symbols(movie):
+    profile_panel(movie)
     profile_scroll(movie)

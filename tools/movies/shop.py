@@ -6,6 +6,7 @@ from svg import circle, g, rect, GOLD, GOLD_LIGHT, INK, WHITE, WOOD, WOOD_DARK, 
 from ui import placeholder
 
 import bag
+import pages
 import controls
 import icons
 import panel_parts as pp
@@ -59,7 +60,7 @@ def payment_panel(movie):
         pp.value("txt", 300, 76, 360, "Treasure", size=30, colour=pp.TITLE, align="center"),
         placeholder("posList", 100, 126, 760, 470),
         pp.tab(movie, "btnTreasure", bag.tab_x(0), 4, emblem, label="Treasure"),
-    ] + bag.panel_buttons(movie)
+    ] + pages.panel_buttons(movie)
     pp.symbol(movie, "PaymentPanel", children)
     mock("PaymentPanel", "posList", "rows", "PaymentItem", 20, 12, 4)
 
