@@ -9,6 +9,7 @@
 #include "data/ActionData.h"
 #include "data/EnemyData.h"
 #include "data/NPCData.h"
+#include "mobile/view/PanelCore.h"
 #include "platform/core/ClassRegistry.h"
 #include "platform/display/Texture.h"
 #include "platform/display/TextureAtlas.h"
@@ -259,7 +260,8 @@ TEST_F(MoviesTest, InterfaceSymbolsHaveTheChildrenTheirScreensUse)
         std::string symbol;
         std::vector<std::string> texts, drawn, places;
     };
-    const std::vector<std::string> tabs = {"btnProfile", "btnSkill", "btnGear", "btnItem", "btnGuardian"};
+    // The page tabs are the ones the panel base's tab bar looks up.
+    const std::vector<std::string> tabs = vk::mobile::view::PanelCore::pageButtons();
     auto with = [](std::vector<std::string> names, const std::vector<std::string>& more) {
         names.insert(names.end(), more.begin(), more.end());
         return names;
