@@ -47,6 +47,7 @@ struct Options
     std::string settingsFile;
     std::string server;
     std::string storage; // the storage folder (the cache below it); empty: the user's
+    std::string social;  // the local social network's account file; empty: nobody signed in
     bool android = false;
     std::string error;
 };
@@ -69,6 +70,8 @@ Options parseOptions(int argc, char** argv)
             options.server = argv[++i];
         } else if (arg == "--storage" && hasValue) {
             options.storage = argv[++i];
+        } else if (arg == "--social" && hasValue) {
+            options.social = argv[++i];
         } else if (arg == "--android") {
             options.android = true;
         } else {
@@ -80,8 +83,9 @@ Options parseOptions(int argc, char** argv)
 
 void usage()
 {
-    std::fprintf(stderr, "usage: tessaroc [--settings FILE] [--server URL] [--storage DIR] [--android]\n"
-                         "                [--frames N] [--screenshot FILE] [--demo display|ui]\n");
+    std::fprintf(stderr,
+                 "usage: tessaroc [--settings FILE] [--server URL] [--storage DIR] [--social FILE]\n"
+                 "                [--android] [--frames N] [--screenshot FILE] [--demo display|ui]\n");
 }
 
 // The settings of this run, or a message saying why the game must not start.
@@ -133,9 +137,15 @@ int run(const Options& options, const vk::data::DeploymentSettings& settings)
         device.storageDirectory = files.storageDirectory();
         device.cacheDirectory = files.cacheDirectory();
         vk::Tessaroc::Services services;
-        services.createSocialNetwork = [maker = device.manufacturer, graph = settings.socialGraph] {
+        services.createSocialNetwork = [maker = device.manufacturer, graph = settings.socialGraph,
+                                        file = options.social] {
             plat::SocialNetwork::Settings social;
             social.pictureRoot = graph;
+            if (!file.empty()) {
+                // The session the player allowed is kept beside the account file it belongs to.
+                social.dataFile = std::filesystem::absolute(file);
+                social.sessionFile = social.dataFile.string() + ".session";
+            }
             vk::controller::GameManager::snsManager =
                 vk::mobile::controller::SNSManager::createForGame(maker, social);
         };

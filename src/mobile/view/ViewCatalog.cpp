@@ -6,6 +6,8 @@
 #include "mobile/elements/IconFactory.h"
 #include "mobile/elements/IconRenderer.h"
 #include "mobile/utils/TweenBite.h"
+#include "mobile/view/AccountLink.h"
+#include "mobile/view/LandingScene.h"
 #include "mobile/view/PopupView.h"
 
 #include <algorithm>
@@ -24,7 +26,8 @@ template <class T> std::shared_ptr<plat::DisplayObject> make()
 const std::vector<ViewCatalog::View>& ViewCatalog::views()
 {
     static const std::vector<View> built = {
-        // {"DialogPanel", make<DialogPanel>, &DialogPanel::assets},
+        {LandingScene::SCENE_NAME, make<LandingScene>, &LandingScene::assets},
+        {AccountLink::SCENE_NAME, make<AccountLink>, &AccountLink::assets},
     };
     return built;
 }
@@ -39,12 +42,8 @@ const ViewCatalog::View* ViewCatalog::find(const std::string& name)
 std::vector<const utils::AssetManifest*> ViewCatalog::kitManifests()
 {
     return {
-        &PopupView::assets(),
-        &utils::UIConverter::assets(),
-        &utils::UICreator::assets(),
-        &elements::AssetIcon::assets(),
-        &elements::IconRenderer::assets(),
-        &elements::IconFactory::assets(),
+        &PopupView::assets(),           &utils::UIConverter::assets(),     &utils::UICreator::assets(),
+        &elements::AssetIcon::assets(), &elements::IconRenderer::assets(), &elements::IconFactory::assets(),
         &utils::TweenBite::assets(),
     };
 }
