@@ -125,6 +125,7 @@ void AccountLink::show()
     _account = makeInput(INPUT_ACCOUNT, ACCOUNT_Y);
     _secret = makeInput(INPUT_SECRET, SECRET_Y);
     _secret->setDisplayAsPassword(true);
+    _secret->setMaxChars(SECRET_MAX_CHARS);
     const auto& storage = GameManager::storageManager;
     if (const std::optional<controller::StoredAccount> last =
             storage ? storage->getCachedAccount() : std::nullopt) {

@@ -35,6 +35,8 @@ public:
     static constexpr const char* INPUT_SECRET = "inputSecret";
     static constexpr const char* LINK_LABEL = "Login";
     static constexpr int MAX_CHARS = 50;
+    // The local server's secrets are 64 characters: the secret field takes them whole.
+    static constexpr int SECRET_MAX_CHARS = 64;
 
     static const utils::AssetManifest& assets();
 
