@@ -9,6 +9,7 @@
 #include "controller/NetManager.h"
 #include "data/Config.h"
 #include "data/DeploymentSettings.h"
+#include "data/SceneData.h"
 #include "mobile/controller/GameMobile.h"
 #include "mobile/controller/SNSManager.h"
 #include "mobile/controller/StorageManager.h"
@@ -34,6 +35,7 @@
 #include <exception>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -48,6 +50,10 @@ struct Options
     std::string server;
     std::string storage; // the storage folder (the cache below it); empty: the user's
     std::string social;  // the local social network's account file; empty: nobody signed in
+    // A scene (and its action) the game changes to once, when it first reaches the village: a
+    // look at a screen in a real window without playing up to it.
+    std::string openScene;
+    std::optional<std::string> openSceneAction;
     bool android = false;
     std::string error;
 };
@@ -72,6 +78,16 @@ Options parseOptions(int argc, char** argv)
             options.storage = argv[++i];
         } else if (arg == "--social" && hasValue) {
             options.social = argv[++i];
+        } else if (arg == "--open-scene" && hasValue) {
+            const std::string spec = argv[++i];
+            const std::size_t colon = spec.find(':');
+            options.openScene = spec.substr(0, colon);
+            if (colon != std::string::npos) {
+                options.openSceneAction = spec.substr(colon + 1);
+            }
+            if (!vk::data::SceneData::isScene(options.openScene)) {
+                options.error = "not a scene >> " + options.openScene;
+            }
         } else if (arg == "--android") {
             options.android = true;
         } else {
@@ -85,7 +101,8 @@ void usage()
 {
     std::fprintf(stderr,
                  "usage: tessaroc [--settings FILE] [--server URL] [--storage DIR] [--social FILE]\n"
-                 "                [--android] [--frames N] [--screenshot FILE] [--demo display|ui]\n");
+                 "                [--android] [--frames N] [--screenshot FILE] [--demo display|ui]\n"
+                 "                [--open-scene SCENE[:ACTION]]\n");
 }
 
 // The settings of this run, or a message saying why the game must not start.
@@ -105,6 +122,20 @@ vk::data::DeploymentSettings loadSettings(const Options& options, std::string& r
     }
     refusal = settings.problem();
     return settings;
+}
+
+// The --open-scene look: once the game stands in the village for the first time, it changes to
+// the scene asked for.
+void openSceneOnce(const Options& options)
+{
+    static bool done = false;
+    vk::controller::GameManager* hub = vk::controller::GameManager::i();
+    if (done || options.openScene.empty() || !hub ||
+        hub->stateScene() != std::optional<std::string>(vk::data::SceneData::MAIN)) {
+        return;
+    }
+    done = true;
+    plat::runGuarded([&] { hub->changeScene(options.openScene, options.openSceneAction); });
 }
 
 int run(const Options& options, const vk::data::DeploymentSettings& settings)
@@ -209,6 +240,7 @@ int run(const Options& options, const vk::data::DeploymentSettings& settings)
             std::min(MAX_FRAME, static_cast<double>(now - last) / static_cast<double>(frequency));
         last = now;
         clock.advance(seconds);
+        openSceneOnce(options);
         plat::runGuarded([&window] { window.render(); });
         if (!options.screenshot.empty() && frame + 1 == options.frames) {
             window.screenshot(options.screenshot);

@@ -46,14 +46,6 @@ constexpr double INPUT_FONT_SIZE = 30;
 constexpr double LINK_Y = 470;
 constexpr double LINK_LABEL_SIZE = 32;
 
-void playSound(const char* sound)
-{
-    GameManager* hub = GameManager::i();
-    if (hub && CommonAssets::get()) {
-        hub->playSoundEffect(*CommonAssets::get(), sound);
-    }
-}
-
 } // namespace
 
 const utils::AssetManifest& AccountLink::assets()
@@ -168,24 +160,17 @@ void AccountLink::close()
 
 void AccountLink::inputEvent(const plat::TouchEvent& event)
 {
-    for (const plat::Touch& touch : event.touches()) {
-        if (touch.phase != plat::TouchPhase::Ended) {
-            continue;
-        }
-        plat::Button* button = UICreator::isButtonTouch(&touch);
-        if (!button || button->parent() != this ||
-            !button->getBounds(nullptr).contains(touch.globalX, touch.globalY)) {
-            continue;
-        }
-        if (!button->enabled()) {
-            playSound(SOUND_FORBID);
-            return;
-        }
-        playSound(SOUND_SELECT);
-        if (button->name() == BTN_LINK) {
-            onLinkTriggered();
-        }
+    const plat::Button* button = endedOnButton(event);
+    if (!button) {
         return;
+    }
+    if (!button->enabled()) {
+        playSound(SOUND_FORBID);
+        return;
+    }
+    playSound(SOUND_SELECT);
+    if (button->name() == BTN_LINK) {
+        onLinkTriggered();
     }
 }
 

@@ -13,12 +13,13 @@
 #include "mobile/elements/AssetIcon.h"
 #include "mobile/elements/ButtonExtended.h"
 #include "mobile/elements/TextFieldExtended.h"
-#include "mobile/utils/CommonAssets.h"
 #include "mobile/utils/TweenBite.h"
 #include "mobile/utils/UICreator.h"
 #include "platform/core/Event.h"
 #include "platform/display/AssetSet.h"
 #include "platform/display/Image.h"
+#include "platform/display/Rectangle.h"
+#include "platform/display/TextField.h"
 #include "platform/display/TouchEvent.h"
 #include "platform/ui/TextInput.h"
 #include "platform/ui/Utf8.h"
@@ -38,7 +39,6 @@ using controller::Popup;
 using data::Config;
 using data::SceneData;
 using nlohmann::json;
-using utils::CommonAssets;
 using utils::UICreator;
 using vk::utils::Logger;
 
@@ -83,10 +83,11 @@ constexpr double LARGE_LABEL_SIZE = 32;
 constexpr double SOCIAL_ICON_X = 80;
 constexpr double SOCIAL_ICON_Y = 7;
 constexpr int SOCIAL_ICON = 1;
+constexpr double SOCIAL_ICON_SIZE = 56;
 constexpr double TITLE_Y = 330;
 constexpr double TITLE_HEIGHT = 30;
 constexpr double TITLE_SIZE = 28;
-constexpr std::uint32_t TITLE_COLOR = 0xFFE111;
+constexpr std::uint32_t TITLE_COLOR = 0xF2C443;
 constexpr double INPUT_WIDTH = 500;
 constexpr double INPUT_HEIGHT = 50;
 constexpr double INPUT_Y = 380;
@@ -237,9 +238,15 @@ void LandingScene::addLoginButtons()
     auto icon = elements::AssetIcon::create(SOCIAL_ICON);
     icon->setEnableTooltip(false);
     icon->setTouchable(false);
+    // The icon's frame is sized for the icon lists: here it fits the plate, and the label keeps
+    // to the plate beside it.
+    icon->setScale(SOCIAL_ICON_SIZE / icon->width());
     icon->setX(SOCIAL_ICON_X);
     icon->setY(SOCIAL_ICON_Y);
     connect->addChild(icon);
+    const double labelLeft = SOCIAL_ICON_X + SOCIAL_ICON_SIZE;
+    connect->setTextBounds(
+        plat::Rectangle(labelLeft, 0, connect->width() - labelLeft - SOCIAL_ICON_Y * 3, connect->height()));
     playSound(SOUND_START);
 }
 
@@ -249,6 +256,9 @@ void LandingScene::addNameEntry(const std::shared_ptr<plat::AssetSet>& sceneAsse
         std::make_shared<elements::TextFieldExtended>(Config::STAGE_WIDTH, TITLE_HEIGHT, lang(LANG_TITLE),
                                                       Config::FONT_NAME, TITLE_SIZE, TITLE_COLOR, true);
     title->setName(TITLE);
+    title->setAutoScale(true);
+    // Gold over the hills of the backdrop reads with an ink shadow under it.
+    title->setDropShadow(plat::TextField::DropShadow{2.0, 0.785398, 0x2B1A10, 0.9, 0.0});
     title->setY(TITLE_Y);
     title->setTouchable(false);
     addChild(title);
@@ -291,39 +301,21 @@ void LandingScene::addNameEntry(const std::shared_ptr<plat::AssetSet>& sceneAsse
     }
 }
 
-void LandingScene::playSound(const std::string& sound) const
-{
-    GameManager* hub = GameManager::i();
-    if (hub && CommonAssets::get()) {
-        hub->playSoundEffect(*CommonAssets::get(), sound);
-    }
-}
-
 // ---- input ----
 
 void LandingScene::inputEvent(const plat::TouchEvent& event)
 {
-    for (const plat::Touch& touch : event.touches()) {
-        if (touch.phase != plat::TouchPhase::Ended) {
-            continue;
-        }
-        plat::Button* button = UICreator::isButtonTouch(&touch);
-        if (!button || button->parent() != this ||
-            !button->getBounds(nullptr).contains(touch.globalX, touch.globalY)) {
-            continue;
-        }
-        const std::string& name = button->name();
-        if (name == BTN_START) {
-            onStartTriggered();
-        } else if (name == BTN_CONNECT) {
-            onConnectTriggered();
-        } else if (name == BTN_PLAY) {
-            onPlayTriggered();
-        } else if (name == BTN_RANDOM) {
-            playSound(SOUND_SELECT);
-            onRandomTriggered();
-        }
-        return;
+    const plat::Button* button = endedOnButton(event);
+    const std::string name = button ? button->name() : std::string();
+    if (name == BTN_START) {
+        onStartTriggered();
+    } else if (name == BTN_CONNECT) {
+        onConnectTriggered();
+    } else if (name == BTN_PLAY) {
+        onPlayTriggered();
+    } else if (name == BTN_RANDOM) {
+        playSound(SOUND_SELECT);
+        onRandomTriggered();
     }
 }
 

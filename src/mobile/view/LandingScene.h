@@ -87,7 +87,6 @@ private:
     void addNameEntry(const std::shared_ptr<plat::AssetSet>& sceneAssets);
     std::shared_ptr<plat::Button> addButton(const char* name, const char* texture, const std::string& label,
                                             double fontSize);
-    void playSound(const std::string& sound) const;
 
     void onStartTriggered();
     void onConnectTriggered();

@@ -1,5 +1,9 @@
 #include "mobile/view/SceneCore.h"
 
+#include "controller/GameManager.h"
+#include "mobile/utils/CommonAssets.h"
+#include "mobile/utils/UICreator.h"
+#include "platform/display/Button.h"
 #include "platform/display/TouchEvent.h"
 
 namespace vk::mobile::view {
@@ -21,6 +25,29 @@ void SceneCore::enableInput()
 void SceneCore::disableInput()
 {
     removeAllEventListeners();
+}
+
+plat::Button* SceneCore::endedOnButton(const plat::TouchEvent& event) const
+{
+    for (const plat::Touch& touch : event.touches()) {
+        if (touch.phase != plat::TouchPhase::Ended) {
+            continue;
+        }
+        plat::Button* button = utils::UICreator::isButtonTouch(&touch);
+        if (button && button->parent() == this &&
+            button->getBounds(nullptr).contains(touch.globalX, touch.globalY)) {
+            return button;
+        }
+    }
+    return nullptr;
+}
+
+void SceneCore::playSound(const std::string& sound)
+{
+    controller::GameManager* hub = controller::GameManager::i();
+    if (hub && utils::CommonAssets::get()) {
+        hub->playSoundEffect(*utils::CommonAssets::get(), sound);
+    }
 }
 
 } // namespace vk::mobile::view

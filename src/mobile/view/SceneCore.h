@@ -5,9 +5,12 @@
 #include "platform/display/Sprite.h"
 #include "view/ISceneCore.h"
 
+#include <string>
+
 namespace plat {
+class Button;
 class TouchEvent;
-}
+} // namespace plat
 
 namespace vk::mobile::view {
 
@@ -29,6 +32,11 @@ public:
 protected:
     // A touch on the scene while its input is on; the base ignores it.
     virtual void inputEvent(const plat::TouchEvent& /*event*/) {}
+    // The button among the scene's own children that a touch of the event began on and ends on
+    // now (a press, not a drag that slid off it), or null.
+    plat::Button* endedOnButton(const plat::TouchEvent& event) const;
+    // Plays a sound of the common set, as the player's sound setting allows.
+    static void playSound(const std::string& sound);
 };
 
 } // namespace vk::mobile::view
