@@ -99,10 +99,9 @@ Options parseOptions(int argc, char** argv)
 
 void usage()
 {
-    std::fprintf(stderr,
-                 "usage: tessaroc [--settings FILE] [--server URL] [--storage DIR] [--social FILE]\n"
-                 "                [--android] [--frames N] [--screenshot FILE] [--demo display|ui]\n"
-                 "                [--open-scene SCENE[:ACTION]]\n");
+    std::fprintf(stderr, "usage: tessaroc [--settings FILE] [--server URL] [--storage DIR] [--social FILE]\n"
+                         "                [--android] [--frames N] [--screenshot FILE] [--demo display|ui]\n"
+                         "                [--open-scene SCENE[:ACTION]]\n");
 }
 
 // The settings of this run, or a message saying why the game must not start.
@@ -126,9 +125,8 @@ vk::data::DeploymentSettings loadSettings(const Options& options, std::string& r
 
 // The --open-scene look: once the game stands in the village for the first time, it changes to
 // the scene asked for.
-void openSceneOnce(const Options& options)
+void openSceneOnce(const Options& options, bool& done)
 {
-    static bool done = false;
     vk::controller::GameManager* hub = vk::controller::GameManager::i();
     if (done || options.openScene.empty() || !hub ||
         hub->stateScene() != std::optional<std::string>(vk::data::SceneData::MAIN)) {
@@ -228,6 +226,7 @@ int run(const Options& options, const vk::data::DeploymentSettings& settings)
     }
 
     plat::FrameClock& clock = plat::FrameClock::main();
+    bool sceneOpened = false;
     constexpr double MAX_FRAME = 0.25; // a stall (debugger, dragged window) must not jump the clock far
     Uint64 frequency = SDL_GetPerformanceFrequency();
     Uint64 last = SDL_GetPerformanceCounter();
@@ -240,7 +239,7 @@ int run(const Options& options, const vk::data::DeploymentSettings& settings)
             std::min(MAX_FRAME, static_cast<double>(now - last) / static_cast<double>(frequency));
         last = now;
         clock.advance(seconds);
-        openSceneOnce(options);
+        openSceneOnce(options, sceneOpened);
         plat::runGuarded([&window] { window.render(); });
         if (!options.screenshot.empty() && frame + 1 == options.frames) {
             window.screenshot(options.screenshot);
