@@ -12,7 +12,7 @@ namespace vk::mobile::controller {
 
 using plat::SocialDialogResult;
 using plat::SocialNetwork;
-using utils::Logger;
+using vk::utils::Logger;
 
 namespace {
 
