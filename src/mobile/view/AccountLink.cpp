@@ -165,10 +165,10 @@ void AccountLink::inputEvent(const plat::TouchEvent& event)
         return;
     }
     if (!button->enabled()) {
-        playSound(SOUND_FORBID);
+        CommonAssets::playSound(SOUND_FORBID);
         return;
     }
-    playSound(SOUND_SELECT);
+    CommonAssets::playSound(SOUND_SELECT);
     if (button->name() == BTN_LINK) {
         onLinkTriggered();
     }

@@ -13,6 +13,7 @@
 #include "mobile/elements/AssetIcon.h"
 #include "mobile/elements/ButtonExtended.h"
 #include "mobile/elements/TextFieldExtended.h"
+#include "mobile/utils/CommonAssets.h"
 #include "mobile/utils/TweenBite.h"
 #include "mobile/utils/UICreator.h"
 #include "platform/core/Event.h"
@@ -39,6 +40,7 @@ using controller::Popup;
 using data::Config;
 using data::SceneData;
 using nlohmann::json;
+using utils::CommonAssets;
 using utils::UICreator;
 using vk::utils::Logger;
 
@@ -247,7 +249,7 @@ void LandingScene::addLoginButtons()
     const double labelLeft = SOCIAL_ICON_X + SOCIAL_ICON_SIZE;
     connect->setTextBounds(
         plat::Rectangle(labelLeft, 0, connect->width() - labelLeft - SOCIAL_ICON_Y * 3, connect->height()));
-    playSound(SOUND_START);
+    CommonAssets::playSound(SOUND_START);
 }
 
 void LandingScene::addNameEntry(const std::shared_ptr<plat::AssetSet>& sceneAssets)
@@ -314,14 +316,14 @@ void LandingScene::inputEvent(const plat::TouchEvent& event)
     } else if (name == BTN_PLAY) {
         onPlayTriggered();
     } else if (name == BTN_RANDOM) {
-        playSound(SOUND_SELECT);
+        CommonAssets::playSound(SOUND_SELECT);
         onRandomTriggered();
     }
 }
 
 void LandingScene::onStartTriggered()
 {
-    playSound(SOUND_SELECT);
+    CommonAssets::playSound(SOUND_SELECT);
     if (vk::view::IGameStage* root = rootStage()) {
         root->showLoading(lang(LANG_SIGNING_IN));
     }
@@ -335,7 +337,7 @@ void LandingScene::onStartTriggered()
 
 void LandingScene::onConnectTriggered()
 {
-    playSound(SOUND_SELECT);
+    CommonAssets::playSound(SOUND_SELECT);
     disableInput();
     GameManager* hub = GameManager::i();
     const auto& storage = GameManager::storageManager;
@@ -385,7 +387,7 @@ void LandingScene::connectWithToken(const std::optional<std::string>& token)
 
 void LandingScene::onPlayTriggered()
 {
-    playSound(SOUND_SELECT);
+    CommonAssets::playSound(SOUND_SELECT);
     const std::string name = withoutSpaces(_input ? _input->text() : std::string());
     if (name.empty()) {
         Popup::getInstance().message(lang(LANG_EMPTY_NAME));

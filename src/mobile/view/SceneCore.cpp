@@ -1,7 +1,5 @@
 #include "mobile/view/SceneCore.h"
 
-#include "controller/GameManager.h"
-#include "mobile/utils/CommonAssets.h"
 #include "mobile/utils/UICreator.h"
 #include "platform/display/Button.h"
 #include "platform/display/TouchEvent.h"
@@ -40,14 +38,6 @@ plat::Button* SceneCore::endedOnButton(const plat::TouchEvent& event) const
         }
     }
     return nullptr;
-}
-
-void SceneCore::playSound(const std::string& sound)
-{
-    controller::GameManager* hub = controller::GameManager::i();
-    if (hub && utils::CommonAssets::get()) {
-        hub->playSoundEffect(*utils::CommonAssets::get(), sound);
-    }
 }
 
 } // namespace vk::mobile::view

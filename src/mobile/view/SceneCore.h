@@ -5,8 +5,6 @@
 #include "platform/display/Sprite.h"
 #include "view/ISceneCore.h"
 
-#include <string>
-
 namespace plat {
 class Button;
 class TouchEvent;
@@ -35,8 +33,6 @@ protected:
     // The button among the scene's own children that a touch of the event began on and ends on
     // now (a press, not a drag that slid off it), or null.
     plat::Button* endedOnButton(const plat::TouchEvent& event) const;
-    // Plays a sound of the common set, as the player's sound setting allows.
-    static void playSound(const std::string& sound);
 };
 
 } // namespace vk::mobile::view
