@@ -12,7 +12,7 @@ cd "$(dirname "$0")/.."
 if [ -z "${WINDOW_GAME:-}" ]; then
     scripts/install-deps.sh --tools
     cmake --preset release >/dev/null
-    cmake --build --preset release -j "$(nproc)" --target tessaroc tessaroc-server
+    cmake --build --preset release -j "${JOBS:-6}" --target tessaroc tessaroc-server
 fi
 
 source scripts/lib/window.sh
