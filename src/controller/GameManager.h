@@ -180,6 +180,9 @@ public:
         std::function<void()> socialLogout;
         std::function<void(std::function<void(std::optional<std::string>)>)> getAccessToken;
         std::function<int()> requestsSentToday;
+        // The game start's fetch of the social friends who play, when their list is empty (the
+        // social network service maps them through the server client; none when unset).
+        std::function<void()> fetchSocialFriends;
         // Makes the main character's view and calls ready once its idle animation is prepared
         // (ready at once when unset). The hub's own waits for the view's "complete".
         std::function<void(std::function<void()> ready)> initMainChar;

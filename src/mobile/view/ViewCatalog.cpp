@@ -9,10 +9,12 @@
 #include "mobile/utils/TweenBite.h"
 #include "mobile/utils/UIConverter.h"
 #include "mobile/utils/UICreator.h"
+#include "mobile/view/AccountLink.h"
 #include "mobile/view/CutScene.h"
 #include "mobile/view/DialogPanel.h"
 #include "mobile/view/DrawPanel.h"
 #include "mobile/view/KitDemo.h"
+#include "mobile/view/LandingScene.h"
 #include "mobile/view/PanelCore.h"
 #include "mobile/view/PopupView.h"
 #include "mobile/view/PopupsDemo.h"
@@ -42,6 +44,8 @@ template <class Contract, class T> void registerAs(const std::string& qualifiedN
 const std::vector<ViewCatalog::View>& ViewCatalog::views()
 {
     static const std::vector<View> built = {
+        {LandingScene::SCENE_NAME, make<LandingScene>, &LandingScene::assets},
+        {AccountLink::SCENE_NAME, make<AccountLink>, &AccountLink::assets},
         {"DialogPanel", make<DialogPanel>, &DialogPanel::assets},
         {"CharacterView", make<elements::CharacterView>, &elements::CharacterView::assets,
          &registerAs<vk::view::ICharacterView, elements::CharacterView>},
