@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes the packaged movies under assets/swf/: the ten start-up movies (the character actions
 in actionbase/ActionBase.svg, the interface symbols in UIMain.svg, the common part of the
-character pages in InventoryPanel.svg and ProfilePanel.svg, the others empty for now) and
+character pages in InventoryPanel.svg and ProfilePanel.svg, the quest board in QuestPanel.svg, the
+friend list in FriendListPanel.svg, the others empty for now) and
 the part movies of the gear under head/, clothing/ and weapon/.
 
 Usage: make_movies.py [--root repo]            write the movies
@@ -18,6 +19,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
 import movie as mv  # noqa: E402  (puts tools/art on the path)
+import boards  # noqa: E402
 import heads  # noqa: E402
 import pages  # noqa: E402
 import parts  # noqa: E402
@@ -178,6 +180,10 @@ def main():
             pages.inventory_panel(m)
         elif name == "ProfilePanel":
             pages.profile_panel(m)
+        elif name == "QuestPanel":
+            boards.quest_movie(m)
+        elif name == "FriendListPanel":
+            boards.friend_movie(m)
         save(m, name + ".svg")
     save(action_movie(), "actionbase/ActionBase.svg")
     for number in heads.HEADS:
