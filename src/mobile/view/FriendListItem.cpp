@@ -106,6 +106,9 @@ FriendListItem::~FriendListItem() = default;
 
 void FriendListItem::commitData()
 {
+    const std::string type = Json::textField(data(), "type");
+    setName(type == FRIEND ? std::string(FRIEND) + std::to_string(Json::intField(Json::field(data(), "frd"), "id"))
+                           : type);
     if (!_ui) {
         _ui = std::make_shared<utils::UIConverter>(LAYOUT, _owner.bind(std::function<void()>([this] {
                                                        for (const auto& child :
@@ -126,12 +129,12 @@ void FriendListItem::commitData()
 void FriendListItem::refresh()
 {
     const json& row = data();
+    const std::string type = Json::textField(row, "type");
     _icon->removeChildren(0, -1, true);
     _skills->removeChildren(0, -1, true);
     _pal->setText("");
     _title->setText("");
     _caption->setText("");
-    const std::string type = Json::textField(row, "type");
     if (const Action* a = action(type)) {
         _title->setText(lang(a->title));
         _caption->setText(lang(a->caption));

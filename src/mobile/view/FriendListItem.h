@@ -1,7 +1,8 @@
 // One row of the friend list: an action row (add a friend, connect the social account, send a
 // referral, invitations and requests) or a friend (picture or head gear with the level, name,
 // gear attributes and skills, and the pal points the row is worth). The row rebuilds itself from
-// every FriendListRow the list hands it.
+// every FriendListRow the list hands it, and is named by it: its action type, or "Friend" + the
+// friend's id.
 //
 // Symbol "FriendListItem" (the plate, no children read). Code-made children: tfTitle, tfCaption,
 // tfPal, posIcon, posSkill.

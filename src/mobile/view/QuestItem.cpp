@@ -129,6 +129,7 @@ std::string QuestItem::categoryTime(const json& quest, const json& timer, std::i
 void QuestItem::commitData()
 {
     _dataSource = Json::field(data(), "src");
+    setName(ROW_PREFIX + std::to_string(Json::intField(data(), "id")));
     if (!_ui) {
         const json& state = controller::PanelManager::getInstance().data();
         const std::string word = state.is_string() ? state.get<std::string>() : "";

@@ -47,6 +47,8 @@ public:
     static constexpr std::uint32_t ATTEMPT_COLOUR = 0x9DDBEA;
     static constexpr std::uint32_t STAMINA_COLOUR = 0x45EE0D;
     static constexpr const char* STAR = "star";
+    // A row is named after its quest: "quest" + id.
+    static constexpr const char* ROW_PREFIX = "quest";
     static constexpr std::uint32_t STAR_FALLBACK = 0xF2C443;
     static constexpr double ICON_GAP = 5;
 
