@@ -340,3 +340,80 @@ TEST_F(QuestBoardTest, TheGuardianPickerEditsACopyThatOnlyOkWritesBack)
     ASSERT_EQ(set["guardian"].size(), 1u);
     EXPECT_EQ(set["guardian"][0].get<std::string>().rfind(std::to_string(GUARDIAN) + "-", 0), 0u);
 }
+
+TEST_F(QuestBoardTest, TheLessonsBoardShowsItsOneQuestAndLeadsToThePreparation)
+{
+    // Quest 2 done, the training skill learned, a guardian in the bag: the quest lesson "4.0".
+    ASSERT_NO_FATAL_FAILURE(begin(server_tests::withStarter({{"inv", {GUARDIAN}}}), false));
+    changeRecord([](json& record) {
+        record["completed"] = json::array({2});
+        record["inv_skill"].push_back(2100108);
+    });
+    TutorialManager& tutorial = TutorialManager::getInstance();
+    ASSERT_EQ(tutorial.getStep(), std::optional<std::string>(TutorialManager::STEP_4));
+    PanelManager::getInstance().showPanel("QuestPanel");
+    ASSERT_TRUE(pump([&] { return screen->find(BOARD + "/**/quest3/QuestItemList/title"); }, 120));
+    screen->stepSeconds(0.6);
+    EXPECT_EQ(tutorial.stepData(), vk::controller::TutorialSubStep(4.2));
+    EXPECT_EQ(board()->list(), nullptr) << "no scrolling list, one row";
+    EXPECT_EQ(screen->findAll(BOARD + "/**/QuestItemList").size(), 1u);
+    EXPECT_TRUE(screen->find(BOARD + "/**/arrow"));
+    EXPECT_EQ(run->popupText(), lang("t4_5"));
+    ASSERT_TRUE(screen->answer("OK"));
+
+    // Close and the tabs do nothing; the row goes on, straight to the preparation.
+    ASSERT_TRUE(screen->tap(BOARD + "/**/btnClose"));
+    ASSERT_TRUE(screen->tap(BOARD + "/**/btnSpecial"));
+    screen->step(2);
+    EXPECT_TRUE(board());
+    EXPECT_EQ(tutorial.stepData(), vk::controller::TutorialSubStep(4.2));
+    ASSERT_TRUE(screen->tap(BOARD + "/**/quest3"));
+    ASSERT_TRUE(pump([&] { return preparation() != nullptr; }, 120)) << log.text();
+    EXPECT_EQ(QuestManager::getInstance().curQuest(), 3);
+    EXPECT_FALSE(friends()) << "no ally is picked in this lesson";
+
+    // The preparation explains its rows; then every button but Start opens the guardian picker
+    // (the bag holds a guardian and none is equipped).
+    ASSERT_TRUE(pump([&] { return run->popupText() == lang("t4_6"); }, 120));
+    for (const char* text : {"t4_6", "t4_7", "t4_8", "t4_9"}) {
+        ASSERT_EQ(run->popupText(), lang(text));
+        ASSERT_TRUE(screen->answer("OK"));
+        screen->step(2);
+    }
+    EXPECT_EQ(tutorial.stepData(), vk::controller::TutorialSubStep(4.41));
+    EXPECT_EQ(run->popupText(), lang("tg_1"));
+}
+
+TEST_F(QuestBoardTest, TheAllyLessonLeavesOnlyTheListAfterItsTwoMessages)
+{
+    ASSERT_NO_FATAL_FAILURE(begin({}, false, {"Hana"}));
+    changeRecord([](json& record) { record["completed"] = json::array({2, 3}); });
+    TutorialManager& tutorial = TutorialManager::getInstance();
+    ASSERT_EQ(tutorial.getStep(), std::optional<std::string>(TutorialManager::STEP_6));
+    PanelManager::getInstance().showPanel("QuestPanel");
+    ASSERT_TRUE(pump([&] { return screen->find(BOARD + "/**/quest4/QuestItemList/title"); }, 120));
+    screen->stepSeconds(0.6);
+    EXPECT_EQ(tutorial.stepData(), vk::controller::TutorialSubStep(6.2));
+    ASSERT_TRUE(screen->answer("OK"));
+    ASSERT_TRUE(screen->tap(BOARD + "/**/quest4"));
+    EXPECT_EQ(tutorial.stepData(), vk::controller::TutorialSubStep(6.3));
+    ASSERT_TRUE(pump([&] { return friends() && friends()->list(); }, 120)) << log.text();
+
+    // The close button lies under the mask; nothing is taken before the second message goes.
+    screen->stepSeconds(0.4);
+    EXPECT_EQ(run->popupText(), lang("t6_2"));
+    const std::string close = FRIENDS + "/**/btnClose";
+    EXPECT_FALSE(screen->tap(close)) << "the mask is on top of the close button";
+    ASSERT_TRUE(screen->answer("OK"));
+    screen->step(2);
+    EXPECT_EQ(run->popupText(), lang("t6_3"));
+    ASSERT_TRUE(screen->answer("OK"));
+    screen->step(2);
+    plat::ui::List& list = *friends()->list();
+    ASSERT_TRUE(pump([&] { return list.rendererAt(list.length() - 1) != nullptr; }, 60));
+    const std::string ally = FRIENDS + "/**/Friend" + std::to_string(list.itemAt(list.length() - 1)["frd"]["id"].get<int>());
+    ASSERT_TRUE(pump([&] { return screen->find(ally + "/FriendListItem/tfTitle") != nullptr; }, 60));
+    ASSERT_TRUE(screen->tap(ally));
+    ASSERT_TRUE(pump([&] { return preparation() != nullptr; }, 120));
+    EXPECT_EQ(QuestManager::getInstance().getFriends().size(), 1u);
+}
