@@ -85,6 +85,7 @@ class QuestBoardTest : public ScreenRunFixture
 protected:
     testing_support::ClassRegistryScope registry;
     std::unique_ptr<vk::utils::TimeUtil::FixedNow> now;
+    std::vector<testing_support::LocalServer::Player> players;
 
     // others: players who played before this one signs up, whom the server offers as allies.
     void begin(const std::function<void(server::ServerOptions&)>& configure = {}, bool pastTutorial = true,
@@ -94,7 +95,7 @@ protected:
         now = std::make_unique<vk::utils::TimeUtil::FixedNow>(testing_support::LocalServer::START_TIME * 1000);
         server = std::make_unique<testing_support::LocalServer>(configure);
         for (const std::string& name : others) {
-            server->newPlayer(name);
+            players.push_back(server->newPlayer(name));
         }
         run = std::make_unique<testing_support::GameRun>(*server, device);
         ASSERT_TRUE(run->boot()) << log.text();
@@ -416,4 +417,37 @@ TEST_F(QuestBoardTest, TheAllyLessonLeavesOnlyTheListAfterItsTwoMessages)
     ASSERT_TRUE(screen->tap(ally));
     ASSERT_TRUE(pump([&] { return preparation() != nullptr; }, 120));
     EXPECT_EQ(QuestManager::getInstance().getFriends().size(), 1u);
+}
+
+TEST_F(QuestBoardTest, ARecruitWhosePriceRoseBeyondThePalPointsIsNotOfferedAgain)
+{
+    ASSERT_NO_FATAL_FAILURE(begin(server_tests::withStarter({{"pal", 8}}), true, {"Hana", "Ren"}));
+    json hana;
+    for (const json& frd : hub().allFriendData()) {
+        if (frd["name"] == "Hana") {
+            hana = frd;
+        }
+    }
+    ASSERT_TRUE(hana.is_object());
+    hub().friendList() = json::array({hana});
+    // Someone else recruits Hana first: the server's price moves from 7 to 9.
+    server->call(players[1], "arena/helper", {{"fid", hana["id"]}, {"pal", 7}});
+
+    PanelManager::getInstance().showPanel("FriendListPanel", FriendListPanel::MODE_RECRUIT);
+    ASSERT_TRUE(pump([&] { return friends() && friends()->list(); }, 120));
+    const std::string row = FRIENDS + "/**/Friend" + std::to_string(hana["id"].get<int>());
+    ASSERT_TRUE(pump([&] { return friends()->list()->rendererAt(1) && screen->find(row + "/FriendListItem/tfPal"); }, 120));
+    screen->stepSeconds(0.6);
+    EXPECT_EQ(screen->text(row + "/**/tfPal"), "7 " + lang("fh5"));
+    ASSERT_TRUE(screen->tap(row));
+    ASSERT_TRUE(friends()->menuOpen());
+    screen->stepSeconds(0.3);
+    ASSERT_TRUE(screen->tap(FRIENDS + "/**/btnRecruit"));
+    vk::controller::LanguageManager& text = vk::controller::LanguageManager::getInstance();
+    EXPECT_EQ(run->popupText(), text.get("fh27", "Hana", 7));
+    ASSERT_TRUE(screen->answer("Yes"));
+    ASSERT_TRUE(pump([&] { return run->popupText() == text.get("pp3", 8, 9); }, 300)) << run->popupText();
+    EXPECT_EQ(main().helper(), 0);
+    EXPECT_EQ(main().pal(), 8);
+    EXPECT_EQ(storedRecord()["pal"], 8) << "nothing was paid";
 }
