@@ -13,29 +13,26 @@ cmake --preset release >/dev/null
 cmake --build --preset release -j 5 --target tessaroc tessaroc-server
 
 source scripts/lib/window.sh
+# The NEW tags and the time texts blink with the shared pulse: the board never comes to rest, so
+# each shot waits a fixed time instead.
 out=build/shots/road
 
 window_start "$out" --demo road
 wait_log 'ScreenDemo :: open >> board' 60
 sleep 2
-wait_still 10
 shot 01-board-categories
 # The third category row (the village outskirts: quests 2 and 3).
 tap 480 477
 sleep 1.5
-wait_still 10
 shot 02-board-quests
 # Its second quest, the first one of the game: the ally pick opens.
 tap 480 470
 sleep 1.5
-wait_still 10
 shot 03-ally-pick
 # The offered player, under the social account's row.
 tap 480 279
 sleep 1.5
-wait_still 10
 shot 04-preparation
 tap 480 574
 sleep 3
-wait_still 10
 shot 05-quest-started
