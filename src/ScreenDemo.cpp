@@ -2,6 +2,9 @@
 
 #include "controller/GameManager.h"
 #include "controller/NetManager.h"
+#include "controller/PanelManager.h"
+#include "controller/character/CharacterMain.h"
+#include "platform/io/Json.h"
 #include "controller/QuestManager.h"
 #include "mobile/view/DrawPanel.h"
 #include "utils/Logger.h"
@@ -34,7 +37,7 @@ nlohmann::json sampleReward()
 
 bool ScreenDemo::knows(const std::string& screen)
 {
-    return screen == RESULT || screen == CUTSCENE || screen == DRAW;
+    return screen == RESULT || screen == CUTSCENE || screen == DRAW || screen == ROAD;
 }
 
 ScreenDemo::ScreenDemo(std::string screen) : _screen(std::move(screen))
@@ -73,11 +76,47 @@ void ScreenDemo::open()
         hub.changeScene("QuestResult");
     } else if (_screen == CUTSCENE) {
         hub.changeScene("CutScene");
+    } else if (_screen == ROAD) {
+        openRoad();
     } else if (_screen == DRAW) {
         auto panel = std::make_shared<mobile::view::DrawPanel>();
         panel->setAssetId(SAMPLE_PRIZE);
         panel->show();
     }
+}
+
+void ScreenDemo::openRoad()
+{
+    // Past the tutorial on this side only: the board then shows every category of the quests
+    // whose requirements the new guest meets on the server as well.
+    controller::GameManager& hub = *controller::GameManager::i();
+    hub.mainChar->record()["completed"] = nlohmann::json::array({2, 3, 4, 1, 5});
+    controller::NetManager& net = controller::NetManager::getInstance();
+    net.getArenaTop([&net](const nlohmann::json& reply) {
+        int ally = 0;
+        const int self = controller::GameManager::i()->mainChar->id();
+        for (const nlohmann::json& entry : plat::Json::arrayField(reply, "top")) {
+            const int id = plat::Json::intField(entry, "id");
+            if (id != 0 && id != self) {
+                ally = id;
+                break;
+            }
+        }
+        const auto board = [] {
+            utils::Logger::info(SOURCE, "open >> board");
+            controller::PanelManager::getInstance().showPanel("QuestPanel");
+        };
+        if (ally == 0) {
+            board();
+            return;
+        }
+        net.friendSearch(ally, [board](const nlohmann::json& found) {
+            if (found.is_object()) {
+                controller::GameManager::i()->friendData() = nlohmann::json::array({found});
+            }
+            board();
+        });
+    });
 }
 
 } // namespace vk

@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Writes the packaged movies under assets/swf/: the ten start-up movies (the character actions
 in actionbase/ActionBase.svg, the interface symbols in UIMain.svg, InventoryPanel.svg,
-ProfilePanel.svg and PaymentPanel.svg, the others empty for now) and the part movies of the gear
-under head/, clothing/ and weapon/.
+ProfilePanel.svg and PaymentPanel.svg, the quest board in QuestPanel.svg, the friend list in
+FriendListPanel.svg, the others empty for now) and the part movies of the gear under head/,
+clothing/ and weapon/.
 
 Usage: make_movies.py [--root repo]              write the movies
        make_movies.py --mocks folder [--root repo] write them, and what the review sheets put into
@@ -21,6 +22,7 @@ sys.path.insert(0, HERE)
 
 import movie as mv  # noqa: E402  (puts tools/art on the path)
 import bag  # noqa: E402
+import boards  # noqa: E402
 import guardians  # noqa: E402
 import heads  # noqa: E402
 import panel_parts  # noqa: E402
@@ -50,6 +52,8 @@ PAGES = {
     "InventoryPanel": lambda m: (bag.symbols(m), guardians.symbols(m)),
     "ProfilePanel": profile.symbols,
     "PaymentPanel": shop.symbols,
+    "QuestPanel": boards.quest_movie,
+    "FriendListPanel": boards.friend_movie,
 }
 
 

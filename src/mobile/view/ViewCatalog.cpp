@@ -10,14 +10,19 @@
 #include "mobile/utils/UIConverter.h"
 #include "mobile/utils/UICreator.h"
 #include "mobile/view/AccountLink.h"
+#include "mobile/view/BattlePreparation.h"
 #include "mobile/view/CutScene.h"
 #include "mobile/view/DialogPanel.h"
 #include "mobile/view/DrawPanel.h"
+#include "mobile/view/FriendListItem.h"
+#include "mobile/view/FriendListPanel.h"
 #include "mobile/view/KitDemo.h"
 #include "mobile/view/LandingScene.h"
 #include "mobile/view/PanelCore.h"
 #include "mobile/view/PopupView.h"
 #include "mobile/view/PopupsDemo.h"
+#include "mobile/view/QuestItem.h"
+#include "mobile/view/QuestPanel.h"
 #include "mobile/view/QuestResult.h"
 #include "mobile/view/StatusBar.h"
 #include "platform/core/ClassRegistry.h"
@@ -51,6 +56,9 @@ const std::vector<ViewCatalog::View>& ViewCatalog::views()
          &registerAs<vk::view::ICharacterView, elements::CharacterView>},
         {QuestResult::VIEW_NAME, make<QuestResult>, &QuestResult::assets},
         {CutScene::VIEW_NAME, make<CutScene>, &CutScene::assets},
+        {QuestPanel::VIEW_NAME, make<QuestPanel>, &QuestPanel::assets},
+        {FriendListPanel::VIEW_NAME, make<FriendListPanel>, &FriendListPanel::assets},
+        {BattlePreparation::VIEW_NAME, make<BattlePreparation>, &BattlePreparation::assets},
     };
     return built;
 }
@@ -80,6 +88,9 @@ std::vector<const utils::AssetManifest*> ViewCatalog::kitManifests()
         &KitDemo::assets(),
         // Made by its callers (the treasure shop, the free chests), never by name.
         &DrawPanel::assets(),
+        // The rows of the quest board.
+        &QuestItem::assets(),
+        &FriendListItem::assets(),
     };
 }
 
