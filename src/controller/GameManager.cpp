@@ -683,6 +683,11 @@ const json& GameManager::questEvents() const
     return _data->questEvents;
 }
 
+const plat::IntHashMap<json>& GameManager::guardianData() const
+{
+    return _data->guardianData;
+}
+
 bool GameManager::isBattleScene() const
 {
     return _stateScene && *_stateScene == data::SceneData::BATTLE;

@@ -4,6 +4,8 @@
 #pragma once
 
 #include "controller/character/IUnitContext.h"
+#include "data/PaymentData.h"
+#include "platform/core/IntHashMap.h"
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -273,6 +275,13 @@ public:
     const nlohmann::json& skillData() const;
     const nlohmann::json& questData() const;
     const nlohmann::json& questEvents() const;
+    // Every guardian record of the game by id (the gallery and the fusion pages walk it).
+    const plat::IntHashMap<nlohmann::json>& guardianData() const;
+    // The treasure shop's boxes in shop order.
+    static const data::PaymentData::TreasureList& treasureData()
+    {
+        return data::PaymentData::TREASURE_DATA();
+    }
 
     // The battle-unit context.
     bool isBattleScene() const override;
