@@ -123,12 +123,6 @@ SDL_Texture* SdlRenderer::textureFor(const TextureData* data)
     }
     SDL_UpdateTexture(texture, nullptr, data->pixels().data(), data->width() * 4);
     SDL_SetTextureScaleMode(texture, data->smoothing() ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
-    // SDL's GL renderer without shader programs turns texturing off while it uploads but its cache
-    // still says on, so every textured draw after it came out white until some untextured draw
-    // happened to come (a screen of textures only stayed white). An empty untextured triangle
-    // brings the cache and the state together again.
-    static const SDL_Vertex nothing[3] = {};
-    SDL_RenderGeometry(_renderer, nullptr, nothing, 3, nullptr, 0);
     ++_uploadCount;
     _uploads.emplace(data->id(), Upload{const_cast<TextureData*>(data)->weak_from_this(), texture, -1});
     return texture;
