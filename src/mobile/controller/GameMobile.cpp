@@ -13,8 +13,8 @@
 #include "mobile/controller/TrackingManagerMobile.h"
 #include "mobile/view/GameStage.h"
 #include "mobile/view/PlaceholderView.h"
-#include "mobile/view/ViewCatalog.h"
 #include "mobile/view/PopupView.h"
+#include "mobile/view/ViewCatalog.h"
 #include "net/NetMonitor/NetStatusEvent.h"
 #include "platform/core/ClassRegistry.h"
 #include "platform/core/Event.h"
@@ -84,7 +84,11 @@ void GameMobile::registerViews()
         }
         const std::string viewName = name;
         if (const view::ViewCatalog::View* built = view::ViewCatalog::find(viewName)) {
-            registry.add<plat::DisplayObject>(qualified, built->make);
+            if (built->registerClass) {
+                built->registerClass(qualified);
+            } else {
+                registry.add<plat::DisplayObject>(qualified, built->make);
+            }
             continue;
         }
         if (data::SceneData::isScene(viewName)) {

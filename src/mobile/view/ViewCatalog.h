@@ -5,7 +5,8 @@
 // name each list holds is in the packaged files.
 //
 // To add a screen: give it a static assets() list built from the constants it uses, and add a
-// row to views() (or, for a class that is no view, to kitManifests()).
+// row to views() (or, for a class that is no view, to kitManifests()). A view that the game
+// creates through a contract rather than as a display object names its registration too.
 #pragma once
 
 #include "mobile/utils/AssetManifest.h"
@@ -32,6 +33,10 @@ public:
         std::string name;
         std::function<std::shared_ptr<plat::DisplayObject>()> make;
         const utils::AssetManifest& (*assets)();
+        // Registers the class under that qualified name as the contract the game creates it
+        // as (the trap and character views, which the battle units make); unset, it is
+        // registered as a display object made by make.
+        void (*registerClass)(const std::string& qualified) = nullptr;
     };
 
     // The views built so far, in no particular order.

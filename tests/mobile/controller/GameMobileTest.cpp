@@ -24,7 +24,9 @@
 #include "support/RecordingStage.h"
 #include "support/TempDir.h"
 #include "support/TestClock.h"
+#include "view/ICharacterView.h"
 #include "view/IGameStage.h"
+#include "view/ITrapView.h"
 
 #include <nlohmann/json.hpp>
 
@@ -233,8 +235,13 @@ TEST_F(GameMobileTest, ViewsAreCreatedByNameAndOthersAreNot)
 {
     auto& registry = plat::ClassRegistry::instance();
     for (const char* name : GameMobile::VIEW_CLASSES) {
-        EXPECT_TRUE(registry.isA<plat::DisplayObject>(std::string("korvane.vk.mobile.view.") + name)) << name;
+        const std::string qualified = std::string("korvane.vk.mobile.view.") + name;
+        // The battle units make their views through the view contracts.
+        const bool contract =
+            registry.isA<vk::view::ITrapView>(qualified) || registry.isA<vk::view::ICharacterView>(qualified);
+        EXPECT_TRUE(registry.isA<plat::DisplayObject>(qualified) || contract) << name;
     }
+    EXPECT_TRUE(registry.isA<vk::view::ITrapView>("korvane.vk.mobile.view.TrapView"));
     auto scene = registry.create<plat::DisplayObject>("korvane.vk.mobile.view.MainScene");
     ASSERT_TRUE(std::dynamic_pointer_cast<vk::mobile::view::PlaceholderScene>(scene));
     auto panel = registry.create<plat::DisplayObject>("korvane.vk.mobile.view.QuestPanel");
