@@ -6,6 +6,7 @@
 #include "controller/AssetCore.h"
 #include "controller/BattleManager.h"
 #include "controller/EventManager.h"
+#include "controller/GameBattleHost.h"
 #include "controller/GameManager.h"
 #include "controller/PanelManager.h"
 #include "controller/Popup.h"
@@ -195,8 +196,18 @@ plat::Point BattleScene::anchor(int gridX, int gridY)
 
 void BattleScene::show()
 {
-    if (GameManager* hub = GameManager::i(); hub && hub->gameStage) {
+    GameManager* hub = GameManager::i();
+    if (hub && hub->gameStage) {
         hub->gameStage->showLoading(lang(LOADING_TEXT));
+    }
+    if (hub && hub->battleHost) {
+        // The engine's own sounds ("defeat") are the battle scene's.
+        hub->battleHost->hooks.playSound = [](const std::string& name) {
+            GameManager* game = GameManager::i();
+            if (const auto& set = controller::AssetCore::i().sceneAssets(); game && set) {
+                game->playSoundEffect(*set, name);
+            }
+        };
     }
     controller::AssetCore::i().preloadScene(
         SCENE, _owner.bind(std::function<void(const std::shared_ptr<plat::AssetSet>&)>(
