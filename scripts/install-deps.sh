@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Installs every Debian package that building, testing and playing the game need.
 # Skips what is already present; uses sudo when not run as root.
-# Usage: scripts/install-deps.sh [--tools]   (--tools: also what the asset tools in tools/ and the
-# real-window scripts need)
+# Usage: scripts/install-deps.sh [--tools] [--fuzz] [--desktop]
+#   --tools: also what the asset tools in tools/ and the real-window scripts need; --fuzz: the
+#   compiler of the fuzz targets; --desktop: the virtual display that scripts/startup-time.py
+#   runs the game on
 set -euo pipefail
 
 packages=(
@@ -24,9 +26,14 @@ tools_packages=(
     python3 libjpeg-dev sox libsox-fmt-mp3 lame
     xvfb xdotool imagemagick
 )
-if [ "${1:-}" = "--tools" ]; then
-    packages+=("${tools_packages[@]}")
-fi
+for option in "$@"; do
+    case "$option" in
+    --tools) packages+=("${tools_packages[@]}") ;;
+    --fuzz) packages+=(clang python3) ;;
+    --desktop) packages+=(xvfb python3) ;;
+    *) echo "install-deps: unknown option >> $option" >&2; exit 2 ;;
+    esac
+done
 
 missing=()
 for p in "${packages[@]}"; do

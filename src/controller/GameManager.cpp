@@ -34,8 +34,10 @@
 #include "platform/core/IntHashMap.h"
 #include "platform/display/AssetSet.h"
 #include "platform/io/Json.h"
+#include "plugins/AdMobManager.h"
 #include "utils/Logger.h"
 #include "utils/TimeUtil.h"
+#include "view/ICharacterView.h"
 #include "view/IGameStage.h"
 
 #include <nlohmann/json.hpp>
@@ -168,6 +170,7 @@ struct GameManager::Data
 GameManager::GameManager() : _data(std::make_unique<Data>())
 {
     hooks.clearPanels = [] { PanelManager::getInstance().clearPanels(); };
+    hooks.showAds = [] { showAds(); };
     // The services are set by the entry after the hub exists: read them at each call.
     appFriends = []() -> const json* {
         if (!snsManager) {
@@ -203,6 +206,8 @@ GameManager::GameManager() : _data(std::make_unique<Data>())
         }
     };
     hooks.dropMainCharacter = [this] { mainChar.reset(); };
+    hooks.dropCharacterAnimations = [this] { dropMainCharAnimations(); };
+    hooks.initMainChar = [this](std::function<void()> ready) { initMainChar(std::move(ready)); };
     // The unfinished quest of the login resumes on the quest runner with the ally found again.
     hooks.restartQuest = [](int questId, const json& friends) {
         QuestManager& quests = questManager();
@@ -951,6 +956,16 @@ const json& GameManager::settings() const
     return _data->settings;
 }
 
+void GameManager::showAds()
+{
+    Logger::debug(SOURCE, "showAds");
+    plugins::AdMobManager& adverts = plugins::AdMobManager::getInstance();
+    if (adverts.isSupported()) {
+        adverts.showAdBottomCenter();
+        adverts.hideAd();
+    }
+}
+
 void GameManager::init()
 {
     if (hooks.showAds) {
@@ -1091,6 +1106,47 @@ void GameManager::start()
     }
 }
 
+void GameManager::initMainChar(std::function<void()> ready)
+{
+    if (!mainChar) {
+        ready();
+        return;
+    }
+    // A character drawn already prepared its idle loop when its view was made: nothing to wait for.
+    const bool drawn = mainChar->view() != nullptr;
+    try {
+        mainChar->init();
+    } catch (const std::exception& e) {
+        Logger::error(SOURCE, "start :: main character has no view >> %s", e.what());
+        ready();
+        return;
+    }
+    view::ICharacterView* view = mainChar->view();
+    if (drawn || !view) {
+        ready();
+        return;
+    }
+    // The view reports once; a character replaced meanwhile (a new login) no longer starts anything.
+    std::weak_ptr<character::CharacterMain> waiting = mainChar;
+    auto pending = std::make_shared<std::function<void()>>(std::move(ready));
+    view->setEventListener(view::ICharacterView::EVT_COMPLETE, this, [this, waiting, pending] {
+        auto character = waiting.lock();
+        if (!*pending || !character || character != mainChar) {
+            return;
+        }
+        auto go = std::move(*pending);
+        *pending = nullptr;
+        go();
+    });
+}
+
+void GameManager::dropMainCharAnimations()
+{
+    if (mainChar && mainChar->view()) {
+        mainChar->view()->destroyActionList();
+    }
+}
+
 void GameManager::offerQuestResume()
 {
     enableInput();
@@ -1098,13 +1154,12 @@ void GameManager::offerQuestResume()
         getLang("s10"),
         [this] {
             const json quest = mainChar ? mainChar->quest() : json();
-            const int questId = quest.value("id", 0);
+            // Ids are read by value: the server may have stored them as decimal texts.
+            const int questId = Json::intField(quest, "id");
             int fid = 0;
-            if (quest.contains("friends") && quest["friends"].is_array()) {
-                for (const json& entry : quest["friends"]) {
-                    if (entry.is_object() && entry.contains("id") && entry["id"].is_number_integer()) {
-                        fid = entry["id"].get<int>();
-                    }
+            for (const json& entry : Json::arrayField(quest, "friends")) {
+                if (const int id = Json::intField(entry, "id"); id > 0) {
+                    fid = id;
                 }
             }
             auto restart = [this, questId](const json& friends) {

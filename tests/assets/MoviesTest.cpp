@@ -204,6 +204,14 @@ TEST_F(MoviesTest, InterfaceSymbolsHaveTheChildrenTheirScreensUse)
          {"bg", "hpBar", "cpBar", "btnChat", "btnAuto", "btnQuit", "btnOption", "btnHelp"}) {
         expected.emplace_back("VazavUvode.BattleScene", drawn, Drawn);
     }
+    for (const char* page : {"InventoryPanel", "ProfilePanel"}) {
+        expected.emplace_back(page, "posBackground", Place);
+        expected.emplace_back(page, "title", Text);
+        for (const char* button :
+             {"btnHelp", "btnClose", "btnProfile", "btnSkill", "btnGear", "btnItem", "btnGuardian"}) {
+            expected.emplace_back(page, button, Drawn);
+        }
+    }
     for (const char* row : {"1", "2", "3"}) {
         for (const char* place : {"posIcon", "posHead"}) {
             expected.emplace_back("UIMain.Popup.MergeAccount", std::string(place) + row, Place);

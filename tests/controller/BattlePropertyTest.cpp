@@ -2,14 +2,24 @@
 // every one ends with a winner within its frame budget, no unit is left alive at 0 HP and no two
 // units ever stand on one cell. The same battles run on the fake battle screen and, fewer of
 // them, on the real battle scene (its intros, effects, swooshes, cut-ins, flashes and trap views
-// on the null renderer, frame by frame), which must never leave the engine waiting.
+// on the null renderer, frame by frame), with the fake character views and with the game's own:
+// neither may ever leave the engine waiting.
 #include "BattleTestSupport.h"
 
+#include "controller/AssetCore.h"
+#include "controller/EventManager.h"
+#include "controller/GameManager.h"
+#include "data/Config.h"
 #include "data/EnemyData.h"
 #include "data/NPCData.h"
 #include "data/TrapData.h"
+#include "loader/AssetLoader.h"
+#include "mobile/elements/CharacterView.h"
 #include "mobile/view/BattleScene.h"
+#include "platform/core/ClassRegistry.h"
 #include "support/BattleSceneWorld.h"
+#include "support/PackagedMovies.h"
+#include "support/TempDir.h"
 #include "utils/Logger.h"
 #include "utils/NumberUtil.h"
 
@@ -19,12 +29,18 @@
 namespace battle_test {
 namespace {
 
+using vk::controller::AssetCore;
+using vk::controller::GameManager;
+using vk::data::Config;
+using vk::mobile::elements::CharacterView;
 using vk::utils::Logger;
 using vk::utils::NumberUtil;
 
 constexpr int BATTLES = 300;
 // The real scene plays every picture out: fewer battles, each of many more frames.
 constexpr int SCENE_BATTLES = 40;
+// The game's character views play their real animations too.
+constexpr int REAL_VIEW_BATTLES = 20;
 // Armour far above a foe's power makes its hits take 1 HP: some battles are long.
 constexpr int FRAME_BUDGET = 100000;
 
@@ -165,17 +181,16 @@ TEST(BattlePropertyTest, RandomAutoBattlesAllEndCleanly)
     EXPECT_GT(winners[2], 0);
 }
 
-TEST(BattlePropertyTest, RandomAutoBattlesAllEndOnTheRealScene)
+// Plays that many random auto battles (seeds from seedBase) on the world's real scene, frame by
+// frame, and gives how many each side won; every battle must end with a winner within budget.
+std::map<int, int> runOnRealScene(testing_support::BattleSceneWorld& world, int battles, unsigned seedBase)
 {
-    QuietLog quiet;
-    testing_support::BattleSceneWorld world({.checkAssets = false});
     FakeHost& host = world.host();
     BattleManager& battle = BattleManager::i();
     const std::vector<int> skills = partySkills(*world.battle().context);
-
     std::map<int, int> winners;
-    for (int n = 0; n < SCENE_BATTLES; ++n) {
-        std::mt19937 rng(static_cast<unsigned>(104729 * n + 3));
+    for (int n = 0; n < battles; ++n) {
+        std::mt19937 rng(seedBase * static_cast<unsigned>(n) + 3);
         NumberUtil::LockGuard random(
             [&rng] { return std::uniform_real_distribution<double>(0.0, 1.0)(rng); });
         SCOPED_TRACE("battle " + std::to_string(n));
@@ -183,10 +198,10 @@ TEST(BattlePropertyTest, RandomAutoBattlesAllEndOnTheRealScene)
         battle.autoMode = true;
         // The first battle opens the scene; the later ones play its intro again, as a quest's do.
         if (n == 0) {
-            ASSERT_TRUE(world.open());
+            EXPECT_TRUE(world.open());
         } else {
             world.scene().playTransition();
-            ASSERT_TRUE(world.until([&] { return battle.running(); }, 600)) << "the intro starts the battle";
+            EXPECT_TRUE(world.until([&] { return battle.running(); }, 600)) << "the intro starts the battle";
         }
         // The field is checked as each turn is handed over, as the fake screen's menu does.
         std::string broken;
@@ -198,16 +213,67 @@ TEST(BattlePropertyTest, RandomAutoBattlesAllEndOnTheRealScene)
                 broken = brokenField();
             }
         }
-        ASSERT_FALSE(battle.running()) << "no end within " << FRAME_BUDGET << " frames; last hand-over >> "
+        EXPECT_FALSE(battle.running()) << "no end within " << FRAME_BUDGET << " frames; last hand-over >> "
                                        << world.battle().lastHandOver();
-        ASSERT_TRUE(battle.winner == 1 || battle.winner == 2) << battle.winner;
-        ASSERT_EQ(broken, "");
+        EXPECT_TRUE(battle.winner == 1 || battle.winner == 2) << battle.winner;
+        EXPECT_EQ(broken, "");
+        if (battle.running() || testing::Test::HasFailure()) {
+            break;
+        }
         ++winners[battle.winner];
         world.frame();
         host.main.reset();
     }
+    return winners;
+}
+
+TEST(BattlePropertyTest, RandomAutoBattlesAllEndOnTheRealScene)
+{
+    QuietLog quiet;
+    testing_support::BattleSceneWorld world({.checkAssets = false});
+    std::map<int, int> winners = runOnRealScene(world, SCENE_BATTLES, 104729);
     EXPECT_GT(winners[1], 0);
     EXPECT_GT(winners[2], 0);
+}
+
+// The same on the real scene with the game's character views: figures baked and stored, guardian
+// atlases, real action, flicker and death timing, and each skill effect started at its attack's
+// frame by the view.
+TEST(BattlePropertyTest, RandomAutoBattlesWithRealCharacterViewsAllEndOnTheRealScene)
+{
+    QuietLog quiet;
+    testing_support::TempDir storage;
+    const std::string root = std::string(TESSAROC_SOURCE_DIR) + "/";
+    Config::GAME_TYPE = Config::GAME_MOBILE;
+    Config::STATIC_SERVER = root;
+    Config::APP_DIR = root;
+    Config::APP_STORAGE = storage.path().string() + "/";
+    Config::OS = Config::OS_IOS; // guardian atlases from the package
+    GameManager::destroyInstance();
+    {
+        testing_support::BattleSceneWorld world({.checkAssets = false});
+        ASSERT_TRUE(testing_support::loadPackagedMovie("actionbase/ActionBase.svg"));
+        plat::ClassRegistry::instance().remove(BattleHarness::characterViewName());
+        plat::ClassRegistry::instance().add<vk::view::ICharacterView, CharacterView>(
+            BattleHarness::characterViewName());
+        bool loaded = false;
+        AssetCore::i().preloadScene(
+            "BattleScene", [&](const auto&) { loaded = true; }, false);
+        ASSERT_TRUE(world.until([&] { return loaded; }, 600));
+
+        std::map<int, int> winners = runOnRealScene(world, REAL_VIEW_BATTLES, 15485863);
+        int ended = 0;
+        for (const auto& [side, count] : winners) {
+            ended += count;
+        }
+        EXPECT_EQ(ended, REAL_VIEW_BATTLES);
+        BattleManager::resetInstance();
+    }
+    AssetCore::destroyInstance();
+    vk::loader::AssetLoader::reset();
+    vk::controller::EventManager::destroyInstance();
+    GameManager::destroyInstance();
+    Config::OS.clear();
 }
 
 } // namespace

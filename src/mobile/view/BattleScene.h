@@ -110,9 +110,9 @@ public:
     void playStart() override;
     void playTransition() override;
     void preloadEffect(int id) override;
-    void placeTrap(controller::character::Trap& trap, bool animate = false) override;
-    void placeChar(controller::character::CharacterDisplay& unit) override;
-    void moveChar(controller::character::CharacterDisplay& unit, int gridX, int gridY) override;
+    void placeTrap(vk::controller::character::Trap& trap, bool animate = false) override;
+    void placeChar(vk::controller::character::CharacterDisplay& unit) override;
+    void moveChar(vk::controller::character::CharacterDisplay& unit, int gridX, int gridY) override;
     void playCutIn(int sid, std::function<void()> callback) override;
     void playActionEffect(int sid) override;
     bool isPlaying() const override;

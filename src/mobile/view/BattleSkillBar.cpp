@@ -100,7 +100,7 @@ void BattleSkillBar::updateMenu(const std::string& name, int level, int hp, int 
     bar->setAlpha(BAR_ALPHA);
 
     const bool lesson = inFirstLesson();
-    const double step = TutorialManager::getInstance().stepData();
+    const controller::TutorialSubStep step = TutorialManager::getInstance().stepData();
     const bool lessonPick = lesson && (step == LESSON_FIRST_SKILL_STEP || step == LESSON_SECOND_SKILL_STEP);
 
     // The charge is never tested: the model's own behaviour falls back on it.

@@ -4,6 +4,8 @@
 // that shows a launched skill's icon and name for a moment while the bar fades out.
 #pragma once
 
+#include "controller/TutorialSubStep.h"
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -42,8 +44,8 @@ public:
     static constexpr const char* USED_SKILL = "usedSkill";
     static constexpr const char* USED_NAME = "skillName";
     // The first lesson lets only one skill be chosen at these sub-steps.
-    static constexpr double LESSON_FIRST_SKILL_STEP = 1.3;
-    static constexpr double LESSON_SECOND_SKILL_STEP = 1.7;
+    static constexpr controller::TutorialSubStep LESSON_FIRST_SKILL_STEP = 1.3;
+    static constexpr controller::TutorialSubStep LESSON_SECOND_SKILL_STEP = 1.7;
     static constexpr int LESSON_FIRST_SKILL = 2100112;
     static constexpr int LESSON_SECOND_SKILL = 2100101;
 

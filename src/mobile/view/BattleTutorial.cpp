@@ -55,12 +55,12 @@ std::optional<std::string> BattleTutorial::step()
     return TutorialManager::getInstance().getStep();
 }
 
-double BattleTutorial::stepData()
+controller::TutorialSubStep BattleTutorial::stepData()
 {
     return TutorialManager::getInstance().stepData();
 }
 
-void BattleTutorial::setStepData(double value)
+void BattleTutorial::setStepData(controller::TutorialSubStep value)
 {
     TutorialManager::getInstance().setStepData(value);
 }
@@ -78,7 +78,7 @@ bool BattleTutorial::enableInput()
     if (!now) {
         return false;
     }
-    const double data = stepData();
+    const controller::TutorialSubStep data = stepData();
     if (*now == TutorialManager::STEP_1) {
         return firstLesson(data);
     }
@@ -91,7 +91,7 @@ bool BattleTutorial::enableInput()
     return false;
 }
 
-bool BattleTutorial::firstLesson(double data)
+bool BattleTutorial::firstLesson(controller::TutorialSubStep data)
 {
     const std::shared_ptr<plat::Sprite>& grid = _scene.layer(Layer::Grid);
     const std::shared_ptr<plat::Sprite>& menu = _scene.layer(Layer::Menu);
@@ -139,7 +139,7 @@ bool BattleTutorial::firstLesson(double data)
     return false;
 }
 
-bool BattleTutorial::secondLesson(double data)
+bool BattleTutorial::secondLesson(controller::TutorialSubStep data)
 {
     const std::shared_ptr<plat::Sprite>& chars = _scene.layer(Layer::Char);
     if (data == 4.51) {
@@ -173,7 +173,7 @@ bool BattleTutorial::secondLesson(double data)
     return false;
 }
 
-bool BattleTutorial::trapLesson(double data)
+bool BattleTutorial::trapLesson(controller::TutorialSubStep data)
 {
     BattleManager& battle = BattleManager::i();
     if (data == 8.1) {
@@ -212,7 +212,7 @@ bool BattleTutorial::gate(plat::DisplayObject* target)
     if (!now) {
         return false;
     }
-    const double data = stepData();
+    const controller::TutorialSubStep data = stepData();
     if (*now == TutorialManager::STEP_1) {
         return gateFirstLesson(data, target);
     }
@@ -225,7 +225,7 @@ bool BattleTutorial::gate(plat::DisplayObject* target)
     return false;
 }
 
-bool BattleTutorial::gateFirstLesson(double data, plat::DisplayObject* target)
+bool BattleTutorial::gateFirstLesson(controller::TutorialSubStep data, plat::DisplayObject* target)
 {
     BattleManager& battle = BattleManager::i();
     BattleFieldGrid* cell = cellOf(target);
@@ -247,7 +247,7 @@ bool BattleTutorial::gateFirstLesson(double data, plat::DisplayObject* target)
             BattleScene::playCommonSound("forbid");
             return true;
         }
-        setStepData(data == 1.3 ? 1.4 : 1.9);
+        setStepData(data == 1.3 ? controller::TutorialSubStep(1.4) : controller::TutorialSubStep(1.9));
         BattleScene::playCommonSound("select");
         battle.selectSkill(icon->id());
         removeArrows(_scene.layer(Layer::Menu));
@@ -280,7 +280,7 @@ bool BattleTutorial::gateFirstLesson(double data, plat::DisplayObject* target)
     return true;
 }
 
-bool BattleTutorial::gateSecondLesson(double data, plat::DisplayObject* target)
+bool BattleTutorial::gateSecondLesson(controller::TutorialSubStep data, plat::DisplayObject* target)
 {
     if (data >= 4.55) {
         return false;
@@ -308,7 +308,7 @@ bool BattleTutorial::gateSecondLesson(double data, plat::DisplayObject* target)
     return true;
 }
 
-bool BattleTutorial::gateTrapLesson(double data, plat::DisplayObject* target)
+bool BattleTutorial::gateTrapLesson(controller::TutorialSubStep data, plat::DisplayObject* target)
 {
     const bool trapStep = data == 8.12;
     const bool orbStep = data == 8.15;
@@ -322,7 +322,7 @@ bool BattleTutorial::gateTrapLesson(double data, plat::DisplayObject* target)
         BattleScene::playCommonSound("forbid");
         return true;
     }
-    setStepData(trapStep ? 8.13 : 8.16);
+    setStepData(trapStep ? controller::TutorialSubStep(8.13) : controller::TutorialSubStep(8.16));
     removeArrows(_scene.layer(trapStep ? Layer::Trap : Layer::Grid));
     BattleManager::i().clickGrid(x, y);
     return true;

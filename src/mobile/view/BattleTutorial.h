@@ -4,6 +4,7 @@
 // refuse every other with "forbid". The sub-step only moves forward, in the order of the lesson.
 #pragma once
 
+#include "controller/TutorialSubStep.h"
 #include "platform/core/OwnerToken.h"
 
 #include <functional>
@@ -62,15 +63,15 @@ private:
     plat::Owner _owner;
 
     static std::optional<std::string> step();
-    static double stepData();
-    static void setStepData(double value);
+    static controller::TutorialSubStep stepData();
+    static void setStepData(controller::TutorialSubStep value);
 
-    bool firstLesson(double data);
-    bool secondLesson(double data);
-    bool trapLesson(double data);
-    bool gateFirstLesson(double data, plat::DisplayObject* target);
-    bool gateSecondLesson(double data, plat::DisplayObject* target);
-    bool gateTrapLesson(double data, plat::DisplayObject* target);
+    bool firstLesson(controller::TutorialSubStep data);
+    bool secondLesson(controller::TutorialSubStep data);
+    bool trapLesson(controller::TutorialSubStep data);
+    bool gateFirstLesson(controller::TutorialSubStep data, plat::DisplayObject* target);
+    bool gateSecondLesson(controller::TutorialSubStep data, plat::DisplayObject* target);
+    bool gateTrapLesson(controller::TutorialSubStep data, plat::DisplayObject* target);
 
     // The messages, one after another at y 150 (or where the popup puts them), then then().
     void say(const std::vector<std::string>& keys, bool high, std::function<void()> then);

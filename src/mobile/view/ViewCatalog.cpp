@@ -1,17 +1,29 @@
 #include "mobile/view/ViewCatalog.h"
 
+#include "controller/Popup.h"
 #include "mobile/elements/AssetIcon.h"
 #include "mobile/elements/BattleEffectAssets.h"
 #include "mobile/elements/BattleFieldGrid.h"
+#include "mobile/elements/CharacterView.h"
 #include "mobile/elements/IconFactory.h"
 #include "mobile/elements/IconRenderer.h"
+#include "mobile/elements/TargetIcon.h"
 #include "mobile/utils/TweenBite.h"
 #include "mobile/utils/UIConverter.h"
 #include "mobile/utils/UICreator.h"
 #include "mobile/view/BattleScene.h"
+#include "mobile/view/CutScene.h"
+#include "mobile/view/DialogPanel.h"
+#include "mobile/view/DrawPanel.h"
+#include "mobile/view/KitDemo.h"
+#include "mobile/view/PanelCore.h"
 #include "mobile/view/PopupView.h"
+#include "mobile/view/PopupsDemo.h"
+#include "mobile/view/QuestResult.h"
+#include "mobile/view/StatusBar.h"
 #include "mobile/view/TrapView.h"
 #include "platform/core/ClassRegistry.h"
+#include "view/ICharacterView.h"
 #include "view/ITrapView.h"
 
 #include <algorithm>
@@ -25,10 +37,9 @@ template <class T> std::shared_ptr<plat::DisplayObject> make()
     return std::static_pointer_cast<plat::DisplayObject>(std::make_shared<T>());
 }
 
-// A view the battle units create by name through their view contract.
-template <class Contract, class T> void registerAs(const std::string& qualified)
+template <class Contract, class T> void registerAs(const std::string& qualifiedName)
 {
-    plat::ClassRegistry::instance().add<Contract, T>(qualified);
+    plat::ClassRegistry::instance().add<Contract, T>(qualifiedName);
 }
 
 } // namespace
@@ -38,6 +49,11 @@ const std::vector<ViewCatalog::View>& ViewCatalog::views()
     static const std::vector<View> built = {
         {"BattleScene", make<BattleScene>, &BattleScene::assets},
         {"TrapView", make<TrapView>, &TrapView::assets, &registerAs<vk::view::ITrapView, TrapView>},
+        {"DialogPanel", make<DialogPanel>, &DialogPanel::assets},
+        {"CharacterView", make<elements::CharacterView>, &elements::CharacterView::assets,
+         &registerAs<vk::view::ICharacterView, elements::CharacterView>},
+        {QuestResult::VIEW_NAME, make<QuestResult>, &QuestResult::assets},
+        {CutScene::VIEW_NAME, make<CutScene>, &CutScene::assets},
     };
     return built;
 }
@@ -52,15 +68,23 @@ const ViewCatalog::View* ViewCatalog::find(const std::string& name)
 std::vector<const utils::AssetManifest*> ViewCatalog::kitManifests()
 {
     return {
+        &controller::Popup::assets(),
         &PopupView::assets(),
+        &PopupsDemo::assets(),
         &utils::UIConverter::assets(),
         &utils::UICreator::assets(),
         &elements::AssetIcon::assets(),
         &elements::IconRenderer::assets(),
         &elements::IconFactory::assets(),
+        &elements::TargetIcon::assets(),
         &utils::TweenBite::assets(),
         &elements::BattleEffectAssets::assets(),
         &elements::BattleFieldGrid::assets(),
+        &PanelCore::assets(),
+        &StatusBar::assets(),
+        &KitDemo::assets(),
+        // Made by its callers (the treasure shop, the free chests), never by name.
+        &DrawPanel::assets(),
     };
 }
 

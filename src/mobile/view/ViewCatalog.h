@@ -33,10 +33,9 @@ public:
         std::string name;
         std::function<std::shared_ptr<plat::DisplayObject>()> make;
         const utils::AssetManifest& (*assets)();
-        // Registers the class under that qualified name as the contract the game creates it
-        // as (the trap and character views, which the battle units make); unset, it is
-        // registered as a display object made by make.
-        void (*registerClass)(const std::string& qualified) = nullptr;
+        // How the start-up registers a class that the game makes through a contract (a unit
+        // makes its character view as an ICharacterView); null: as a display object, by make.
+        void (*registerAs)(const std::string& qualifiedName) = nullptr;
     };
 
     // The views built so far, in no particular order.

@@ -65,6 +65,8 @@ public:
     // Decodes PNG or JPEG, chosen by the file signature; throws ImageCodecError.
     static RgbaImage decode(std::span<const std::uint8_t> bytes);
     static RgbaImage decodePng(std::span<const std::uint8_t> bytes);
+    // Only the JPEG decoder sees the bytes, and only once their frame header gives a size within
+    // MAX_DIMENSION.
     static RgbaImage decodeJpeg(std::span<const std::uint8_t> bytes);
 
     // Encodes RGBA8 pixels (with their transparency) as PNG; throws ImageCodecError.

@@ -134,7 +134,7 @@ protected:
     std::string cost(int id) { return std::to_string(world.battle().context->records[id]["cp"].get<int>()); }
 
     // Puts the tutorial on a step at a sub-step.
-    static void lesson(const std::string& step, double subStep)
+    static void lesson(const std::string& step, vk::controller::TutorialSubStep subStep)
     {
         using vk::controller::TutorialManager;
         TutorialManager& tutorial = TutorialManager::getInstance();

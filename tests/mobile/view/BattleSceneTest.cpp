@@ -289,7 +289,7 @@ TEST_F(BattleSceneTest, TheFirstLessonTakesOnlyTheTapItAsksForAndRefusesTheRest)
     auto foe = enemy(5, 3, 10067, 1, inert());
     ASSERT_TRUE(world.open()) << logs.text();
     ASSERT_TRUE(world.until([&] { return popupText() == text("T_M1"); }, 900)) << logs.text();
-    EXPECT_DOUBLE_EQ(TutorialManager::getInstance().stepData(), 1.1);
+    EXPECT_EQ(TutorialManager::getInstance().stepData(), vk::controller::TutorialSubStep(1.1));
     ASSERT_TRUE(world.screen().answer("OK"));
     ASSERT_TRUE(world.awaitPlayer()) << logs.text();
 
@@ -303,7 +303,7 @@ TEST_F(BattleSceneTest, TheFirstLessonTakesOnlyTheTapItAsksForAndRefusesTheRest)
     EXPECT_TRUE(battle().running());
 
     ASSERT_TRUE(world.screen().tap(*scene().cell(4, 3)));
-    EXPECT_DOUBLE_EQ(TutorialManager::getInstance().stepData(), 1.2);
+    EXPECT_EQ(TutorialManager::getInstance().stepData(), vk::controller::TutorialSubStep(1.2));
     ASSERT_TRUE(world.until([&] { return popupText() == text("t3_2"); }, 600)) << logs.text();
     EXPECT_EQ(hero->gridX, 4);
     ASSERT_TRUE(world.screen().answer("OK"));
@@ -316,10 +316,10 @@ TEST_F(BattleSceneTest, TheFirstLessonTakesOnlyTheTapItAsksForAndRefusesTheRest)
     world.screen().clearSounds();
     ASSERT_TRUE(tapIcon(2100101));
     EXPECT_TRUE(world.screen().sounds().empty());
-    EXPECT_DOUBLE_EQ(TutorialManager::getInstance().stepData(), 1.3);
+    EXPECT_EQ(TutorialManager::getInstance().stepData(), vk::controller::TutorialSubStep(1.3));
     ASSERT_TRUE(tapIcon(2100112));
     EXPECT_EQ(world.screen().sounds(), std::vector<std::string>{"select"});
-    EXPECT_DOUBLE_EQ(TutorialManager::getInstance().stepData(), 1.4);
+    EXPECT_EQ(TutorialManager::getInstance().stepData(), vk::controller::TutorialSubStep(1.4));
     for (const char* key : {"t3_4", "t3_5", "t3_6"}) {
         ASSERT_TRUE(world.until([&] { return popupText() == text(key); }, 120)) << key;
         ASSERT_TRUE(world.screen().answer("OK"));
@@ -330,7 +330,7 @@ TEST_F(BattleSceneTest, TheFirstLessonTakesOnlyTheTapItAsksForAndRefusesTheRest)
     ASSERT_TRUE(world.screen().tap(*scene().cell(5, 0)));
     EXPECT_EQ(world.screen().sounds(), std::vector<std::string>{"forbid"});
     ASSERT_TRUE(world.screen().tap(*scene().cell(foe->gridX, foe->gridY)));
-    EXPECT_DOUBLE_EQ(TutorialManager::getInstance().stepData(), 1.7);
+    EXPECT_EQ(TutorialManager::getInstance().stepData(), vk::controller::TutorialSubStep(1.7));
     ASSERT_TRUE(world.until([&] { return popupText() == text("t3_7"); }, 120));
     ASSERT_TRUE(world.screen().answer("OK"));
     ASSERT_TRUE(world.until([&] { return viewOf(*foe).hits > 0; }, 600)) << "the attack lands once answered";

@@ -1,9 +1,13 @@
 #include "mobile/view/PopupView.h"
 
+#include "controller/GameManager.h"
 #include "controller/LanguageManager.h"
 #include "controller/Popup.h"
+#include "controller/character/CharacterMain.h"
 #include "mobile/view/GameStage.h"
 #include "platform/display/MovieClip.h"
+#include "platform/display/TextField.h"
+#include "plugins/AdMobManager.h"
 #include "support/LogCapture.h"
 #include "support/ScreenHarness.h"
 
@@ -186,6 +190,95 @@ TEST_F(PopupViewTest, AnEmptyMessageShowsNothing)
     popup.message(std::vector<std::string>{}, note("never"));
     EXPECT_EQ(view->numChildren(), 0);
     EXPECT_EQ(log.count("showMessage :: msg is empty"), 2u) << log.text();
+}
+
+} // namespace
+
+namespace {
+
+class AdvertCountdownTest : public PopupViewTest
+{
+protected:
+    void enableAdverts(bool on)
+    {
+        vk::plugins::AdMobManager::settings() = {};
+        vk::plugins::AdMobManager::settings().service.enabled = on;
+        vk::plugins::AdMobManager::resetInstance();
+    }
+    void signIn(int level)
+    {
+        json record = {{"id", 100001005}, {"level", level}};
+        vk::controller::GameManager::i()->mainChar =
+            std::make_shared<vk::controller::character::CharacterMain>(
+                100001005, std::make_shared<json>(std::move(record)));
+    }
+    void TearDown() override
+    {
+        vk::controller::GameManager::i()->mainChar.reset();
+        vk::plugins::AdMobManager::resetInstance();
+        vk::plugins::AdMobManager::settings() = {};
+        PopupViewTest::TearDown();
+    }
+    plat::AdvertService& service() { return vk::plugins::AdMobManager::getInstance().service(); }
+};
+
+TEST_F(AdvertCountdownTest, TheCountdownRunsFromFifteenToZeroOnTheInfoLayerThenHidesTheBanner)
+{
+    enableAdverts(true);
+    vk::plugins::AdMobManager::getInstance().showAdBottomCenter();
+    signIn(3);
+    popup.refreshAds();
+    ASSERT_NE(popup.adsLine(), nullptr);
+    EXPECT_EQ(popup.adsLine()->parent(), screen.gameStage().layer("InfoLayer").get());
+    EXPECT_EQ(screen.text("InfoLayer/adsCountdown"),
+              "Please visit our sponsor to support us! Closing in 15s.");
+    EXPECT_FALSE(screen.isTouchable("InfoLayer/adsCountdown"));
+    EXPECT_DOUBLE_EQ(popup.adsLine()->x(), 130);
+    EXPECT_DOUBLE_EQ(popup.adsLine()->y(), 510);
+    EXPECT_TRUE(service().visible());
+    EXPECT_EQ(service().refreshCount(), 1);
+
+    popup.message("A popup over it", nullptr);
+    for (int left = 14; left >= 1; --left) {
+        screen.stepSeconds(1.0);
+        EXPECT_EQ(screen.text("InfoLayer/adsCountdown"), vk::controller::Popup::adsCountdownText(left));
+    }
+    ASSERT_TRUE(screen.answer("OK")) << "the countdown blocks nothing";
+    screen.stepSeconds(1.0); // 15 s
+    EXPECT_EQ(screen.find("InfoLayer/adsCountdown"), nullptr);
+    EXPECT_EQ(popup.adsLine(), nullptr);
+    EXPECT_FALSE(service().visible());
+}
+
+TEST_F(AdvertCountdownTest, NoCountdownBelowLevelThreeOrWithoutAdverts)
+{
+    enableAdverts(true);
+    signIn(2);
+    popup.refreshAds();
+    EXPECT_EQ(popup.adsLine(), nullptr);
+    EXPECT_EQ(log.count("refreshAds halted :: character level is below 3."), 1u);
+    EXPECT_EQ(service().refreshCount(), 0);
+
+    enableAdverts(false);
+    signIn(3);
+    popup.refreshAds();
+    EXPECT_EQ(popup.adsLine(), nullptr);
+    EXPECT_EQ(screen.find("InfoLayer/adsCountdown"), nullptr);
+}
+
+TEST_F(AdvertCountdownTest, ASecondCallStartsTheCountdownAfresh)
+{
+    enableAdverts(true);
+    signIn(5);
+    popup.refreshAds();
+    screen.stepSeconds(10.0);
+    popup.refreshAds();
+    EXPECT_EQ(screen.findAll("InfoLayer/adsCountdown").size(), 1u);
+    EXPECT_EQ(screen.text("InfoLayer/adsCountdown"), vk::controller::Popup::adsCountdownText(15));
+    screen.stepSeconds(14.0);
+    EXPECT_NE(popup.adsLine(), nullptr);
+    screen.stepSeconds(1.0);
+    EXPECT_EQ(popup.adsLine(), nullptr);
 }
 
 } // namespace
