@@ -3,6 +3,7 @@
 #include "controller/GameManager.h"
 #include "controller/NetManager.h"
 #include "controller/QuestManager.h"
+#include "controller/TutorialManager.h"
 #include "mobile/view/DrawPanel.h"
 #include "utils/Logger.h"
 
@@ -85,6 +86,11 @@ void ScreenDemo::open()
             return;
         }
         quests.selectFriend(nlohmann::json::array());
+        // As the village does for a new player: the battle lesson from its start.
+        controller::TutorialManager& tutorial = controller::TutorialManager::getInstance();
+        if (tutorial.getStep() == controller::TutorialManager::STEP_1) {
+            tutorial.setStepData(1);
+        }
         quests.startQuest();
     }
 }
