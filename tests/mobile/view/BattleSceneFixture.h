@@ -4,6 +4,7 @@
 #pragma once
 
 #include "support/BattleSceneWorld.h"
+#include "support/LessonCharacter.h"
 #include "support/LogCapture.h"
 
 #include "controller/ArenaManager.h"
@@ -48,29 +49,7 @@ constexpr int COSTLY_SKILL = 2199001;
 constexpr int NEAR_SKILL = 2199002;
 constexpr int SLOW_SKILL = 2199003;
 
-// A signed-in character whose completed and running quests put the tutorial on a step.
-class LessonCharacter : public vk::controller::TutorialManager::Source
-{
-public:
-    LessonCharacter(std::vector<int> completed, int running)
-        : _completed(std::move(completed)), _running(running)
-    {
-    }
-    bool signedIn() const override { return true; }
-    std::vector<int> completedQuests() const override { return _completed; }
-    bool learnedSkill(int) const override { return false; }
-    int countItem(int) const override { return 0; }
-    int guardiansInBag() const override { return 0; }
-    int equippedGuardians() const override { return 0; }
-    std::string name() const override { return "Renka"; }
-    int gold() const override { return 0; }
-    int jade() const override { return 0; }
-    int runningQuest() const override { return _running; }
-
-private:
-    std::vector<int> _completed;
-    int _running;
-};
+using testing_support::LessonCharacter;
 
 class BattleSceneTest : public ::testing::Test
 {
