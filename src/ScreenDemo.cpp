@@ -6,6 +6,7 @@
 #include "controller/character/CharacterMain.h"
 #include "platform/io/Json.h"
 #include "controller/QuestManager.h"
+#include "controller/TutorialManager.h"
 #include "mobile/view/DrawPanel.h"
 #include "utils/Logger.h"
 
@@ -37,7 +38,7 @@ nlohmann::json sampleReward()
 
 bool ScreenDemo::knows(const std::string& screen)
 {
-    return screen == RESULT || screen == CUTSCENE || screen == DRAW || screen == ROAD;
+    return screen == RESULT || screen == CUTSCENE || screen == DRAW || screen == ROAD || screen == BATTLE;
 }
 
 ScreenDemo::ScreenDemo(std::string screen) : _screen(std::move(screen))
@@ -82,6 +83,20 @@ void ScreenDemo::open()
         auto panel = std::make_shared<mobile::view::DrawPanel>();
         panel->setAssetId(SAMPLE_PRIZE);
         panel->show();
+    } else if (_screen == BATTLE) {
+        // As the quest board would: the quest, no friends along, then the server's start.
+        controller::QuestManager& quests = controller::QuestManager::getInstance();
+        if (!quests.selectQuest(SAMPLE_QUEST)) {
+            utils::Logger::error(SOURCE, "open :: the first quest cannot be selected >> %s", SAMPLE_QUEST);
+            return;
+        }
+        quests.selectFriend(nlohmann::json::array());
+        // As the village does for a new player: the battle lesson from its start.
+        controller::TutorialManager& tutorial = controller::TutorialManager::getInstance();
+        if (tutorial.getStep() == controller::TutorialManager::STEP_1) {
+            tutorial.setStepData(1);
+        }
+        quests.startQuest();
     }
 }
 

@@ -106,7 +106,7 @@ void usage()
 {
     std::fprintf(stderr, "usage: tessaroc [--settings FILE] [--server URL] [--storage DIR] [--social FILE]\n"
                          "                [--android] [--frames N] [--screenshot FILE]\n"
-                         "                [--demo display|ui|popups|kit|result|cutscene|draw]\n"
+                         "                [--demo display|ui|popups|kit|result|cutscene|draw|road|battle]\n"
                          "                [--open-scene SCENE[:ACTION]]\n");
 }
 

@@ -245,6 +245,16 @@ TEST_F(MoviesTest, InterfaceSymbolsHaveTheChildrenTheirScreensUse)
         {"UIMain.Popup.MergeAccount", "btnCancel", Drawn},
         {"UIMain.Popup.MergeAccount", "btnHelp", Drawn},
     };
+    for (const char* place : {"posBackground", "posHead"}) {
+        expected.emplace_back("VazavUvode.BattleScene", place, Place);
+    }
+    for (const char* text : {"charname", "level", "hp", "cp"}) {
+        expected.emplace_back("VazavUvode.BattleScene", text, Text);
+    }
+    for (const char* drawn :
+         {"bg", "hpBar", "cpBar", "btnChat", "btnAuto", "btnQuit", "btnOption", "btnHelp"}) {
+        expected.emplace_back("VazavUvode.BattleScene", drawn, Drawn);
+    }
     for (const char* row : {"1", "2", "3"}) {
         for (const char* place : {"posIcon", "posHead"}) {
             expected.emplace_back("UIMain.Popup.MergeAccount", std::string(place) + row, Place);

@@ -22,6 +22,7 @@ sys.path.insert(0, HERE)
 
 import movie as mv  # noqa: E402  (puts tools/art on the path)
 import bag  # noqa: E402
+import battle_ui  # noqa: E402
 import boards  # noqa: E402
 import guardians  # noqa: E402
 import heads  # noqa: E402
@@ -37,7 +38,8 @@ from svg import fmt, rect  # noqa: E402
 # The start-up movies by file, with what each holds.
 STARTUP = {
     "Village": "Village screen symbols.",
-    "UIMain": "Interface symbols shared by every screen: the status bar, the popups and the target marker.",
+    "UIMain": "Interface symbols shared by every screen: the status bar, the popups, the target marker and "
+              "the battle screen.",
     "InventoryPanel": "Symbols of the bag pages, the tama workshop and the guardians.",
     "ProfilePanel": "Symbols of the profile viewer.",
     "ShopPanel": "Shop screen symbols.",
@@ -194,6 +196,9 @@ def main():
             ui.status_bar(m)
             ui.merge_account(m)
             ui.target_icon(m)
+            # Last in the file: it hands back the definition ids it took, so the files written
+            # after this one are not renumbered.
+            battle_ui.battle_scene(m)
         save(m, name + ".svg")
     save(action_movie(), "actionbase/ActionBase.svg")
     for number in heads.HEADS:

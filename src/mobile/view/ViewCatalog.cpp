@@ -2,6 +2,8 @@
 
 #include "controller/Popup.h"
 #include "mobile/elements/AssetIcon.h"
+#include "mobile/elements/BattleEffectAssets.h"
+#include "mobile/elements/BattleFieldGrid.h"
 #include "mobile/elements/CharacterView.h"
 #include "mobile/elements/IconFactory.h"
 #include "mobile/elements/IconRenderer.h"
@@ -11,6 +13,7 @@
 #include "mobile/utils/UICreator.h"
 #include "mobile/view/AccountLink.h"
 #include "mobile/view/BattlePreparation.h"
+#include "mobile/view/BattleScene.h"
 #include "mobile/view/CutScene.h"
 #include "mobile/view/DialogPanel.h"
 #include "mobile/view/DrawPanel.h"
@@ -25,8 +28,10 @@
 #include "mobile/view/QuestPanel.h"
 #include "mobile/view/QuestResult.h"
 #include "mobile/view/StatusBar.h"
+#include "mobile/view/TrapView.h"
 #include "platform/core/ClassRegistry.h"
 #include "view/ICharacterView.h"
+#include "view/ITrapView.h"
 
 #include <algorithm>
 
@@ -51,6 +56,8 @@ const std::vector<ViewCatalog::View>& ViewCatalog::views()
     static const std::vector<View> built = {
         {LandingScene::SCENE_NAME, make<LandingScene>, &LandingScene::assets},
         {AccountLink::SCENE_NAME, make<AccountLink>, &AccountLink::assets},
+        {"BattleScene", make<BattleScene>, &BattleScene::assets},
+        {"TrapView", make<TrapView>, &TrapView::assets, &registerAs<vk::view::ITrapView, TrapView>},
         {"DialogPanel", make<DialogPanel>, &DialogPanel::assets},
         {"CharacterView", make<elements::CharacterView>, &elements::CharacterView::assets,
          &registerAs<vk::view::ICharacterView, elements::CharacterView>},
@@ -83,6 +90,8 @@ std::vector<const utils::AssetManifest*> ViewCatalog::kitManifests()
         &elements::IconFactory::assets(),
         &elements::TargetIcon::assets(),
         &utils::TweenBite::assets(),
+        &elements::BattleEffectAssets::assets(),
+        &elements::BattleFieldGrid::assets(),
         &PanelCore::assets(),
         &StatusBar::assets(),
         &KitDemo::assets(),

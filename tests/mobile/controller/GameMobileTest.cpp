@@ -28,6 +28,7 @@
 #include "support/TestClock.h"
 #include "view/ICharacterView.h"
 #include "view/IGameStage.h"
+#include "view/ITrapView.h"
 
 #include <nlohmann/json.hpp>
 
@@ -246,7 +247,8 @@ TEST_F(GameMobileTest, ViewsAreCreatedByNameAndOthersAreNot)
         }
         EXPECT_TRUE(registry.isA<plat::DisplayObject>(std::string("korvane.vk.mobile.view.") + name)) << name;
     }
-    // A unit makes its body as the view contract.
+    // A unit makes its body and a trap its picture as the view contracts.
+    EXPECT_TRUE(registry.isA<vk::view::ITrapView>("korvane.vk.mobile.view.TrapView"));
     EXPECT_TRUE(registry.isA<vk::view::ICharacterView>("korvane.vk.mobile.view.CharacterView"));
     auto scene = registry.create<plat::DisplayObject>("korvane.vk.mobile.view.MainScene");
     ASSERT_TRUE(std::dynamic_pointer_cast<vk::mobile::view::PlaceholderScene>(scene));
