@@ -162,6 +162,7 @@ void BattleManager::joinBattle(const UnitPtr& unit, int team, int gridX, int gri
     if (!unit) {
         return;
     }
+    unit->holdRecordStats();
     unit->gridX = gridX;
     unit->gridY = gridY;
     unit->side = team;
@@ -237,6 +238,7 @@ void BattleManager::startNow()
 
     const std::optional<std::string> step = tutorialStep();
     if (UnitPtr main = _host->mainChar()) {
+        main->holdRecordStats();
         main->side = TEAM_1;
         main->refreshHealthBar();
         main->gridX = 3;
@@ -347,6 +349,11 @@ bool BattleManager::quit()
 
 void BattleManager::placeUnit(CharacterDisplay& unit)
 {
+    // A unit put on the field without joining (a screen adding it as the battle starts) is held
+    // from here.
+    if (!unit.recordStatsHeld()) {
+        unit.holdRecordStats();
+    }
     unit.initForBattle();
     unit.playAction(CharacterDisplay::AB_STANDBY);
     if (_scene) {
@@ -793,6 +800,7 @@ void BattleManager::releaseField()
             view->removeParents();
             view->destroyActiveAction();
         }
+        unit->releaseRecordStats();
         _released.push_back(unit);
     }
     _charArr.clear();

@@ -59,10 +59,16 @@ std::shared_ptr<IUnitContext>& installedContext()
 
 const char* const WORN_WITH_TAMA[] = {"weapon", "clothing", "head"};
 
+bool holds(const std::vector<int>& list, int value)
+{
+    return std::find(list.begin(), list.end(), value) != list.end();
+}
+
 } // namespace
 
 CharacterCore::CharacterCore(int id, std::shared_ptr<json> record)
-    : _record(record ? std::move(record) : std::make_shared<json>(json::object())), _id(id)
+    : _record(record ? std::move(record) : std::make_shared<json>(json::object())), _id(id),
+      _logSource("[CharacterCore] :: id >> " + std::to_string(id))
 {
 }
 
@@ -80,13 +86,11 @@ IUnitContext& CharacterCore::context()
     return *installedContext();
 }
 
-std::string CharacterCore::toString() const
-{
-    return "[CharacterCore] :: id >> " + std::to_string(_id);
-}
-
 std::string CharacterCore::name() const
 {
+    if (_heldStats) {
+        return _heldStats->name;
+    }
     const json& value = field(record(), "name");
     if (value.is_string()) {
         return value.get<std::string>();
@@ -96,7 +100,7 @@ std::string CharacterCore::name() const
 
 int CharacterCore::level() const
 {
-    return intOf(field(record(), "level"));
+    return _heldStats ? _heldStats->level : intOf(field(record(), "level"));
 }
 
 int CharacterCore::xp() const
@@ -127,6 +131,9 @@ const json* CharacterCore::back() const
 
 std::vector<int> CharacterCore::skill() const
 {
+    if (_heldStats) {
+        return _heldStats->skills;
+    }
     std::vector<int> skills;
     const json& list = field(record(), "skill");
     if (list.is_array()) {
@@ -149,7 +156,7 @@ int CharacterCore::inv_size() const
 
 int CharacterCore::charType() const
 {
-    return intOf(field(record(), "type"));
+    return _heldStats ? _heldStats->type : intOf(field(record(), "type"));
 }
 
 std::vector<json> CharacterCore::guardian() const
@@ -157,23 +164,93 @@ std::vector<json> CharacterCore::guardian() const
     return {};
 }
 
-double CharacterCore::equipmentTerm(int effect) const
+RecordStats CharacterCore::readRecordStats() const
 {
-    double sum = 0;
+    RecordStats stats;
+    const json& own = record();
+    const json& named = field(own, "name");
+    stats.name = named.is_string() ? named.get<std::string>()
+                 : named.is_null() ? std::string()
+                                   : named.dump();
+    stats.level = intOf(field(own, "level"));
+    stats.type = intOf(field(own, "type"));
+    stats.move = intOf(field(own, "move"));
+    stats.hp = realOf(field(own, "hp"));
+    stats.cp = realOf(field(own, "cp"));
+    stats.power = intOf(field(own, "power"));
+    stats.agility = intOf(field(own, "agility"));
+    stats.baseArmor = baseArmor();
     for (const char* slot : WORN_WITH_TAMA) {
-        const json& tama = field(field(record(), slot), "tama");
+        const json& tama = field(field(own, slot), "tama");
         if (!tama.is_array()) {
             continue;
         }
         for (const json& socket : tama) {
             const int tamaId = intOf(socket);
             const json* tamaRecord = tamaId == 0 ? nullptr : context().getAssetData(tamaId);
-            if (tamaRecord != nullptr && intOf(field(*tamaRecord, "effect")) == effect) {
-                sum += realOf(field(*tamaRecord, "amount"));
+            if (tamaRecord == nullptr) {
+                continue;
+            }
+            const int effect = intOf(field(*tamaRecord, "effect"));
+            if (effect >= 0 && effect < RecordStats::TAMA_CODES) {
+                stats.tama[static_cast<std::size_t>(effect)] += realOf(field(*tamaRecord, "amount"));
             }
         }
     }
-    return sum + getAttributeBonus(effect);
+    stats.attributes = attribute();
+    for (const char* slot : WORN_WITH_TAMA) {
+        const json* gear = context().getAssetData(intOf(field(field(own, slot), "id")));
+        if (gear != nullptr) {
+            stats.gearBonuses.push_back({intOf(field(*gear, "effect")), intOf(field(*gear, "amount")),
+                                         numberList(field(*gear, "attrbonus"))});
+        }
+    }
+    stats.skills = skill();
+    stats.skillRules = SkillRules::read(field(own, "ai"));
+    return stats;
+}
+
+std::optional<SkillRow> CharacterCore::readSkillRow(int skillId)
+{
+    const json* skillRecord = context().getAssetData(skillId);
+    if (skillRecord == nullptr) {
+        return std::nullopt;
+    }
+    return SkillRow::read(*skillRecord);
+}
+
+void CharacterCore::holdRecordStats()
+{
+    _heldStats.reset();
+    RecordStats stats = readRecordStats();
+    std::vector<int> ids = stats.skills;
+    ids.push_back(BattleManager::CHARGE_SKILL);
+    for (int id : ids) {
+        const bool known = std::any_of(stats.skillRows.begin(), stats.skillRows.end(),
+                                       [id](const RecordStats::Skill& held) { return held.id == id; });
+        if (!known) {
+            stats.skillRows.push_back({id, readSkillRow(id)});
+        }
+    }
+    _heldStats = std::move(stats);
+}
+
+void CharacterCore::releaseRecordStats()
+{
+    _heldStats.reset();
+}
+
+std::optional<SkillRow> CharacterCore::skillRow(int skillId) const
+{
+    return withSkillRow(
+        skillId, [](const SkillRow* row) { return row ? std::optional<SkillRow>(*row) : std::nullopt; });
+}
+
+double CharacterCore::equipmentTerm(const RecordStats& stats, int effect) const
+{
+    const double tama =
+        effect >= 0 && effect < RecordStats::TAMA_CODES ? stats.tama[static_cast<std::size_t>(effect)] : 0.0;
+    return tama + getAttributeBonus(effect);
 }
 
 int CharacterCore::hp()
@@ -184,12 +261,14 @@ int CharacterCore::hp()
 
 int CharacterCore::hpMax() const
 {
-    const double units = realOf(field(record(), "hp")) + equipmentTerm(EffectData::HP_MAX_UP) +
-                         calcBattleEffect(EffectData::HP_MAX_UP) + calcBattleEffect(EffectData::STATS_UP) -
-                         calcBattleEffect(EffectData::STATS_DOWN);
-    // Never 0 or below: a maximum is divided by wherever a ratio is shown, and a stats-down
-    // effect must not kill by itself.
-    return std::max(1, Formula::dropFraction(units * 20 + equipmentTerm(EffectData::STATS_UP)));
+    return withRecordStats([this](const RecordStats& r) {
+        const double units =
+            r.hp + equipmentTerm(r, EffectData::HP_MAX_UP) + calcBattleEffect(EffectData::HP_MAX_UP) +
+            calcBattleEffect(EffectData::STATS_UP) - calcBattleEffect(EffectData::STATS_DOWN);
+        // Never 0 or below: a maximum is divided by wherever a ratio is shown, and a stats-down
+        // effect must not kill by itself.
+        return std::max(1, Formula::dropFraction(units * 20 + equipmentTerm(r, EffectData::STATS_UP)));
+    });
 }
 
 int CharacterCore::cp()
@@ -200,47 +279,57 @@ int CharacterCore::cp()
 
 int CharacterCore::cpMax() const
 {
-    const double units = realOf(field(record(), "cp")) + equipmentTerm(EffectData::CP_MAX_UP) +
-                         calcBattleEffect(EffectData::CP_MAX_UP) + calcBattleEffect(EffectData::STATS_UP) -
-                         calcBattleEffect(EffectData::STATS_DOWN);
-    // Never 0 or below, for the same reason as hpMax.
-    return std::max(1, Formula::dropFraction(units * 5 + equipmentTerm(EffectData::STATS_UP)));
+    return withRecordStats([this](const RecordStats& r) {
+        const double units =
+            r.cp + equipmentTerm(r, EffectData::CP_MAX_UP) + calcBattleEffect(EffectData::CP_MAX_UP) +
+            calcBattleEffect(EffectData::STATS_UP) - calcBattleEffect(EffectData::STATS_DOWN);
+        // Never 0 or below, for the same reason as hpMax.
+        return std::max(1, Formula::dropFraction(units * 5 + equipmentTerm(r, EffectData::STATS_UP)));
+    });
 }
 
 int CharacterCore::power() const
 {
-    const std::int64_t p = std::int64_t{intOf(field(record(), "power"))} +
-                           Formula::dropFraction(equipmentTerm(EffectData::POWER_UP)) +
-                           Formula::dropFraction(equipmentTerm(EffectData::STATS_UP)) +
-                           calcBattleEffect(EffectData::POWER_UP) - calcBattleEffect(EffectData::POWER_DOWN) +
-                           calcBattleEffect(EffectData::STATS_UP) - calcBattleEffect(EffectData::STATS_DOWN);
-    return Formula::halfUp(static_cast<double>(clampToInt(p)) *
-                           (1 + calcBattleEffect(EffectData::POWER_UP_PERC) / 100.0));
+    return withRecordStats([this](const RecordStats& r) {
+        const std::int64_t p =
+            std::int64_t{r.power} + Formula::dropFraction(equipmentTerm(r, EffectData::POWER_UP)) +
+            Formula::dropFraction(equipmentTerm(r, EffectData::STATS_UP)) +
+            calcBattleEffect(EffectData::POWER_UP) - calcBattleEffect(EffectData::POWER_DOWN) +
+            calcBattleEffect(EffectData::STATS_UP) - calcBattleEffect(EffectData::STATS_DOWN);
+        return Formula::halfUp(static_cast<double>(clampToInt(p)) *
+                               (1 + calcBattleEffect(EffectData::POWER_UP_PERC) / 100.0));
+    });
 }
 
 int CharacterCore::agility() const
 {
-    const std::int64_t a = std::int64_t{intOf(field(record(), "agility"))} +
-                           Formula::dropFraction(equipmentTerm(EffectData::AGILITY_UP)) +
-                           Formula::dropFraction(equipmentTerm(EffectData::STATS_UP)) +
-                           calcBattleEffect(EffectData::AGILITY_UP) + calcBattleEffect(EffectData::STATS_UP) -
-                           calcBattleEffect(EffectData::STATS_DOWN);
-    return clampToInt(a);
+    return withRecordStats([this](const RecordStats& r) {
+        const std::int64_t a =
+            std::int64_t{r.agility} + Formula::dropFraction(equipmentTerm(r, EffectData::AGILITY_UP)) +
+            Formula::dropFraction(equipmentTerm(r, EffectData::STATS_UP)) +
+            calcBattleEffect(EffectData::AGILITY_UP) + calcBattleEffect(EffectData::STATS_UP) -
+            calcBattleEffect(EffectData::STATS_DOWN);
+        return clampToInt(a);
+    });
 }
 
 int CharacterCore::armor() const
 {
-    const std::int64_t a = std::int64_t{baseArmor()} +
-                           Formula::dropFraction(equipmentTerm(EffectData::ARMOR_UP)) +
-                           Formula::dropFraction(equipmentTerm(EffectData::STATS_UP)) +
-                           calcBattleEffect(EffectData::ARMOR_UP) - calcBattleEffect(EffectData::ARMOR_DOWN) +
-                           calcBattleEffect(EffectData::STATS_UP) - calcBattleEffect(EffectData::STATS_DOWN);
-    return std::max(0, clampToInt(a));
+    return withRecordStats([this](const RecordStats& r) {
+        const std::int64_t a =
+            std::int64_t{r.baseArmor} + Formula::dropFraction(equipmentTerm(r, EffectData::ARMOR_UP)) +
+            Formula::dropFraction(equipmentTerm(r, EffectData::STATS_UP)) +
+            calcBattleEffect(EffectData::ARMOR_UP) - calcBattleEffect(EffectData::ARMOR_DOWN) +
+            calcBattleEffect(EffectData::STATS_UP) - calcBattleEffect(EffectData::STATS_DOWN);
+        return std::max(0, clampToInt(a));
+    });
 }
 
 double CharacterCore::critical() const
 {
-    return equipmentTerm(EffectData::CRITICAL_UP) + calcBattleEffect(EffectData::CRITICAL_UP);
+    return withRecordStats([this](const RecordStats& r) {
+        return equipmentTerm(r, EffectData::CRITICAL_UP) + calcBattleEffect(EffectData::CRITICAL_UP);
+    });
 }
 
 std::vector<int> CharacterCore::attribute() const
@@ -262,13 +351,13 @@ std::vector<int> CharacterCore::attribute() const
 
 int CharacterCore::moveRange() const
 {
-    Logger::debug(toString(), "moveRange :: _moved >> %s", _moved);
+    Logger::debug(_logSource, "moveRange :: _moved >> %s", _moved);
     return std::max(0, MOVE_CELLS - _moved);
 }
 
 bool CharacterCore::isMoveable() const
 {
-    Logger::debug(toString(), "isMoveable :: _moved >> %s", _moved);
+    Logger::debug(_logSource, "isMoveable :: _moved >> %s", _moved);
     return _moved < MOVE_CELLS;
 }
 
@@ -277,44 +366,62 @@ double CharacterCore::getAttributeBonus(int effectType) const
     if (!_attributeBonusBuilt) {
         buildAttributeBonus();
     }
-    const auto it = _attributeBonus.find(effectType);
-    return it == _attributeBonus.end() ? 0.0 : it->second;
+    for (const auto& [effect, amount] : _attributeBonus) {
+        if (effect == effectType) {
+            return amount;
+        }
+    }
+    return 0.0;
 }
 
 void CharacterCore::buildAttributeBonus() const
 {
     _attributeBonusBuilt = true;
+    _attributeBonus.clear();
     const IUnitContext& game = context();
-    std::vector<std::vector<int>> teamLists;
-    if (game.isBattleScene()) {
-        for (CharacterCore* mate : game.getTeam(side)) {
-            if (mate != nullptr && mate != this && !mate->isDead) {
-                teamLists.push_back(mate->attribute());
+    withRecordStats([&](const RecordStats& own) {
+        const bool inBattle = game.isBattleScene();
+        const bool anyBonus =
+            std::any_of(own.gearBonuses.begin(), own.gearBonuses.end(),
+                        [](const RecordStats::GearBonus& gear) { return !gear.attributes.empty(); });
+        // Without an attribute to match, no team list changes anything; in battle the lists are
+        // not even gathered. Elsewhere they are, as reading the guardians builds their list.
+        if (inBattle && !anyBonus) {
+            return;
+        }
+        std::vector<std::vector<int>> teamLists;
+        if (inBattle) {
+            for (CharacterCore* mate : game.getTeam(side)) {
+                if (mate != nullptr && mate != this && !mate->isDead) {
+                    teamLists.push_back(mate->_heldStats ? mate->_heldStats->attributes : mate->attribute());
+                }
             }
-        }
-    } else {
-        for (const json& item : guardian()) {
-            const json* guardianRecord = game.getAssetData(intOf(field(item, "id")));
-            if (guardianRecord != nullptr) {
-                teamLists.push_back(numberList(field(*guardianRecord, "attribute")));
-            }
-        }
-    }
-    for (const char* slot : WORN_WITH_TAMA) {
-        const json* gear = game.getAssetData(intOf(field(field(record(), slot), "id")));
-        if (gear == nullptr) {
-            continue;
-        }
-        const int effect = intOf(field(*gear, "effect"));
-        const int amount = intOf(field(*gear, "amount"));
-        for (int a : numberList(field(*gear, "attrbonus"))) {
-            for (const auto& list : teamLists) {
-                if (std::find(list.begin(), list.end(), a) != list.end()) {
-                    _attributeBonus[effect] += amount;
+        } else {
+            for (const json& item : guardian()) {
+                const json* guardianRecord = game.getAssetData(intOf(field(item, "id")));
+                if (guardianRecord != nullptr) {
+                    teamLists.push_back(numberList(field(*guardianRecord, "attribute")));
                 }
             }
         }
-    }
+        for (const RecordStats::GearBonus& gear : own.gearBonuses) {
+            for (int a : gear.attributes) {
+                for (const auto& list : teamLists) {
+                    if (!holds(list, a)) {
+                        continue;
+                    }
+                    auto entry =
+                        std::find_if(_attributeBonus.begin(), _attributeBonus.end(),
+                                     [&gear](const auto& bonus) { return bonus.first == gear.effect; });
+                    if (entry == _attributeBonus.end()) {
+                        _attributeBonus.emplace_back(gear.effect, 0);
+                        entry = std::prev(_attributeBonus.end());
+                    }
+                    entry->second += gear.amount;
+                }
+            }
+        }
+    });
 }
 
 void CharacterCore::resetAttributeBonus()
@@ -364,13 +471,10 @@ void CharacterCore::nextTurn()
     // waits would take every turn: the tick is at least 1.
     _battleTick = clampToInt(std::max<std::int64_t>(1, std::int64_t{TURN_TICKS} - agility()));
 
-    for (auto it = _cooldowns.begin(); it != _cooldowns.end();) {
-        if (--it->second <= 0) {
-            it = _cooldowns.erase(it);
-        } else {
-            ++it;
-        }
+    for (auto& cooldown : _cooldowns) {
+        --cooldown.second;
     }
+    std::erase_if(_cooldowns, [](const auto& cooldown) { return cooldown.second <= 0; });
     // An entry ages out when one more turn start would pass its duration; dropping those first
     // means the count of every entry kept is below its duration and can grow without overflow.
     std::erase_if(_effects,
@@ -384,12 +488,19 @@ void CharacterCore::actionComplete() {}
 
 void CharacterCore::setSkillCooldown(int skillId)
 {
-    const json* skillRecord = context().getAssetData(skillId);
-    if (skillRecord == nullptr) {
-        Logger::error(toString(), "setSkillCooldown :: skill not found >> %s", skillId);
-        return;
-    }
-    _cooldowns[skillId] = intOf(field(*skillRecord, "cooldown"));
+    withSkillRow(skillId, [&](const SkillRow* row) {
+        if (row == nullptr) {
+            Logger::error(_logSource, "setSkillCooldown :: skill not found >> %s", skillId);
+            return;
+        }
+        const auto held = std::find_if(_cooldowns.begin(), _cooldowns.end(),
+                                       [skillId](const auto& cooldown) { return cooldown.first == skillId; });
+        if (held != _cooldowns.end()) {
+            held->second = row->cooldown;
+        } else {
+            _cooldowns.emplace_back(skillId, row->cooldown);
+        }
+    });
 }
 
 bool CharacterCore::isSkillUsable(int skillId)
@@ -397,33 +508,39 @@ bool CharacterCore::isSkillUsable(int skillId)
     if (getSkillCooldown(skillId) > 0) {
         return false;
     }
-    const json* skillRecord = context().getAssetData(skillId);
-    if (skillRecord == nullptr) {
-        Logger::error(toString(), "isSkillUsable :: skill not found >> %s", skillId);
-        return false;
-    }
-    return skillCost(skillId) <= cp();
+    return withSkillRow(skillId, [&](const SkillRow* row) {
+        if (row == nullptr) {
+            Logger::error(_logSource, "isSkillUsable :: skill not found >> %s", skillId);
+            return false;
+        }
+        return skillCost(skillId) <= cp();
+    });
 }
 
 int CharacterCore::skillCost(int skillId) const
 {
-    const json* skillRecord = context().getAssetData(skillId);
-    if (skillRecord == nullptr) {
-        return 0;
-    }
-    const int type = intOf(field(*skillRecord, "type"));
-    if (type == EffectData::TYPE_KIDO && calcBattleEffect(EffectData::UNLIMITED_KIDO) > 0) {
-        return 0;
-    }
-    const std::int64_t cost = std::int64_t{intOf(field(*skillRecord, "cp"))} -
-                              calcBattleEffect(EffectData::familyEffect(EffectData::CP_REDUCTION_T, type));
-    return clampToInt(std::max<std::int64_t>(0, cost));
+    return withSkillRow(skillId, [&](const SkillRow* row) {
+        if (row == nullptr) {
+            return 0;
+        }
+        if (row->type == EffectData::TYPE_KIDO && calcBattleEffect(EffectData::UNLIMITED_KIDO) > 0) {
+            return 0;
+        }
+        const std::int64_t cost =
+            std::int64_t{row->cp} -
+            calcBattleEffect(EffectData::familyEffect(EffectData::CP_REDUCTION_T, row->type));
+        return clampToInt(std::max<std::int64_t>(0, cost));
+    });
 }
 
 int CharacterCore::getSkillCooldown(int skillId) const
 {
-    const auto it = _cooldowns.find(skillId);
-    return it == _cooldowns.end() ? 0 : it->second;
+    for (const auto& [id, turns] : _cooldowns) {
+        if (id == skillId) {
+            return turns;
+        }
+    }
+    return 0;
 }
 
 void CharacterCore::setBattleEffect(int effect, int duration, int amount)
@@ -463,6 +580,17 @@ int CharacterCore::calcBattleEffect(int effect) const
     return clampToInt(sum);
 }
 
+std::optional<int> CharacterCore::leastBattleEffect(int effect) const
+{
+    std::optional<int> least;
+    for (const auto& entry : _effects) {
+        if (entry.effect == effect && entry.isActive()) {
+            least = least ? std::min(*least, entry.amount) : entry.amount;
+        }
+    }
+    return least;
+}
+
 void CharacterCore::removeBattleEffect(int effect)
 {
     for (auto& entry : _effects) {
@@ -486,7 +614,7 @@ std::vector<int> CharacterCore::getUsableSkills()
 
 void CharacterCore::ai()
 {
-    Logger::info(toString(), "ai");
+    Logger::info(_logSource, "ai");
     const std::vector<int> usable = getUsableSkills();
     if (usable.empty()) {
         if (cp() < cpMax() / 2.0) {
@@ -510,7 +638,7 @@ void CharacterCore::ai()
 
 void CharacterCore::aiCharge()
 {
-    Logger::info(toString(), "aiCharge");
+    Logger::info(_logSource, "aiCharge");
     selectedSkill = BattleManager::CHARGE_SKILL;
     // A charge that cannot be paid would be refused and leave the turn waiting.
     if (!isSkillUsable(BattleManager::CHARGE_SKILL)) {
@@ -522,20 +650,15 @@ void CharacterCore::aiCharge()
 
 void CharacterCore::aiMove()
 {
-    Logger::info(toString(), "aiMove :: %s", _moved);
+    Logger::info(_logSource, "aiMove :: %s", _moved);
     selectedSkill = 0;
     if (hasBattleEffect(EffectData::ROOT) || !isMoveable()) {
         aiPass();
         return;
     }
     int range = MOVE_CELLS - _moved;
-    const auto slows = getBattleEffectByType(EffectData::SLOW);
-    if (!slows.empty()) {
-        int least = slows.front().amount;
-        for (const auto& entry : slows) {
-            least = std::min(least, entry.amount);
-        }
-        range = std::max(1, least);
+    if (const std::optional<int> slow = leastBattleEffect(EffectData::SLOW)) {
+        range = std::max(1, *slow);
     }
     requestWalkableGrid(range);
 }
@@ -572,7 +695,7 @@ void CharacterCore::gotWalkableGrid()
 
 void CharacterCore::aiPass()
 {
-    Logger::info(toString(), "pass");
+    Logger::info(_logSource, "pass");
     _moved = MOVE_CELLS;
     _attacked = true;
     actionComplete();
@@ -580,6 +703,7 @@ void CharacterCore::aiPass()
 
 void CharacterCore::dispose()
 {
+    _heldStats.reset();
     _attributeBonus.clear();
     _attributeBonusBuilt = false;
     _cooldowns.clear();

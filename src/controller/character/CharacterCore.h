@@ -1,17 +1,20 @@
 // The base of every unit on the battle grid (player characters, guardians, enemies, allied units
 // and traps): the unit record, cell, side, HP and CP, turn tick, moves, skill cooldowns and battle
 // effects, with stats computed at every read from the record, socketed tama, the team-attribute
-// bonus and the active effects. Works bare outside battle too, to read a record's gear.
+// bonus and the active effects. Works bare outside battle too, to read a record's gear. While a
+// battle holds the unit, the part of the stats that records give is read once (RecordStats).
 #pragma once
 
 #include "controller/character/BattleEffectEntry.h"
 #include "controller/character/IUnitContext.h"
+#include "controller/character/RecordStats.h"
 
 #include <nlohmann/json_fwd.hpp>
 
-#include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vk::controller::character {
@@ -36,7 +39,7 @@ public:
     static IUnitContext& context();
 
     // "[CharacterCore] :: id >> " + id; opens the unit's log lines.
-    std::string toString() const;
+    std::string toString() const { return _logSource; }
 
     // Record getters.
     int id() const { return _id; }
@@ -67,6 +70,15 @@ public:
     double critical() const;
     // Attribute numbers of the worn weapon, clothing and head, first occurrence kept.
     virtual std::vector<int> attribute() const;
+
+    // The battle holds a fighting unit's record stats: read from the records here, once, and used
+    // by every stat read until released. Holding again reads them anew (the battle does at each
+    // join, a gear change does while they are held). Unheld, every stat read reads the records.
+    void holdRecordStats();
+    void releaseRecordStats();
+    bool recordStatsHeld() const { return _heldStats.has_value(); }
+    // The row of a skill's record (the held one while held), or nothing when it has none.
+    std::optional<SkillRow> skillRow(int skillId) const;
 
     // Turn state.
     int battleTick() const { return _battleTick; }
@@ -148,6 +160,37 @@ protected:
     // Armor of the unit's own kind; 0 for a bare unit.
     virtual int baseArmor() const { return 0; }
 
+    // Reads the record stats from the records (without the skill rows, which only a hold reads).
+    virtual RecordStats readRecordStats() const;
+    // The smallest amount among the active entries of a code, or nothing when none is active.
+    std::optional<int> leastBattleEffect(int effect) const;
+    // Calls use with the record stats: the held ones, or ones read for this call. use must not
+    // hold or release them.
+    template <class Use> auto withRecordStats(Use&& use) const
+    {
+        if (_heldStats) {
+            return use(*_heldStats);
+        }
+        const RecordStats read = readRecordStats();
+        return use(read);
+    }
+    // Calls use with the row of a skill, or with nullptr when the skill has no record.
+    template <class Use> auto withSkillRow(int skillId, Use&& use) const
+    {
+        if (_heldStats) {
+            for (const RecordStats::Skill& held : _heldStats->skillRows) {
+                if (held.id == skillId) {
+                    return use(held.row ? &*held.row : nullptr);
+                }
+            }
+        }
+        const std::optional<SkillRow> read = readSkillRow(skillId);
+        return use(read ? &*read : nullptr);
+    }
+    static std::optional<SkillRow> readSkillRow(int skillId);
+    // The unit's log source, toString() kept so log lines cost no text when they are off.
+    const std::string& logSource() const { return _logSource; }
+
     nlohmann::json& record() { return *_record; }
     const nlohmann::json& record() const { return *_record; }
 
@@ -158,16 +201,20 @@ protected:
 
 private:
     // T(n): socketed tama of weapon, clothing and head plus the team-attribute bonus.
-    double equipmentTerm(int effect) const;
+    double equipmentTerm(const RecordStats& stats, int effect) const;
     void buildAttributeBonus() const;
 
     int _id;
-    mutable std::map<int, int> _attributeBonus;
-    // Built since the last reset; a unit without any bonus keeps an empty map, built all the same.
+    std::string _logSource;
+    std::optional<RecordStats> _heldStats;
+    // The team-attribute bonus by effect code, in the order the codes were first added.
+    mutable std::vector<std::pair<int, int>> _attributeBonus;
+    // Built since the last reset; a unit without any bonus keeps an empty list, built all the same.
     mutable bool _attributeBonusBuilt = false;
     int _hp = 0;
     int _cp = 0;
-    std::map<int, int> _cooldowns;
+    // Turns left by skill id; a short list, kept in place so a turn allocates nothing.
+    std::vector<std::pair<int, int>> _cooldowns;
     std::vector<BattleEffectEntry> _effects;
 };
 

@@ -157,7 +157,7 @@ void Enemy::ai()
 
 void Enemy::aiMove()
 {
-    Logger::info(toString(), "aiMove :: %s", _moved);
+    Logger::info(logSource(), "aiMove :: %s", _moved);
     selectedSkill = 0;
     if (hasBattleEffect(EffectData::ROOT)) {
         const data::EffectRow* root = EffectData::getRow(EffectData::ROOT);
@@ -167,38 +167,28 @@ void Enemy::aiMove()
         aiPass();
         return;
     }
-    const int move = intOf(field(record(), "move"));
+    const int move = withRecordStats([](const RecordStats& stats) { return stats.move; });
     if (!isMoveable() || move <= 0) {
         aiPass();
         return;
     }
     int range = move;
-    const auto slows = getBattleEffectByType(EffectData::SLOW);
-    if (!slows.empty()) {
-        int least = slows.front().amount;
-        for (const auto& entry : slows) {
-            least = std::min(least, entry.amount);
-        }
-        range = std::max(1, least);
+    if (const std::optional<int> slow = leastBattleEffect(EffectData::SLOW)) {
+        range = std::max(1, *slow);
     }
     requestWalkableGrid(range);
 }
 
-std::vector<int> Enemy::ruleSelection(const json& rule)
+std::vector<int> Enemy::ruleSelection(const SkillRules::Rule& rule, const std::vector<int>& skills)
 {
-    const std::vector<int> skills = skill();
     std::vector<int> chosen;
-    const json& positions = field(rule, "skill");
-    if (positions.is_array()) {
-        for (const json& position : positions) {
-            const int index = intOf(position);
-            // Positions outside the skill list name nothing.
-            if (index >= 0 && index < static_cast<int>(skills.size())) {
-                chosen.push_back(skills[static_cast<std::size_t>(index)]);
-            }
+    for (const int index : rule.positions) {
+        // Positions outside the skill list name nothing.
+        if (index >= 0 && index < static_cast<int>(skills.size())) {
+            chosen.push_back(skills[static_cast<std::size_t>(index)]);
         }
     }
-    if (RecordReader::textOf(field(rule, "method")) == "serial") {
+    if (rule.serial) {
         for (int id : chosen) {
             if (isSkillUsable(id)) {
                 return {id};
@@ -213,26 +203,29 @@ std::vector<int> Enemy::usableExcept(const std::vector<Withheld>& rules)
 {
     const double life = hp();
     const double most = hpMax();
-    std::vector<int> usable;
-    for (int id : skill()) {
-        const int group = id % 1000;
-        bool withheld = false;
-        for (const Withheld& rule : rules) {
-            const bool held = life >= most * rule.fraction;
-            withheld = withheld || (held && std::find(rule.groups.begin(), rule.groups.end(), group) !=
-                                                rule.groups.end());
+    return withRecordStats([&](const RecordStats& stats) {
+        std::vector<int> usable;
+        for (int id : stats.skills) {
+            const int group = id % 1000;
+            bool withheld = false;
+            for (const Withheld& rule : rules) {
+                const bool held = life >= most * rule.fraction;
+                withheld = withheld || (held && std::find(rule.groups.begin(), rule.groups.end(), group) !=
+                                                    rule.groups.end());
+            }
+            if (!withheld && isSkillUsable(id)) {
+                usable.push_back(id);
+            }
         }
-        if (!withheld && isSkillUsable(id)) {
-            usable.push_back(id);
-        }
-    }
-    return usable;
+        return usable;
+    });
 }
 
 int Enemy::skillAt(std::size_t position) const
 {
-    const std::vector<int> skills = skill();
-    return position < skills.size() ? skills[position] : 0;
+    return withRecordStats([position](const RecordStats& stats) {
+        return position < stats.skills.size() ? stats.skills[position] : 0;
+    });
 }
 
 std::vector<int> Enemy::onlyIfUsable(int id)
@@ -245,35 +238,30 @@ std::vector<int> Enemy::onlyIfUsable(int id)
 
 std::vector<int> Enemy::getUsableSkills()
 {
-    const json& rules = field(record(), "ai");
-    std::optional<std::vector<int>> selection;
-    if (rules.is_object() && !rules.empty()) {
-        if (rules.contains("first") && _aiTurns == 1) {
-            selection = ruleSelection(rules["first"]);
-        } else {
-            const int life = static_cast<int>(std::floor(static_cast<double>(hp()) / hpMax() * 100));
-            for (auto it = rules.begin(); it != rules.end(); ++it) {
-                const std::string& key = it.key();
-                const auto dash = key.find('-');
-                if (dash == std::string::npos) {
-                    continue;
-                }
-                const int lo = intOf(json(key.substr(0, dash)));
-                const int hi = intOf(json(key.substr(dash + 1)));
-                if (lo <= life && life <= hi) {
-                    selection = ruleSelection(it.value());
+    return withRecordStats([this](const RecordStats& stats) {
+        const SkillRules& rules = stats.skillRules;
+        std::optional<std::vector<int>> selection;
+        if (rules.any) {
+            if (rules.first && _aiTurns == 1) {
+                selection = ruleSelection(*rules.first, stats.skills);
+            } else {
+                const int life = static_cast<int>(std::floor(static_cast<double>(hp()) / hpMax() * 100));
+                for (const SkillRules::Band& band : rules.bands) {
+                    if (band.lo <= life && life <= band.hi) {
+                        selection = ruleSelection(band.rule, stats.skills);
+                    }
                 }
             }
         }
-    }
-    const std::vector<int> candidates = selection ? *selection : skill();
-    std::vector<int> usable;
-    for (int id : candidates) {
-        if (isSkillUsable(id)) {
-            usable.push_back(id);
+        const std::vector<int>& candidates = selection ? *selection : stats.skills;
+        std::vector<int> usable;
+        for (int id : candidates) {
+            if (isSkillUsable(id)) {
+                usable.push_back(id);
+            }
         }
-    }
-    return usable;
+        return usable;
+    });
 }
 
 } // namespace vk::controller::character

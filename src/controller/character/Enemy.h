@@ -62,7 +62,7 @@ protected:
 
 private:
     // The skill ids at a rule's positions; "serial" keeps only the first usable one.
-    std::vector<int> ruleSelection(const nlohmann::json& rule);
+    std::vector<int> ruleSelection(const SkillRules::Rule& rule, const std::vector<int>& skills);
 
     int _aiTurns = 0;
 };

@@ -79,6 +79,8 @@ Trap::Trap(int id, std::shared_ptr<json> data) : CharacterCore(id, std::move(dat
     if (intOf(field(record(), "visible")) == 0) {
         _view->hide();
     }
+    // A trap's record is whole from its making and never changes: its stats are held for life.
+    holdRecordStats();
     restoreStatus();
 }
 
