@@ -56,14 +56,10 @@ int intOf(const json& record, const char* name)
     return RecordReader::intOf(RecordReader::field(record, name));
 }
 
-double realOf(const json& record, const char* name)
+// The row of a skill the unit uses (read once while the unit fights), or nothing.
+std::optional<character::SkillRow> skillOf(const CharacterCore& unit, int sid)
 {
-    return RecordReader::realOf(RecordReader::field(record, name));
-}
-
-const json* skillRecord(int sid)
-{
-    return sid > 0 ? CharacterCore::context().getAssetData(sid) : nullptr;
+    return sid > 0 ? unit.skillRow(sid) : std::nullopt;
 }
 
 std::string effectName(int code)
@@ -673,8 +669,8 @@ void BattleManager::actionCompleteNow()
     }
     _actionPending = false;
 
-    const json* skill = skillRecord(_attacker->selectedSkill);
-    if (skill != nullptr && intOf(*skill, "effect") == EffectData::LEAP && _defender != nullptr) {
+    const auto skill = skillOf(*_attacker, _attacker->selectedSkill);
+    if (skill && skill->effect == EffectData::LEAP && _defender != nullptr) {
         _attacker->selectedSkill = 0;
         std::vector<plat::Tile> others = occupiedCells();
         const plat::Tile cell = field().getNearestEmptyGrid({_defender->gridX, _defender->gridY}, others);
@@ -830,6 +826,7 @@ void BattleManager::endNow()
     field().clear();
     // Steps of this battle still waiting are void; a start posted by a listener below is not.
     _steps.clear();
+    _walkQueued = false;
     if (_cleanupCall == 0 && !_released.empty()) {
         // Callbacks of the released units may still be on the stack: they go on the next frame.
         _cleanupCall = plat::FrameClock::main().delayCall(
@@ -991,19 +988,19 @@ void BattleManager::useSkillOn(CharacterDisplay& target)
 {
     CharacterDisplay& attacker = *_attacker;
     const int sid = attacker.selectedSkill;
-    const json* skill = skillRecord(sid);
-    if (skill == nullptr) {
+    const auto skill = skillOf(attacker, sid);
+    if (!skill) {
         Logger::error(SOURCE, "useSkillOn :: skill not found >> %s", sid);
         if (_aiTurn) {
             passTurn(attacker);
         }
         return;
     }
-    const int type = intOf(*skill, "type");
+    const int type = skill->type;
     const bool unlimited =
         type == EffectData::TYPE_KIDO && attacker.calcBattleEffect(EffectData::UNLIMITED_KIDO) != 0;
     const int cost = attacker.skillCost(sid);
-    const int range = unlimited ? 99 : intOf(*skill, "range");
+    const int range = unlimited ? 99 : skill->range;
     if (cost > attacker.cp()) {
         if (_aiTurn) {
             // No popup waits for an AI: the turn is given up.
@@ -1033,12 +1030,12 @@ void BattleManager::useSkillOn(CharacterDisplay& target)
     }
     _actionPending = true;
     _forceTurnEnd = true;
-    if (intOf(*skill, "position") == EffectData::POSITION_2 && attacker.view() && target.view()) {
+    if (skill->position == EffectData::POSITION_2 && attacker.view() && target.view()) {
         plat::Point beside = target.view()->getPos();
         beside.x += attacker.faceDir() == 1 ? -BESIDE : BESIDE;
         attacker.view()->setPos(beside);
     }
-    const int rarity = intOf(*skill, "rarity");
+    const int rarity = skill->rarity;
     if (rarity == 2 || rarity == 3) {
         const int serial = _serial;
         _scene->playCutIn(sid, [this, serial, sid] {
@@ -1055,9 +1052,9 @@ void BattleManager::useSkillOn(CharacterDisplay& target)
 
 void BattleManager::startSkillAction(int sid)
 {
-    const json* skill = skillRecord(sid);
-    const std::string action = skill ? RecordReader::textOf(RecordReader::field(*skill, "action")) : "";
-    _attacker->playAction(action.empty() ? "Attack_1" : action, sid);
+    const auto skill = skillOf(*_attacker, sid);
+    const std::string action = skill && !skill->action.empty() ? skill->action : "Attack_1";
+    _attacker->playAction(action, sid);
     if (_scene) {
         _scene->playActionEffect(sid);
     }
@@ -1065,7 +1062,17 @@ void BattleManager::startSkillAction(int sid)
 
 void BattleManager::movePath(const std::vector<plat::Tile>& paths)
 {
-    post([this, paths] { movePathNow(paths); });
+    if (_walkQueued) {
+        // A second walk before the first was taken: it waits with a copy of its own.
+        post([this, paths] { movePathNow(paths); });
+        return;
+    }
+    _walk.assign(paths.begin(), paths.end());
+    _walkQueued = true;
+    post([this] {
+        movePathNow(_walk);
+        _walkQueued = false;
+    });
 }
 
 void BattleManager::movePathNow(const std::vector<plat::Tile>& paths)
@@ -1170,19 +1177,19 @@ void BattleManager::effectHitNow()
         return;
     }
     CharacterDisplay& attacker = *_attacker;
-    const json* skill = skillRecord(attacker.selectedSkill);
-    if (skill == nullptr) {
+    const auto skill = skillOf(attacker, attacker.selectedSkill);
+    if (!skill) {
         return;
     }
-    const int type = intOf(*skill, "type");
-    const int effect = intOf(*skill, "effect");
-    const int rule = intOf(*skill, "target");
-    const int duration = intOf(*skill, "duration");
-    const double powerBase = realOf(*skill, "powerBase");
-    const double powerBonus = realOf(*skill, "powerBonus");
+    const int type = skill->type;
+    const int effect = skill->effect;
+    const int rule = skill->target;
+    const int duration = skill->duration;
+    const double powerBase = skill->powerBase;
+    const double powerBonus = skill->powerBonus;
     const bool unlimited =
         type == EffectData::TYPE_KIDO && attacker.calcBattleEffect(EffectData::UNLIMITED_KIDO) != 0;
-    const int range = unlimited ? 99 : intOf(*skill, "range");
+    const int range = unlimited ? 99 : skill->range;
     const int centreX = _defender->gridX;
     const int centreY = _defender->gridY;
 
@@ -1245,7 +1252,7 @@ void BattleManager::effectHitNow()
         if (EffectData::isPersistent(effect)) {
             unit.setBattleEffect(
                 effect, duration,
-                EffectData::effectAmount(effect, power, powerBase, powerBonus, realOf(*skill, "amount")));
+                EffectData::effectAmount(effect, power, powerBase, powerBonus, skill->amountReal));
             sayEffect(unit, effect);
         }
         applyImmediate(effect, *skill, attacker, unit, damage);
@@ -1255,13 +1262,13 @@ void BattleManager::effectHitNow()
     settleDeaths();
 }
 
-void BattleManager::applyImmediate(int effect, const json& skill, CharacterDisplay& attacker,
+void BattleManager::applyImmediate(int effect, const character::SkillRow& skill, CharacterDisplay& attacker,
                                    CharacterDisplay& unit, int damage)
 {
-    const int amount = intOf(skill, "amount");
-    const int duration = intOf(skill, "duration");
-    const double powerBase = realOf(skill, "powerBase");
-    const double powerBonus = realOf(skill, "powerBonus");
+    const int amount = skill.amount;
+    const int duration = skill.duration;
+    const double powerBase = skill.powerBase;
+    const double powerBonus = skill.powerBonus;
     const bool sameSide = unit.side == attacker.side;
     switch (effect) {
     case EffectData::HP_RESTORE: {
@@ -1478,17 +1485,19 @@ void BattleManager::applyTrap()
 std::vector<CharacterDisplay*> BattleManager::getTargets(int sid) const
 {
     std::vector<CharacterDisplay*> targets;
-    const json* skill = skillRecord(sid);
-    if (skill == nullptr || _attacker == nullptr) {
+    if (_attacker == nullptr) {
+        return targets;
+    }
+    const auto skill = skillOf(*_attacker, sid);
+    if (!skill) {
         return targets;
     }
     const CharacterDisplay& attacker = *_attacker;
-    int distance = intOf(*skill, "distance");
-    if (intOf(*skill, "type") == EffectData::TYPE_KIDO &&
-        attacker.calcBattleEffect(EffectData::UNLIMITED_KIDO) != 0) {
+    int distance = skill->distance;
+    if (skill->type == EffectData::TYPE_KIDO && attacker.calcBattleEffect(EffectData::UNLIMITED_KIDO) != 0) {
         distance = 99;
     }
-    const int rule = intOf(*skill, "target");
+    const int rule = skill->target;
     for (const auto& held : _charArr) {
         CharacterDisplay* unit = held.get();
         if (unit->isDead) {

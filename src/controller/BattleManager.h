@@ -26,6 +26,7 @@ namespace vk::controller::character {
 class CharacterCore;
 class CharacterDisplay;
 class Trap;
+struct SkillRow;
 } // namespace vk::controller::character
 
 namespace vk::controller::battle {
@@ -172,7 +173,7 @@ private:
     void killUnit(character::CharacterDisplay& unit);
     // Kills every living unit left at 0 HP that no animation will kill.
     void settleDeaths();
-    void applyImmediate(int effect, const nlohmann::json& skill, character::CharacterDisplay& attacker,
+    void applyImmediate(int effect, const character::SkillRow& skill, character::CharacterDisplay& attacker,
                         character::CharacterDisplay& unit, int damage);
     // Puts a trap laid by a skill on the screen; orbs enter animated.
     void placeTrapView(character::Trap& trap);
@@ -225,6 +226,10 @@ private:
     // A revive question is open: a defeat is offered once, and answered once.
     bool _offerOpen = false;
     bool _defeatSounded = false;
+    // The field's last walk, kept for the step that takes it; a second one while it waits is
+    // copied into its step instead.
+    std::vector<plat::Tile> _walk;
+    bool _walkQueued = false;
     std::deque<std::function<void()>> _steps;
     bool _draining = false;
     // The frame-clock call that lets go of released units, while one is pending.

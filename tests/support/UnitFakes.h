@@ -686,7 +686,7 @@ public:
 
     // The skill effects the screen adds for an action of that skill: one on each unit of the
     // area that the skill's target rule takes for an area skill, else one at the defender.
-    int effectTargets(const json& skill) const;
+    int effectTargets(const vk::controller::character::SkillRow& skill) const;
 
     // The lit cells, as "xy" keys row by row.
     std::vector<std::string> litCells() const
@@ -734,13 +734,13 @@ inline void FakeCharacterView::playAction(const std::string& name, int effect)
     }
     Stage& s = *Stage::current();
     auto* scene = dynamic_cast<FakeBattleScene*>(BattleManager::i().scene());
-    const json* skill = effect > 0 ? CharacterCore::context().getAssetData(effect) : nullptr;
-    if (skill != nullptr && scene != nullptr) {
+    // The skill's record, as the unit reads it (once while it fights).
+    const auto skill = effect > 0 && unit != nullptr ? unit->skillRow(effect) : std::nullopt;
+    if (skill && scene != nullptr) {
         // The screen adds the skill's effects at the skill's frame: one on each unit of the
         // area for an area skill, else one at the defender. Only the first reports the hit
         // frames; each reports its end like any animation end.
-        const std::vector<int> hitFrames = RecordReader::numberList(RecordReader::field(*skill, "hit"));
-        const int hits = std::max<int>(1, static_cast<int>(hitFrames.size()));
+        const int hits = std::max(1, skill->hitFrames);
         const int effects = scene->effectTargets(*skill);
         scene->effectsShown += effects;
         for (int e = 0; e < effects; ++e) {
@@ -773,23 +773,20 @@ inline void FakeCharacterView::playAction(const std::string& name, int effect)
         s.timing.actionEnd);
 }
 
-inline int FakeBattleScene::effectTargets(const json& skill) const
+inline int FakeBattleScene::effectTargets(const vk::controller::character::SkillRow& skill) const
 {
-    const auto number = [&skill](const char* name) {
-        return RecordReader::intOf(RecordReader::field(skill, name));
-    };
     const BattleManager& b = BattleManager::i();
     const CharacterDisplay* attacker = b.attacker();
     const CharacterDisplay* defender = b.defender();
-    if (number("position") != vk::data::EffectData::POSITION_3) {
+    if (skill.position != vk::data::EffectData::POSITION_3) {
         return 1;
     }
     if (attacker == nullptr || defender == nullptr) {
         return 0;
     }
-    const int range = number("range");
-    const int rule = number("target");
-    const bool revives = number("effect") == vk::data::EffectData::REVIVE;
+    const int range = skill.range;
+    const int rule = skill.target;
+    const bool revives = skill.effect == vk::data::EffectData::REVIVE;
     int count = 0;
     for (const auto& unit : BattleManager::i().charArr()) {
         const int distance =

@@ -673,7 +673,7 @@ void CharacterCore::requestWalkableGrid(int range)
 void CharacterCore::gotWalkableGrid()
 {
     BattleManager& battle = BattleManager::i();
-    const std::vector<plat::Tile> cells = BattleManager::field().results;
+    const std::vector<plat::Tile>& cells = BattleManager::field().results;
     const CharacterCore* opponent = battle.getNearestOpponent(*this);
     if (cells.empty() || opponent == nullptr) {
         aiPass();
