@@ -94,6 +94,30 @@ bool contains(const std::vector<plat::Tile>& cells, plat::Tile cell)
     return std::find(cells.begin(), cells.end(), cell) != cells.end();
 }
 
+// Sorts a short list keeping equal elements in their order, without the buffer that
+// std::stable_sort takes: the lists are a dozen units.
+template <class T, class Before> void sortKeepingTies(std::vector<T>& list, Before before)
+{
+    for (std::size_t i = 1; i < list.size(); ++i) {
+        T item = list[i];
+        std::size_t j = i;
+        for (; j > 0 && before(item, list[j - 1]); --j) {
+            list[j] = list[j - 1];
+        }
+        list[j] = item;
+    }
+}
+
+// Calls visit with each element of a list that is there when the loop starts: elements added
+// meanwhile are not visited, as with a copy, and nothing is copied.
+template <class T, class Visit> void forEachPresent(const std::vector<T>& list, Visit visit)
+{
+    const std::size_t count = list.size();
+    for (std::size_t i = 0; i < count && i < list.size(); ++i) {
+        visit(*list[i]);
+    }
+}
+
 } // namespace
 
 BattleManager& BattleManager::getInstance()
@@ -268,11 +292,11 @@ void BattleManager::startNow()
     for (const auto& trap : _trapArr) {
         _scene->placeTrap(*trap);
     }
-    for (const auto& unit : std::vector<UnitPtr>(_charArr)) {
-        if (!unit->isDead) {
-            placeUnit(*unit);
+    forEachPresent(_charArr, [this](CharacterDisplay& unit) {
+        if (!unit.isDead) {
+            placeUnit(unit);
         }
-    }
+    });
     delayForLesson(step);
     nextActionNow();
 }
@@ -370,11 +394,10 @@ std::vector<plat::Tile> BattleManager::occupiedCells() const
 
 void BattleManager::randomPlacement()
 {
-    const std::vector<CharacterCore*> objects = getFieldObjects();
-    std::vector<plat::Tile> empty;
-    for (const std::string& key : field().getEmptyGrids(objects)) {
-        empty.push_back({key[0] - '0', key[1] - '0'});
-    }
+    std::vector<CharacterCore*>& objects = _scratch.placing;
+    collectFieldObjects(objects);
+    battle::BattleField::CellList empty;
+    int emptyCount = battle::BattleField::emptyCells(objects, empty);
     for (CharacterCore* object : objects) {
         if (object->gridX >= 0 && object->gridY >= 0) {
             continue;
@@ -382,24 +405,29 @@ void BattleManager::randomPlacement()
         const bool isTrap = dynamic_cast<Trap*>(object) != nullptr;
         const int minCol = isTrap ? 0 : (object->side == TEAM_2 ? 5 : 0);
         const int maxCol = isTrap ? 8 : (object->side == TEAM_2 ? 8 : 3);
-        std::vector<plat::Tile> candidates;
-        for (plat::Tile cell : empty) {
+        // The candidates, as places in the empty list, in its order.
+        std::array<int, battle::BattleField::COLS * battle::BattleField::ROWS> candidates;
+        int candidateCount = 0;
+        for (int i = 0; i < emptyCount; ++i) {
+            const plat::Tile cell = empty[static_cast<std::size_t>(i)];
             const bool colOk =
                 object->gridX < 0 ? (cell.x >= minCol && cell.x <= maxCol) : cell.x == object->gridX;
             const bool rowOk = object->gridY < 0 || cell.y == object->gridY;
             if (colOk && rowOk) {
-                candidates.push_back(cell);
+                candidates[static_cast<std::size_t>(candidateCount++)] = i;
             }
         }
-        if (candidates.empty()) {
+        if (candidateCount == 0) {
             const bool sideOne = !isTrap && object->side == TEAM_1;
             object->gridX = sideOne ? 0 : 8;
             object->gridY = sideOne ? 0 : 4;
             continue;
         }
-        const plat::Tile chosen = candidates[static_cast<std::size_t>(
-            NumberUtil::randomInteger(0, static_cast<int>(candidates.size()) - 1))];
-        empty.erase(std::find(empty.begin(), empty.end(), chosen));
+        const int place =
+            candidates[static_cast<std::size_t>(NumberUtil::randomInteger(0, candidateCount - 1))];
+        const plat::Tile chosen = empty[static_cast<std::size_t>(place)];
+        std::copy(empty.begin() + place + 1, empty.begin() + emptyCount, empty.begin() + place);
+        --emptyCount;
         object->gridX = chosen.x;
         object->gridY = chosen.y;
     }
@@ -410,16 +438,23 @@ void BattleManager::separateUnits()
 {
     // Units given the same cell by their makers, or by the fallback of a full area, would hide
     // one another from taps and clicks: every later one moves to the nearest free cell.
-    std::vector<plat::Tile> taken;
+    // The cells of blocking traps, then those the units claim in list order.
+    battle::BattleField::CellMask blocked{};
     for (const auto& trap : _trapArr) {
         if (trap->blockage) {
-            for (plat::Tile cell : battle::BattleField::coveredCells(*trap)) {
-                taken.push_back(cell);
-            }
+            battle::BattleField::markCovered(*trap, blocked);
         }
     }
-    std::vector<CharacterDisplay*> clashing;
-    std::vector<plat::Tile> claimed;
+    std::vector<CharacterDisplay*>& clashing = _scratch.clashing;
+    std::vector<plat::Tile>& claimed = _scratch.claimed;
+    clashing.clear();
+    claimed.clear();
+    const auto claim = [&](plat::Tile cell) {
+        claimed.push_back(cell);
+        if (cell.x >= 0 && cell.y >= 0 && cell.x < FIELD_COL && cell.y < FIELD_ROW) {
+            blocked[static_cast<std::size_t>(cell.x)][static_cast<std::size_t>(cell.y)] = true;
+        }
+    };
     for (const auto& unit : _charArr) {
         if (unit->isDead) {
             continue;
@@ -428,17 +463,15 @@ void BattleManager::separateUnits()
         if (contains(claimed, cell)) {
             clashing.push_back(unit.get());
         } else {
-            claimed.push_back(cell);
+            claim(cell);
         }
     }
     for (CharacterDisplay* unit : clashing) {
-        std::vector<plat::Tile> blocked = claimed;
-        blocked.insert(blocked.end(), taken.begin(), taken.end());
-        const plat::Tile free = field().getNearestEmptyGrid({unit->gridX, unit->gridY}, blocked);
-        Logger::info(SOURCE, "separateUnits :: %s :: moved to >> %s,%s", unit->toString(), free.x, free.y);
+        const plat::Tile free = battle::BattleField::nearestFreeCell({unit->gridX, unit->gridY}, blocked);
+        Logger::info(SOURCE, "separateUnits :: %s :: moved to >> %s,%s", unit->logSource(), free.x, free.y);
         unit->gridX = free.x;
         unit->gridY = free.y;
-        claimed.push_back(free);
+        claim(free);
     }
 }
 
@@ -461,13 +494,15 @@ void BattleManager::nextActionNow()
     if (checkResult("nextAction")) {
         return;
     }
-    field().refreshWalkable(getFieldObjects());
+    collectFieldObjects(_scratch.walkable);
+    field().refreshWalkable(_scratch.walkable);
 
-    std::vector<CharacterDisplay*> living = activeChar();
+    std::vector<CharacterDisplay*>& living = _scratch.turnOrder;
+    collectLiving(living);
     if (living.empty()) {
         return;
     }
-    std::stable_sort(living.begin(), living.end(), [](const CharacterDisplay* a, const CharacterDisplay* b) {
+    sortKeepingTies(living, [](const CharacterDisplay* a, const CharacterDisplay* b) {
         if (a->battleTick() != b->battleTick()) {
             return a->battleTick() < b->battleTick();
         }
@@ -514,7 +549,7 @@ void BattleManager::nextActionNow()
 void BattleManager::killUnit(CharacterDisplay& unit)
 {
     unit.isDead = true;
-    Logger::debug(SOURCE, "killUnit :: %s", unit.toString());
+    Logger::debug(SOURCE, "killUnit :: %s", unit.logSource());
     if (auto* view = unit.view()) {
         // The death's "action_complete" reaches the unit, which clears the flag and reports.
         unit.isPlayingAnimation = true;
@@ -526,48 +561,53 @@ void BattleManager::settleDeaths()
 {
     // HP taken without a hit flicker (slams, traps, turn-start effects) kills here; a unit
     // still flickering dies through its own animation end.
-    for (const auto& unit : std::vector<UnitPtr>(_charArr)) {
-        if (!unit->isDead && !unit->isPlayingAnimation && unit->hp() <= 0) {
-            killUnit(*unit);
+    forEachPresent(_charArr, [this](CharacterDisplay& unit) {
+        if (!unit.isDead && !unit.isPlayingAnimation && unit.hp() <= 0) {
+            killUnit(unit);
         }
-    }
+    });
 }
 
 void BattleManager::firePersistentTraps(int minTick)
 {
     const bool idle = trapsIdle();
-    for (const auto& trap : std::vector<TrapPtr>(_trapArr)) {
-        if (trap->type() != data::TrapData::PERSIST) {
-            continue;
-        }
-        trap->updateBattleTick(-minTick);
-        if (trap->battleTick() > 0) {
-            continue;
-        }
-        trap->updateBattleTick(BASE_TICK);
-        CharacterDisplay* unit = idle ? nullptr : gridToChar(trap->gridX, trap->gridY);
-        if (unit == nullptr) {
-            continue;
-        }
-        const int power = trap->power();
-        if (trap->effect() == EffectData::HP_RESTORE) {
-            unit->changeHP(power);
-            say(*unit, "+" + std::to_string(power), GREEN);
-        } else if (trap->effect() == EffectData::POISON) {
-            unit->changeHP(-power);
-            say(*unit, "-" + std::to_string(power), RED);
-        }
-        unit->refreshHealthBar();
-        trap->playAnimation();
-        if (unit->hp() <= 0 && !unit->isPlayingAnimation) {
-            killUnit(*unit);
-        }
+    forEachPresent(_trapArr, [&](Trap& trap) { firePersistentTrap(trap, minTick, idle); });
+}
+
+void BattleManager::firePersistentTrap(Trap& trap, int minTick, bool idle)
+{
+    if (trap.type() != data::TrapData::PERSIST) {
+        return;
+    }
+    trap.updateBattleTick(-minTick);
+    if (trap.battleTick() > 0) {
+        return;
+    }
+    trap.updateBattleTick(BASE_TICK);
+    CharacterDisplay* unit = idle ? nullptr : gridToChar(trap.gridX, trap.gridY);
+    if (unit == nullptr) {
+        return;
+    }
+    const int power = trap.power();
+    if (trap.effect() == EffectData::HP_RESTORE) {
+        unit->changeHP(power);
+        say(*unit, "+" + std::to_string(power), GREEN);
+    } else if (trap.effect() == EffectData::POISON) {
+        unit->changeHP(-power);
+        say(*unit, "-" + std::to_string(power), RED);
+    }
+    unit->refreshHealthBar();
+    trap.playAnimation();
+    if (unit->hp() <= 0 && !unit->isPlayingAnimation) {
+        killUnit(*unit);
     }
 }
 
 bool BattleManager::applyStartEffects(CharacterDisplay& unit)
 {
-    const std::vector<character::BattleEffectEntry> entries = unit.getBattleEffect();
+    // The entries as the turn starts: what they do never adds or ends one, but a copy is sure.
+    std::vector<character::BattleEffectEntry>& entries = _scratch.startEffects;
+    entries.assign(unit.getBattleEffect().begin(), unit.getBattleEffect().end());
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const auto& entry = entries[i];
         if (!entry.isActive()) {
@@ -655,7 +695,7 @@ void BattleManager::actionCompleteNow()
     }
     for (const auto& unit : _charArr) {
         if (unit->isPlayingAnimation) {
-            Logger::debug(SOURCE, "actionComplete :: playing animation >> %s", unit->toString());
+            Logger::debug(SOURCE, "actionComplete :: playing animation >> %s", unit->logSource());
             return;
         }
     }
@@ -694,9 +734,9 @@ void BattleManager::actionCompleteNow()
     }
 }
 
-bool BattleManager::checkResult(const std::string& src)
+bool BattleManager::checkResult(const char* src)
 {
-    Logger::debug(SOURCE, "checkResult :: src >> " + src);
+    Logger::debug(SOURCE, "checkResult :: src >> %s", src);
     if (_offerOpen) {
         // The defeat is already on offer: no second question, no second stone or payment.
         return true;
@@ -912,7 +952,7 @@ void BattleManager::selectSkillNow(int skillId)
     _attacker->selectedSkill = skillId;
     _scene->showSkillMask();
     clearTargets();
-    const auto marked = showTargets();
+    const auto& marked = showTargets();
     _scene->selectSkillButton(_attacker->selectedSkill);
     if (marked.empty()) {
         _host->info("b6");
@@ -921,13 +961,13 @@ void BattleManager::selectSkillNow(int skillId)
 
 void BattleManager::clearTargets()
 {
-    std::vector<CharacterDisplay*> byRow;
+    std::vector<CharacterDisplay*>& byRow = _scratch.byRow;
+    byRow.clear();
     for (const auto& unit : _charArr) {
         byRow.push_back(unit.get());
     }
-    std::stable_sort(byRow.begin(), byRow.end(), [](const CharacterDisplay* a, const CharacterDisplay* b) {
-        return a->gridY < b->gridY;
-    });
+    sortKeepingTies(byRow,
+                    [](const CharacterDisplay* a, const CharacterDisplay* b) { return a->gridY < b->gridY; });
     for (CharacterDisplay* unit : byRow) {
         if (auto* view = unit->view()) {
             view->hideTargetIcon();
@@ -980,7 +1020,7 @@ void BattleManager::clickGridNow(int gridX, int gridY)
 
 void BattleManager::passTurn(CharacterDisplay& unit)
 {
-    Logger::info(SOURCE, "passTurn :: %s", unit.toString());
+    Logger::info(SOURCE, "passTurn :: %s", unit.logSource());
     unit.aiPass();
 }
 
@@ -1193,8 +1233,10 @@ void BattleManager::effectHitNow()
     const int centreX = _defender->gridX;
     const int centreY = _defender->gridY;
 
-    for (const auto& held : std::vector<UnitPtr>(_charArr)) {
-        CharacterDisplay& unit = *held;
+    // The units there as the hit lands; those it summons are not hit.
+    const std::size_t present = _charArr.size();
+    for (std::size_t i = 0; i < present && i < _charArr.size(); ++i) {
+        CharacterDisplay& unit = *_charArr[i];
         if (std::abs(unit.gridX - centreX) + std::abs(unit.gridY - centreY) > range) {
             continue;
         }
@@ -1242,8 +1284,9 @@ void BattleManager::effectHitNow()
             continue;
         }
         bool resisted = false;
-        for (const auto& entry : unit.getBattleEffectByType(EffectData::EFFECT_RESIST)) {
-            resisted = resisted || entry.amount == effect;
+        for (const auto& entry : unit.getBattleEffect()) {
+            resisted = resisted || (entry.effect == EffectData::EFFECT_RESIST && entry.isActive() &&
+                                    entry.amount == effect);
         }
         if (resisted) {
             say(unit, effectName(EffectData::EFFECT_RESIST) + "(" + effectName(effect) + ")", RED);
@@ -1332,7 +1375,7 @@ void BattleManager::applyImmediate(int effect, const character::SkillRow& skill,
         break;
     case EffectData::REVIVE:
         if (unit.isDead && sameSide) {
-            Logger::info(SOURCE, "effectHit :: revive >> %s", unit.toString());
+            Logger::info(SOURCE, "effectHit :: revive >> %s", unit.logSource());
             unit.changeHP(unit.hpMax() / 2);
             unit.isDead = false;
             unit.isPlayingAnimation = false;
@@ -1444,7 +1487,11 @@ void BattleManager::applyTrap()
     trap->playAnimation();
     CharacterDisplay& unit = *_attacker;
     _actionPending = true;
-    for (const auto& entry : unit.getBattleEffectByType(EffectData::TRAP_RESISTANCE)) {
+    for (const auto& entry : unit.getBattleEffect()) {
+        if (entry.effect != EffectData::TRAP_RESISTANCE || !entry.isActive()) {
+            continue;
+        }
+        // The first resistance that holds ends the loop at once, before anything changes the list.
         if (entry.amount >= NumberUtil::getRandom() * 100) {
             sayEffect(unit, EffectData::TRAP_RESISTANCE, GREEN);
             unit.actionComplete();
@@ -1485,12 +1532,19 @@ void BattleManager::applyTrap()
 std::vector<CharacterDisplay*> BattleManager::getTargets(int sid) const
 {
     std::vector<CharacterDisplay*> targets;
+    collectTargets(sid, targets);
+    return targets;
+}
+
+void BattleManager::collectTargets(int sid, std::vector<CharacterDisplay*>& targets) const
+{
+    targets.clear();
     if (_attacker == nullptr) {
-        return targets;
+        return;
     }
     const auto skill = skillOf(*_attacker, sid);
     if (!skill) {
-        return targets;
+        return;
     }
     const CharacterDisplay& attacker = *_attacker;
     int distance = skill->distance;
@@ -1516,44 +1570,58 @@ std::vector<CharacterDisplay*> BattleManager::getTargets(int sid) const
             targets.push_back(unit);
         }
     }
-    return targets;
 }
 
-std::vector<CharacterDisplay*> BattleManager::showTargets()
+const std::vector<CharacterDisplay*>& BattleManager::showTargets()
 {
+    _marked.clear();
     if (_attacker == nullptr || _attacker->selectedSkill == 0) {
-        return {};
+        return _marked;
     }
-    auto targets = getTargets(_attacker->selectedSkill);
-    for (CharacterDisplay* unit : targets) {
+    collectTargets(_attacker->selectedSkill, _marked);
+    for (CharacterDisplay* unit : _marked) {
         if (auto* view = unit->view()) {
             view->showTargetIcon();
         }
     }
-    return targets;
+    return _marked;
 }
 
 std::vector<CharacterDisplay*> BattleManager::activeChar() const
 {
     std::vector<CharacterDisplay*> living;
+    collectLiving(living);
+    return living;
+}
+
+void BattleManager::collectLiving(std::vector<CharacterDisplay*>& living) const
+{
+    living.clear();
     for (const auto& unit : _charArr) {
         if (!unit->isDead) {
             living.push_back(unit.get());
         }
     }
-    return living;
 }
 
 std::vector<CharacterCore*> BattleManager::getFieldObjects() const
 {
     std::vector<CharacterCore*> objects;
-    for (CharacterDisplay* unit : activeChar()) {
-        objects.push_back(unit);
+    collectFieldObjects(objects);
+    return objects;
+}
+
+void BattleManager::collectFieldObjects(std::vector<CharacterCore*>& objects) const
+{
+    objects.clear();
+    for (const auto& unit : _charArr) {
+        if (!unit->isDead) {
+            objects.push_back(unit.get());
+        }
     }
     for (const auto& trap : _trapArr) {
         objects.push_back(trap.get());
     }
-    return objects;
 }
 
 int BattleManager::emptyGridSize() const

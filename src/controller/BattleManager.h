@@ -6,6 +6,7 @@
 
 #include "controller/IBattleHost.h"
 #include "controller/battle/ScreenPoint.h"
+#include "controller/character/BattleEffectEntry.h"
 #include "platform/path/TileMap.h"
 
 #include <nlohmann/json_fwd.hpp>
@@ -125,7 +126,8 @@ public:
     // The living units that skill sid can target from the attacker.
     std::vector<character::CharacterDisplay*> getTargets(int sid) const;
     // The same for the attacker's selected skill, each marked; none without a selected skill.
-    std::vector<character::CharacterDisplay*> showTargets();
+    // The list is the battle's own, kept until the next call.
+    const std::vector<character::CharacterDisplay*>& showTargets();
 
     // ---- queries ----
     std::vector<UnitPtr>& charArr() { return _charArr; }
@@ -189,12 +191,17 @@ private:
     void noPath();
     void effectHitNow();
     void applyTrap();
-    bool checkResult(const std::string& src);
+    bool checkResult(const char* src);
     void revive();
     void clearTargets();
     void randomPlacement();
     void placeUnit(character::CharacterDisplay& unit);
     void firePersistentTraps(int minTick);
+    void firePersistentTrap(character::Trap& trap, int minTick, bool idle);
+    // The lists of getTargets, activeChar and getFieldObjects, written into a list of the caller's.
+    void collectTargets(int sid, std::vector<character::CharacterDisplay*>& targets) const;
+    void collectLiving(std::vector<character::CharacterDisplay*>& living) const;
+    void collectFieldObjects(std::vector<character::CharacterCore*>& objects) const;
     // True when a stun skips the turn.
     bool applyStartEffects(character::CharacterDisplay& unit);
     void passTurn(character::CharacterDisplay& unit);
@@ -231,6 +238,25 @@ private:
     std::vector<plat::Tile> _walk;
     bool _walkQueued = false;
     std::deque<std::function<void()>> _steps;
+    // The units showTargets marked last.
+    std::vector<character::CharacterDisplay*> _marked;
+    // Lists the turn flow builds again and again, kept so that their storage is reused; each
+    // belongs to one step, which never runs inside itself.
+    struct Scratch
+    {
+        // nextActionNow: the field objects for walkability, and the living units in turn order.
+        std::vector<character::CharacterCore*> walkable;
+        std::vector<character::CharacterDisplay*> turnOrder;
+        // clearTargets: the units by row.
+        std::vector<character::CharacterDisplay*> byRow;
+        // randomPlacement: the field objects to place.
+        std::vector<character::CharacterCore*> placing;
+        // separateUnits: the units on a cell claimed before them, and the cells claimed.
+        std::vector<character::CharacterDisplay*> clashing;
+        std::vector<plat::Tile> claimed;
+        // applyStartEffects: the entries as the turn starts.
+        std::vector<character::BattleEffectEntry> startEffects;
+    } _scratch;
     bool _draining = false;
     // The frame-clock call that lets go of released units, while one is pending.
     std::uint64_t _cleanupCall = 0;

@@ -254,7 +254,7 @@ public:
         return (attacker ? attacker->toString() + " (" + attacker->name() + ", side " +
                                std::to_string(attacker->side) + ")"
                          : std::string("no attacker")) +
-               " :: menu >> " + scene.lastMenu;
+               " :: menu >> " + scene.lastMenu();
     }
 
     // True while the screen waits for the player's input with nothing left to play.

@@ -44,12 +44,25 @@ using vk::controller::character::CharacterDisplay;
 using vk::controller::character::RecordReader;
 using vk::controller::character::Trap;
 
+class FakeCharacterView;
+
+// One completion: a call, or the end of an animation of a character view, which is skipped
+// when the view is gone or disposed by then. The view's kind costs no allocation.
+struct Completion
+{
+    std::function<void()> done;
+    std::weak_ptr<FakeCharacterView> view;
+    void (*onView)(FakeCharacterView&) = nullptr;
+
+    void run();
+};
+
 // Completions waiting for their frame. With delay 0 every completion, and every one it causes,
-// is delivered within the frame it was made in.
+// is delivered within the frame it was made in, in the order they were made.
 class CompletionQueue
 {
 public:
-    void push(std::function<void()> done, int delayFrames)
+    void push(Completion done, int delayFrames)
     {
         _items.push_back({_frame + std::max(0, delayFrames), std::move(done)});
     }
@@ -64,9 +77,9 @@ public:
             if (due == _items.end()) {
                 return;
             }
-            auto done = std::move(due->done);
+            Completion done = std::move(due->done);
             _items.erase(due);
-            done();
+            done.run();
         }
         throw std::logic_error("CompletionQueue::deliverFrame :: completions never settle");
     }
@@ -80,9 +93,10 @@ private:
     struct Item
     {
         long frame;
-        std::function<void()> done;
+        Completion done;
     };
-    std::deque<Item> _items;
+    // Kept in place, so a battle's completions reuse the storage.
+    std::vector<Item> _items;
     long _frame = 0;
 };
 
@@ -114,8 +128,12 @@ struct Stage
 
     void later(std::function<void()> done, int delay)
     {
+        later(Completion{std::move(done), {}, nullptr}, delay);
+    }
+    void later(Completion done, int delay)
+    {
         if (synchronous) {
-            done();
+            done.run();
         } else {
             queue.push(std::move(done), delay);
         }
@@ -388,7 +406,10 @@ public:
     // Runs every listener of the event, as the view does when an animation ends.
     void fire(const std::string& type)
     {
-        std::vector<std::function<void()>> handlers;
+        // The handlers as the event starts, in a list kept between events (a nested event of
+        // this view finds it taken and makes its own).
+        std::vector<std::function<void()>> handlers = std::move(_firing);
+        handlers.clear();
         for (auto& [key, handler] : listeners) {
             if (key.first == type) {
                 handlers.push_back(handler);
@@ -397,19 +418,13 @@ public:
         for (auto& handler : handlers) {
             handler();
         }
+        _firing = std::move(handlers);
     }
 
     // Runs fn on this view through the stage's queue, unless the view is gone by then.
-    void later(std::function<void(FakeCharacterView&)> fn, int delay)
+    void later(void (*fn)(FakeCharacterView&), int delay)
     {
-        std::weak_ptr<FakeCharacterView> weak = weak_from_this();
-        Stage::current()->later(
-            [weak, fn = std::move(fn)] {
-                if (auto view = weak.lock(); view && !view->disposed) {
-                    fn(*view);
-                }
-            },
-            delay);
+        Stage::current()->later(Completion{{}, weak_from_this(), fn}, delay);
     }
 
     // Views made and disposed so far; a disposed view may be gone, so tests count instead.
@@ -425,6 +440,7 @@ public:
     bool preload = false;
     bool disposed = false;
     std::map<std::pair<std::string, const void*>, std::function<void()>> listeners;
+    std::vector<std::function<void()>> _firing;
     std::vector<std::string> calls;
     std::vector<std::string> actions;
     std::vector<std::pair<std::string, std::uint32_t>> combatTexts;
@@ -656,8 +672,16 @@ public:
         if (onMenu) {
             onMenu();
         }
-        lastMenu =
-            name + " L" + std::to_string(level) + " HP " + std::to_string(hp) + " CP " + std::to_string(cp);
+        _menu.name.assign(name);
+        _menu.level = level;
+        _menu.hp = hp;
+        _menu.cp = cp;
+    }
+    // The last menu's name, level, HP and CP, for stall reports.
+    std::string lastMenu() const
+    {
+        return _menu.name + " L" + std::to_string(_menu.level) + " HP " + std::to_string(_menu.hp) + " CP " +
+               std::to_string(_menu.cp);
     }
     void selectSkillButton(int skillId) override
     {
@@ -718,11 +742,28 @@ public:
     int cutIns = 0;
     int transitions = 0;
     int menus = 0;
-    std::string lastMenu;
     std::vector<int> usedSkills;
     // Each walk as {unit id, gridX, gridY}.
-    std::vector<std::vector<int>> walks;
+    std::vector<std::array<int, 3>> walks;
+
+private:
+    struct Menu
+    {
+        std::string name;
+        int level = 0;
+        int hp = 0;
+        int cp = 0;
+    } _menu;
 };
+
+inline void Completion::run()
+{
+    if (onView == nullptr) {
+        done();
+    } else if (auto alive = view.lock(); alive && !alive->disposed) {
+        onView(*alive);
+    }
+}
 
 inline void FakeCharacterView::playAction(const std::string& name, int effect)
 {

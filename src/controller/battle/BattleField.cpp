@@ -256,14 +256,25 @@ int BattleField::getDistance(plat::Tile p1, plat::Tile p2)
 plat::Tile BattleField::getNearestEmptyGrid(plat::Tile targetGrid,
                                             const std::vector<plat::Tile>& occupied) const
 {
+    CellMask taken{};
+    for (plat::Tile cell : occupied) {
+        if (onField(cell)) {
+            taken[static_cast<std::size_t>(cell.x)][static_cast<std::size_t>(cell.y)] = true;
+        }
+    }
+    return nearestFreeCell(targetGrid, taken);
+}
+
+plat::Tile BattleField::nearestFreeCell(plat::Tile targetGrid, const CellMask& occupied)
+{
     plat::Tile best{0, 0};
     int bestDistance = -1;
     for (int x = 0; x < COLS; ++x) {
         for (int y = 0; y < ROWS; ++y) {
-            const plat::Tile cell{x, y};
-            if (std::find(occupied.begin(), occupied.end(), cell) != occupied.end()) {
+            if (occupied[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)]) {
                 continue;
             }
+            const plat::Tile cell{x, y};
             const int distance = getDistance(cell, targetGrid);
             if (bestDistance < 0 || distance < bestDistance) {
                 best = cell;
@@ -274,22 +285,41 @@ plat::Tile BattleField::getNearestEmptyGrid(plat::Tile targetGrid,
     return best;
 }
 
-std::vector<std::string> BattleField::getEmptyGrids(const std::vector<CharacterCore*>& fieldObjects) const
+void BattleField::markCovered(const CharacterCore& object, CellMask& cells)
 {
-    bool covered[COLS][ROWS] = {};
+    forEachCoveredCell(object, [&cells](plat::Tile cell) {
+        cells[static_cast<std::size_t>(cell.x)][static_cast<std::size_t>(cell.y)] = true;
+    });
+}
+
+int BattleField::emptyCells(const std::vector<CharacterCore*>& fieldObjects, CellList& cells)
+{
+    CellMask covered{};
     for (CharacterCore* object : fieldObjects) {
         if (object == nullptr || !object->blockage || object->gridX < 0 || object->gridY < 0) {
             continue;
         }
-        forEachCoveredCell(*object, [&covered](plat::Tile cell) { covered[cell.x][cell.y] = true; });
+        markCovered(*object, covered);
     }
-    std::vector<std::string> keys;
+    int count = 0;
     for (int y = 0; y < ROWS; ++y) {
         for (int x = 0; x < COLS; ++x) {
-            if (!covered[x][y]) {
-                keys.push_back(std::to_string(x) + std::to_string(y));
+            if (!covered[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)]) {
+                cells[static_cast<std::size_t>(count++)] = {x, y};
             }
         }
+    }
+    return count;
+}
+
+std::vector<std::string> BattleField::getEmptyGrids(const std::vector<CharacterCore*>& fieldObjects) const
+{
+    CellList cells;
+    const int count = emptyCells(fieldObjects, cells);
+    std::vector<std::string> keys;
+    for (int i = 0; i < count; ++i) {
+        const plat::Tile cell = cells[static_cast<std::size_t>(i)];
+        keys.push_back(std::to_string(cell.x) + std::to_string(cell.y));
     }
     return keys;
 }

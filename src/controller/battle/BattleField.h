@@ -9,6 +9,7 @@
 #include "platform/path/PathFinder.h"
 #include "platform/path/TileMap.h"
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -25,6 +26,10 @@ class BattleField : public plat::EventDispatcher
 public:
     static constexpr int COLS = 9;
     static constexpr int ROWS = 5;
+    // One flag per cell, by column then row.
+    using CellMask = std::array<std::array<bool, ROWS>, COLS>;
+    // Up to every cell of the field, in a list's order; the count says how many are used.
+    using CellList = std::array<plat::Tile, COLS * ROWS>;
 
     static BattleField& getInstance();
     static BattleField& i() { return getInstance(); }
@@ -67,8 +72,14 @@ public:
     // The nearest cell, columns then rows, without a living unit on its own cell; (0, 0) when
     // none is free.
     plat::Tile getNearestEmptyGrid(plat::Tile targetGrid, const std::vector<plat::Tile>& occupied) const;
+    // The same search with the occupied cells marked.
+    static plat::Tile nearestFreeCell(plat::Tile targetGrid, const CellMask& occupied);
     // The keys "xy" of the cells not covered by a placed blocking object, row by row.
     std::vector<std::string> getEmptyGrids(const std::vector<character::CharacterCore*>& fieldObjects) const;
+    // The same cells into cells; returns how many there are.
+    static int emptyCells(const std::vector<character::CharacterCore*>& fieldObjects, CellList& cells);
+    // Marks every cell a blocking object covers.
+    static void markCovered(const character::CharacterCore& object, CellMask& cells);
     // Every cell the object covers, cut at the field's edges.
     static std::vector<plat::Tile> coveredCells(const character::CharacterCore& object);
 

@@ -601,21 +601,36 @@ void CharacterCore::removeBattleEffect(int effect)
     }
 }
 
-std::vector<int> CharacterCore::getUsableSkills()
+void CharacterCore::getUsableSkills(std::vector<int>& usable)
+{
+    withRecordStats(
+        [&](const RecordStats& stats) { usable.assign(stats.skills.begin(), stats.skills.end()); });
+    keepUsable(usable);
+}
+
+std::vector<int> CharacterCore::usableSkills()
 {
     std::vector<int> usable;
-    for (int id : skill()) {
+    getUsableSkills(usable);
+    return usable;
+}
+
+void CharacterCore::keepUsable(std::vector<int>& skills)
+{
+    std::size_t kept = 0;
+    for (const int id : skills) {
         if (isSkillUsable(id)) {
-            usable.push_back(id);
+            skills[kept++] = id;
         }
     }
-    return usable;
+    skills.resize(kept);
 }
 
 void CharacterCore::ai()
 {
     Logger::info(_logSource, "ai");
-    const std::vector<int> usable = getUsableSkills();
+    std::vector<int>& usable = _usableSkills;
+    getUsableSkills(usable);
     if (usable.empty()) {
         if (cp() < cpMax() / 2.0) {
             aiCharge();
@@ -626,7 +641,7 @@ void CharacterCore::ai()
     }
     selectedSkill = usable.front();
     BattleManager& battle = BattleManager::i();
-    const auto targets = battle.showTargets();
+    const auto& targets = battle.showTargets();
     if (targets.empty()) {
         aiMove();
         return;

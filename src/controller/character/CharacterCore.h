@@ -40,6 +40,8 @@ public:
 
     // "[CharacterCore] :: id >> " + id; opens the unit's log lines.
     std::string toString() const { return _logSource; }
+    // The same text, kept: log lines name the unit without building it.
+    const std::string& logSource() const { return _logSource; }
 
     // Record getters.
     int id() const { return _id; }
@@ -148,8 +150,12 @@ public:
     bool blockage = true;
 
 protected:
-    // The equipped skills that can be used now, in list order.
-    virtual std::vector<int> getUsableSkills();
+    // The equipped skills that can be used now, in list order, written into usable.
+    virtual void getUsableSkills(std::vector<int>& usable);
+    // The same in a list of its own.
+    std::vector<int> usableSkills();
+    // Keeps, in order, the skills that can be used now.
+    void keepUsable(std::vector<int>& skills);
     // Uses the charge skill on the unit's own cell; passes when the charge cannot be paid.
     virtual void aiCharge();
     // Asks the field for the cells reachable with the rest of the turn's moves (less under
@@ -188,8 +194,6 @@ protected:
         return use(read ? &*read : nullptr);
     }
     static std::optional<SkillRow> readSkillRow(int skillId);
-    // The unit's log source, toString() kept so log lines cost no text when they are off.
-    const std::string& logSource() const { return _logSource; }
 
     nlohmann::json& record() { return *_record; }
     const nlohmann::json& record() const { return *_record; }
@@ -216,6 +220,8 @@ private:
     // Turns left by skill id; a short list, kept in place so a turn allocates nothing.
     std::vector<std::pair<int, int>> _cooldowns;
     std::vector<BattleEffectEntry> _effects;
+    // ai()'s list of usable skills, kept so a turn reuses its storage.
+    std::vector<int> _usableSkills;
 };
 
 } // namespace vk::controller::character

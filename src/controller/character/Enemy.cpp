@@ -119,7 +119,7 @@ std::shared_ptr<Enemy> Enemy::create(int id, const json& data)
             } else if (isGearSlot(key)) {
                 (*record)[key] = gear(intOf(it.value()));
             } else {
-                if (key == "ai") {
+                if (key == "ai" && Logger::writes(Logger::LOG_DEBUG)) {
                     Logger::debug("Enemy", ".create :: ai >> " + it.value().dump());
                 }
                 (*record)[key] = it.value();
@@ -179,9 +179,10 @@ void Enemy::aiMove()
     requestWalkableGrid(range);
 }
 
-std::vector<int> Enemy::ruleSelection(const SkillRules::Rule& rule, const std::vector<int>& skills)
+void Enemy::ruleSelection(const SkillRules::Rule& rule, const std::vector<int>& skills,
+                          std::vector<int>& chosen)
 {
-    std::vector<int> chosen;
+    chosen.clear();
     for (const int index : rule.positions) {
         // Positions outside the skill list name nothing.
         if (index >= 0 && index < static_cast<int>(skills.size())) {
@@ -189,22 +190,22 @@ std::vector<int> Enemy::ruleSelection(const SkillRules::Rule& rule, const std::v
         }
     }
     if (rule.serial) {
-        for (int id : chosen) {
-            if (isSkillUsable(id)) {
-                return {id};
-            }
+        const auto first =
+            std::find_if(chosen.begin(), chosen.end(), [this](int id) { return isSkillUsable(id); });
+        const int kept = first == chosen.end() ? 0 : *first;
+        chosen.clear();
+        if (kept != 0) {
+            chosen.push_back(kept);
         }
-        return {};
     }
-    return chosen;
 }
 
-std::vector<int> Enemy::usableExcept(const std::vector<Withheld>& rules)
+void Enemy::usableExcept(const std::vector<Withheld>& rules, std::vector<int>& usable)
 {
+    usable.clear();
     const double life = hp();
     const double most = hpMax();
-    return withRecordStats([&](const RecordStats& stats) {
-        std::vector<int> usable;
+    withRecordStats([&](const RecordStats& stats) {
         for (int id : stats.skills) {
             const int group = id % 1000;
             bool withheld = false;
@@ -217,7 +218,6 @@ std::vector<int> Enemy::usableExcept(const std::vector<Withheld>& rules)
                 usable.push_back(id);
             }
         }
-        return usable;
     });
 }
 
@@ -228,39 +228,39 @@ int Enemy::skillAt(std::size_t position) const
     });
 }
 
-std::vector<int> Enemy::onlyIfUsable(int id)
+void Enemy::onlyIfUsable(int id, std::vector<int>& usable)
 {
+    usable.clear();
     if (id != 0 && isSkillUsable(id)) {
-        return {id};
+        usable.push_back(id);
     }
-    return {};
 }
 
-std::vector<int> Enemy::getUsableSkills()
+void Enemy::getUsableSkills(std::vector<int>& usable)
 {
-    return withRecordStats([this](const RecordStats& stats) {
+    withRecordStats([&](const RecordStats& stats) {
+        // The candidates: the skills of the rule that applies now (every matching band is read,
+        // the last one counts), else the whole list.
         const SkillRules& rules = stats.skillRules;
-        std::optional<std::vector<int>> selection;
+        bool selected = false;
         if (rules.any) {
             if (rules.first && _aiTurns == 1) {
-                selection = ruleSelection(*rules.first, stats.skills);
+                ruleSelection(*rules.first, stats.skills, usable);
+                selected = true;
             } else {
                 const int life = static_cast<int>(std::floor(static_cast<double>(hp()) / hpMax() * 100));
                 for (const SkillRules::Band& band : rules.bands) {
                     if (band.lo <= life && life <= band.hi) {
-                        selection = ruleSelection(band.rule, stats.skills);
+                        ruleSelection(band.rule, stats.skills, usable);
+                        selected = true;
                     }
                 }
             }
         }
-        const std::vector<int>& candidates = selection ? *selection : stats.skills;
-        std::vector<int> usable;
-        for (int id : candidates) {
-            if (isSkillUsable(id)) {
-                usable.push_back(id);
-            }
+        if (!selected) {
+            usable.assign(stats.skills.begin(), stats.skills.end());
         }
-        return usable;
+        keepUsable(usable);
     });
 }
 

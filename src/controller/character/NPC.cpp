@@ -115,7 +115,9 @@ std::shared_ptr<NPC> NPC::create(int id, const json& data)
     }
     (*record)["skill"] = std::move(skills);
 
-    Logger::debug("NPC", "charData >> %s", Logger::printObject(*record));
+    if (Logger::writes(Logger::LOG_DEBUG)) {
+        Logger::debug("NPC", "charData >> %s", Logger::printObject(*record));
+    }
     const int unitId = intOf((*record)["id"]);
     return std::make_shared<NPC>(unitId, std::move(record));
 }
