@@ -931,7 +931,7 @@ void BattleManager::generateRandomOrbs()
 
 BattleManager::TrapPtr BattleManager::makeTrap(int id, int level) const
 {
-    return Trap::create(id, json{{"level", level}});
+    return Trap::create(id, level);
 }
 
 // ---------------------------------------------------------------- input and skill use

@@ -59,6 +59,28 @@ std::shared_ptr<IUnitContext>& installedContext()
 
 const char* const WORN_WITH_TAMA[] = {"weapon", "clothing", "head"};
 
+// B(n), the battle terms of one stat read, with the scene asked once: the sum of the active
+// amounts of a code, 0 outside the battle scene.
+struct BattleTerms
+{
+    const std::vector<BattleEffectEntry>& effects;
+    bool inBattle;
+
+    int operator()(int effect) const
+    {
+        if (!inBattle) {
+            return 0;
+        }
+        std::int64_t sum = 0;
+        for (const auto& entry : effects) {
+            if (entry.effect == effect && entry.isActive()) {
+                sum += entry.amount;
+            }
+        }
+        return clampToInt(sum);
+    }
+};
+
 bool holds(const std::vector<int>& list, int value)
 {
     return std::find(list.begin(), list.end(), value) != list.end();
@@ -235,6 +257,11 @@ void CharacterCore::holdRecordStats()
     _heldStats = std::move(stats);
 }
 
+void CharacterCore::holdReadStats(RecordStats stats)
+{
+    _heldStats = std::move(stats);
+}
+
 void CharacterCore::releaseRecordStats()
 {
     _heldStats.reset();
@@ -262,9 +289,9 @@ int CharacterCore::hp()
 int CharacterCore::hpMax() const
 {
     return withRecordStats([this](const RecordStats& r) {
-        const double units =
-            r.hp + equipmentTerm(r, EffectData::HP_MAX_UP) + calcBattleEffect(EffectData::HP_MAX_UP) +
-            calcBattleEffect(EffectData::STATS_UP) - calcBattleEffect(EffectData::STATS_DOWN);
+        const BattleTerms B{_effects, context().isBattleScene()};
+        const double units = r.hp + equipmentTerm(r, EffectData::HP_MAX_UP) + B(EffectData::HP_MAX_UP) +
+                             B(EffectData::STATS_UP) - B(EffectData::STATS_DOWN);
         // Never 0 or below: a maximum is divided by wherever a ratio is shown, and a stats-down
         // effect must not kill by itself.
         return std::max(1, Formula::dropFraction(units * 20 + equipmentTerm(r, EffectData::STATS_UP)));
@@ -280,9 +307,9 @@ int CharacterCore::cp()
 int CharacterCore::cpMax() const
 {
     return withRecordStats([this](const RecordStats& r) {
-        const double units =
-            r.cp + equipmentTerm(r, EffectData::CP_MAX_UP) + calcBattleEffect(EffectData::CP_MAX_UP) +
-            calcBattleEffect(EffectData::STATS_UP) - calcBattleEffect(EffectData::STATS_DOWN);
+        const BattleTerms B{_effects, context().isBattleScene()};
+        const double units = r.cp + equipmentTerm(r, EffectData::CP_MAX_UP) + B(EffectData::CP_MAX_UP) +
+                             B(EffectData::STATS_UP) - B(EffectData::STATS_DOWN);
         // Never 0 or below, for the same reason as hpMax.
         return std::max(1, Formula::dropFraction(units * 5 + equipmentTerm(r, EffectData::STATS_UP)));
     });
@@ -291,24 +318,24 @@ int CharacterCore::cpMax() const
 int CharacterCore::power() const
 {
     return withRecordStats([this](const RecordStats& r) {
+        const BattleTerms B{_effects, context().isBattleScene()};
         const std::int64_t p =
             std::int64_t{r.power} + Formula::dropFraction(equipmentTerm(r, EffectData::POWER_UP)) +
-            Formula::dropFraction(equipmentTerm(r, EffectData::STATS_UP)) +
-            calcBattleEffect(EffectData::POWER_UP) - calcBattleEffect(EffectData::POWER_DOWN) +
-            calcBattleEffect(EffectData::STATS_UP) - calcBattleEffect(EffectData::STATS_DOWN);
+            Formula::dropFraction(equipmentTerm(r, EffectData::STATS_UP)) + B(EffectData::POWER_UP) -
+            B(EffectData::POWER_DOWN) + B(EffectData::STATS_UP) - B(EffectData::STATS_DOWN);
         return Formula::halfUp(static_cast<double>(clampToInt(p)) *
-                               (1 + calcBattleEffect(EffectData::POWER_UP_PERC) / 100.0));
+                               (1 + B(EffectData::POWER_UP_PERC) / 100.0));
     });
 }
 
 int CharacterCore::agility() const
 {
     return withRecordStats([this](const RecordStats& r) {
+        const BattleTerms B{_effects, context().isBattleScene()};
         const std::int64_t a =
             std::int64_t{r.agility} + Formula::dropFraction(equipmentTerm(r, EffectData::AGILITY_UP)) +
-            Formula::dropFraction(equipmentTerm(r, EffectData::STATS_UP)) +
-            calcBattleEffect(EffectData::AGILITY_UP) + calcBattleEffect(EffectData::STATS_UP) -
-            calcBattleEffect(EffectData::STATS_DOWN);
+            Formula::dropFraction(equipmentTerm(r, EffectData::STATS_UP)) + B(EffectData::AGILITY_UP) +
+            B(EffectData::STATS_UP) - B(EffectData::STATS_DOWN);
         return clampToInt(a);
     });
 }
@@ -316,11 +343,11 @@ int CharacterCore::agility() const
 int CharacterCore::armor() const
 {
     return withRecordStats([this](const RecordStats& r) {
+        const BattleTerms B{_effects, context().isBattleScene()};
         const std::int64_t a =
             std::int64_t{r.baseArmor} + Formula::dropFraction(equipmentTerm(r, EffectData::ARMOR_UP)) +
-            Formula::dropFraction(equipmentTerm(r, EffectData::STATS_UP)) +
-            calcBattleEffect(EffectData::ARMOR_UP) - calcBattleEffect(EffectData::ARMOR_DOWN) +
-            calcBattleEffect(EffectData::STATS_UP) - calcBattleEffect(EffectData::STATS_DOWN);
+            Formula::dropFraction(equipmentTerm(r, EffectData::STATS_UP)) + B(EffectData::ARMOR_UP) -
+            B(EffectData::ARMOR_DOWN) + B(EffectData::STATS_UP) - B(EffectData::STATS_DOWN);
         return std::max(0, clampToInt(a));
     });
 }
@@ -328,7 +355,8 @@ int CharacterCore::armor() const
 double CharacterCore::critical() const
 {
     return withRecordStats([this](const RecordStats& r) {
-        return equipmentTerm(r, EffectData::CRITICAL_UP) + calcBattleEffect(EffectData::CRITICAL_UP);
+        const BattleTerms B{_effects, context().isBattleScene()};
+        return equipmentTerm(r, EffectData::CRITICAL_UP) + B(EffectData::CRITICAL_UP);
     });
 }
 
@@ -568,16 +596,7 @@ bool CharacterCore::hasBattleEffect(int effect) const
 
 int CharacterCore::calcBattleEffect(int effect) const
 {
-    if (!context().isBattleScene()) {
-        return 0;
-    }
-    std::int64_t sum = 0;
-    for (const auto& entry : _effects) {
-        if (entry.effect == effect && entry.isActive()) {
-            sum += entry.amount;
-        }
-    }
-    return clampToInt(sum);
+    return BattleTerms{_effects, context().isBattleScene()}(effect);
 }
 
 std::optional<int> CharacterCore::leastBattleEffect(int effect) const
@@ -718,7 +737,7 @@ void CharacterCore::aiPass()
 
 void CharacterCore::dispose()
 {
-    _heldStats.reset();
+    // Held stats stay: a used-up trap is still read while its last animation plays.
     _attributeBonus.clear();
     _attributeBonusBuilt = false;
     _cooldowns.clear();

@@ -168,6 +168,8 @@ protected:
 
     // Reads the record stats from the records (without the skill rows, which only a hold reads).
     virtual RecordStats readRecordStats() const;
+    // Holds stats read another way (a trap's, from its row) as they are: no skill rows.
+    void holdReadStats(RecordStats stats);
     // The smallest amount among the active entries of a code, or nothing when none is active.
     std::optional<int> leastBattleEffect(int effect) const;
     // Calls use with the record stats: the held ones, or ones read for this call. use must not
