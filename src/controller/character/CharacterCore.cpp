@@ -15,8 +15,10 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <limits>
+#include <string_view>
 
 namespace vk::controller::character {
 
@@ -188,22 +190,86 @@ std::vector<json> CharacterCore::guardian() const
 
 RecordStats CharacterCore::readRecordStats() const
 {
+    // The unit record's fields the stats read, in key order, read in one walk along it.
+    enum : std::size_t
+    {
+        AGILITY,
+        AI,
+        CLOTHING,
+        CP,
+        HEAD,
+        HP,
+        LEVEL,
+        MOVE,
+        NAME,
+        POWER,
+        SKILL,
+        TYPE,
+        WEAPON,
+        FIELD_COUNT
+    };
+    static constexpr std::array<std::string_view, FIELD_COUNT> NAMES = {
+        "agility", "ai",   "clothing", "cp",    "head", "hp",    "level",
+        "move",    "name", "power",    "skill", "type", "weapon"};
+    static const json missing;
+    // Weapon, clothing and head, as WORN_WITH_TAMA lists them.
+    std::array<const json*, 3> worn = {&missing, &missing, &missing};
+
     RecordStats stats;
-    const json& own = record();
-    const json& named = field(own, "name");
-    stats.name = named.is_string() ? named.get<std::string>()
-                 : named.is_null() ? std::string()
-                                   : named.dump();
-    stats.level = intOf(field(own, "level"));
-    stats.type = intOf(field(own, "type"));
-    stats.move = intOf(field(own, "move"));
-    stats.hp = realOf(field(own, "hp"));
-    stats.cp = realOf(field(own, "cp"));
-    stats.power = intOf(field(own, "power"));
-    stats.agility = intOf(field(own, "agility"));
+    RecordReader::forFields(record(), NAMES, [&](std::size_t name, const json& value) {
+        switch (name) {
+        case AGILITY:
+            stats.agility = intOf(value);
+            break;
+        case AI:
+            stats.skillRules = SkillRules::read(value);
+            break;
+        case CLOTHING:
+            worn[1] = &value;
+            break;
+        case CP:
+            stats.cp = realOf(value);
+            break;
+        case HEAD:
+            worn[2] = &value;
+            break;
+        case HP:
+            stats.hp = realOf(value);
+            break;
+        case LEVEL:
+            stats.level = intOf(value);
+            break;
+        case MOVE:
+            stats.move = intOf(value);
+            break;
+        case NAME:
+            stats.name = value.is_string() ? value.get<std::string>()
+                         : value.is_null() ? std::string()
+                                           : value.dump();
+            break;
+        case POWER:
+            stats.power = intOf(value);
+            break;
+        case SKILL:
+            if (value.is_array()) {
+                for (const json& id : value) {
+                    stats.skills.push_back(intOf(id));
+                }
+            }
+            break;
+        case TYPE:
+            stats.type = intOf(value);
+            break;
+        case WEAPON:
+            worn[0] = &value;
+            break;
+        default:
+            break;
+        }
+    });
     stats.baseArmor = baseArmor();
-    for (const char* slot : WORN_WITH_TAMA) {
-        const json& tama = field(field(own, slot), "tama");
+    for (const json* piece : worn) {
+        const json& tama = field(*piece, "tama");
         if (!tama.is_array()) {
             continue;
         }
@@ -220,15 +286,13 @@ RecordStats CharacterCore::readRecordStats() const
         }
     }
     stats.attributes = attribute();
-    for (const char* slot : WORN_WITH_TAMA) {
-        const json* gear = context().getAssetData(intOf(field(field(own, slot), "id")));
+    for (const json* piece : worn) {
+        const json* gear = context().getAssetData(intOf(field(*piece, "id")));
         if (gear != nullptr) {
             stats.gearBonuses.push_back({intOf(field(*gear, "effect")), intOf(field(*gear, "amount")),
                                          numberList(field(*gear, "attrbonus"))});
         }
     }
-    stats.skills = skill();
-    stats.skillRules = SkillRules::read(field(own, "ai"));
     return stats;
 }
 

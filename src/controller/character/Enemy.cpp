@@ -38,7 +38,9 @@ constexpr auto field = &RecordReader::field;
 
 json gear(int assetId)
 {
-    return json{{"id", assetId}};
+    json piece = json::object();
+    piece["id"] = assetId;
+    return piece;
 }
 
 bool isGearSlot(const std::string& key)
@@ -85,23 +87,24 @@ std::shared_ptr<Enemy> Enemy::create(int id, const json& data)
         level = 1;
     }
     IUnitContext& game = context();
-    auto record = std::make_shared<json>(json{
-        {"id", game.createIdCounter(data::AssetData::ENEMY_PREFIX)},
-        {"level", level},
-        {"name", row->name},
-        {"type", row->type},
-        {"skill", row->skill},
-        {"weapon", gear(row->weapon)},
-        {"clothing", gear(row->clothing)},
-        {"head", gear(row->head)},
-        {"back", gear(0)},
-        {"move", row->move},
-        {"hp", row->hp > 10 ? row->hp / 20.0 : static_cast<double>(Formula::enemyHp(row->hp, level))},
-        {"cp", Formula::enemyCp(row->cp, level)},
-        {"power", Formula::enemyPower(row->power, level)},
-        {"agility", Formula::enemyAgility(row->agility, level)},
-        {"armor", Formula::enemyArmor(row->armor, level)},
-    });
+    // Field by field: a braced record copies every value it holds once more.
+    auto record = std::make_shared<json>(json::object());
+    json& fields = *record;
+    fields["id"] = game.createIdCounter(data::AssetData::ENEMY_PREFIX);
+    fields["level"] = level;
+    fields["name"] = row->name;
+    fields["type"] = row->type;
+    fields["skill"] = row->skill;
+    fields["weapon"] = gear(row->weapon);
+    fields["clothing"] = gear(row->clothing);
+    fields["head"] = gear(row->head);
+    fields["back"] = gear(0);
+    fields["move"] = row->move;
+    fields["hp"] = row->hp > 10 ? row->hp / 20.0 : static_cast<double>(Formula::enemyHp(row->hp, level));
+    fields["cp"] = Formula::enemyCp(row->cp, level);
+    fields["power"] = Formula::enemyPower(row->power, level);
+    fields["agility"] = Formula::enemyAgility(row->agility, level);
+    fields["armor"] = Formula::enemyArmor(row->armor, level);
     if (!row->texture.empty()) {
         (*record)["texture"] = row->texture;
     }

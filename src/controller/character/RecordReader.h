@@ -6,7 +6,10 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include <cstdint>
+#include <functional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vk::controller::character {
@@ -33,6 +36,11 @@ public:
     static std::vector<int> numberList(const nlohmann::json& value);
     // The key text of one owned copy: id + "-" + u.
     static std::string idKey(const nlohmann::json& item);
+
+    // Calls visit(i, value) for each names[i] the record holds, in one walk along it: names must
+    // be in key order (as a record object keeps its keys). What field() of each name finds.
+    static void forFields(const nlohmann::json& record, std::span<const std::string_view> names,
+                          const std::function<void(std::size_t index, const nlohmann::json& value)>& visit);
 };
 
 } // namespace vk::controller::character

@@ -17,6 +17,10 @@ constexpr double TWO_TO_32 = 4294967296.0;
 // Truncates toward zero and wraps modulo 2^32 into the signed range; NaN and the infinities give 0.
 int wrapToInt32(double value)
 {
+    // Most numbers already fit: truncating them is all the wrap does.
+    if (value >= -2147483648.0 && value <= 2147483647.0) {
+        return static_cast<int>(value);
+    }
     if (!std::isfinite(value)) {
         return 0;
     }
