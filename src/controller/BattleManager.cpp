@@ -866,6 +866,7 @@ void BattleManager::endNow()
     field().clear();
     // Steps of this battle still waiting are void; a start posted by a listener below is not.
     _steps.clear();
+    _skillRows.clear();
     _walkQueued = false;
     if (_cleanupCall == 0 && !_released.empty()) {
         // Callbacks of the released units may still be on the stack: they go on the next frame.
@@ -927,6 +928,17 @@ void BattleManager::generateRandomOrbs()
     for (const auto& orb : made) {
         _scene->placeTrap(*orb, true);
     }
+}
+
+const std::optional<character::SkillRow>& BattleManager::skillRow(int sid)
+{
+    const auto known = _skillRows.find(sid);
+    if (known != _skillRows.end()) {
+        return known->second;
+    }
+    const json* record = CharacterCore::context().getAssetData(sid);
+    return _skillRows.emplace(sid, record ? std::optional(character::SkillRow::read(*record)) : std::nullopt)
+        .first->second;
 }
 
 BattleManager::TrapPtr BattleManager::makeTrap(int id, int level) const

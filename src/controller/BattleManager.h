@@ -7,6 +7,7 @@
 #include "controller/IBattleHost.h"
 #include "controller/battle/ScreenPoint.h"
 #include "controller/character/BattleEffectEntry.h"
+#include "controller/character/SkillRow.h"
 #include "platform/path/TileMap.h"
 
 #include <nlohmann/json_fwd.hpp>
@@ -17,6 +18,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace vk::view {
@@ -27,7 +29,6 @@ namespace vk::controller::character {
 class CharacterCore;
 class CharacterDisplay;
 class Trap;
-struct SkillRow;
 } // namespace vk::controller::character
 
 namespace vk::controller::battle {
@@ -144,6 +145,10 @@ public:
     // The nearest living unit of another side (earliest in the list on a tie), or the attacker.
     character::CharacterDisplay* getNearestOpponent(const character::CharacterCore& unit) const;
     character::CharacterDisplay* attacker() const { return _attacker; }
+    // The row of a skill's record, read once a battle (the skill records do not change while a
+    // battle is set up and fought): the units that hold a skill share its row. Nothing for a
+    // skill without a record.
+    const std::optional<character::SkillRow>& skillRow(int sid);
     character::CharacterDisplay* defender() const { return _defender; }
     view::IBattleScene* scene() const { return _scene; }
     const std::vector<std::shared_ptr<character::CharacterCore>>& joinQueue() const { return _joinQueue; }
@@ -238,6 +243,8 @@ private:
     std::vector<plat::Tile> _walk;
     bool _walkQueued = false;
     std::deque<std::function<void()>> _steps;
+    // The skill rows read this battle, by skill id; emptied at every end.
+    std::unordered_map<int, std::optional<character::SkillRow>> _skillRows;
     // The units showTargets marked last.
     std::vector<character::CharacterDisplay*> _marked;
     // Lists the turn flow builds again and again, kept so that their storage is reused; each

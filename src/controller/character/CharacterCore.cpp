@@ -315,7 +315,7 @@ void CharacterCore::holdRecordStats()
         const bool known = std::any_of(stats.skillRows.begin(), stats.skillRows.end(),
                                        [id](const RecordStats::Skill& held) { return held.id == id; });
         if (!known) {
-            stats.skillRows.push_back({id, readSkillRow(id)});
+            stats.skillRows.push_back({id, BattleManager::i().skillRow(id)});
         }
     }
     _heldStats = std::move(stats);

@@ -76,6 +76,7 @@ public:
     // The battle holds a fighting unit's record stats: read from the records here, once, and used
     // by every stat read until released. Holding again reads them anew (the battle does at each
     // join, a gear change does while they are held). Unheld, every stat read reads the records.
+    // The skill rows come from the running battle's, read once a battle.
     void holdRecordStats();
     void releaseRecordStats();
     bool recordStatsHeld() const { return _heldStats.has_value(); }

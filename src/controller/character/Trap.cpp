@@ -91,7 +91,8 @@ Trap::Trap(int id, std::shared_ptr<json> data) : CharacterCore(id, std::move(dat
     _effect = intOf(field(own, "effect"));
     _duration = intOf(field(own, "duration"));
     _amount = intOf(field(own, "amount"));
-    holdRecordStats();
+    // A trap uses no skill: no rows are held.
+    holdReadStats(readRecordStats());
     attachView(intOf(field(own, "visible")) != 0);
 }
 

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -173,6 +174,14 @@ bool Json::parse(std::string_view text, nlohmann::json& out, std::string* error)
 
 std::optional<double> Json::parseNumber(std::string_view text)
 {
+    // Plain digits, the usual case ("5", "2100101"), read as they stand: the same value.
+    if (!text.empty() && text.size() <= 9 && std::all_of(text.begin(), text.end(), isDigit)) {
+        int value = 0;
+        for (char c : text) {
+            value = value * 10 + (c - '0');
+        }
+        return value;
+    }
     text = trimBlanks(text);
     if (text.empty()) {
         return 0.0;
