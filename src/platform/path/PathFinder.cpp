@@ -121,7 +121,9 @@ bool PathFinder::findPath(const TileMap& map, Tile start, Tile end, Path& path)
 void PathFinder::stepsFrom(const TileMap& map, Tile start, std::vector<int>& steps)
 {
     _expansions = 0;
-    steps.assign(static_cast<std::size_t>(map.width()) * static_cast<std::size_t>(map.height()), NO_WALK);
+    const int width = map.width();
+    const int height = map.height();
+    steps.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), NO_WALK);
     if (!map.contains(start)) {
         return;
     }
@@ -129,20 +131,24 @@ void PathFinder::stepsFrom(const TileMap& map, Tile start, std::vector<int>& ste
     const auto startIndex = static_cast<std::uint32_t>(map.index(start));
     steps[startIndex] = 0;
     _frontier.push_back(startIndex);
-    const auto width = static_cast<std::uint32_t>(map.width());
+    // Breadth first: every tile is first reached by a shortest walk, the length A* finds.
+    const auto columns = static_cast<std::uint32_t>(width);
+    const auto last = static_cast<std::uint32_t>(width * height);
     for (std::size_t head = 0; head < _frontier.size(); ++head) {
         const std::uint32_t index = _frontier[head];
         ++_expansions;
-        const Tile here{static_cast<int>(index % width), static_cast<int>(index / width)};
-        for (const auto& step : STEPS) {
-            const Tile next{here.x + step[0], here.y + step[1]};
-            if (!map.isWalkable(next)) {
-                continue;
-            }
-            const auto nextIndex = static_cast<std::uint32_t>(map.index(next));
-            if (steps[nextIndex] == NO_WALK) {
-                steps[nextIndex] = steps[index] + 1;
-                _frontier.push_back(nextIndex);
+        const std::uint32_t column = index % columns;
+        const int next = steps[index] + 1;
+        const std::uint32_t neighbours[4] = {
+            column + 1 < columns ? index + 1 : last,
+            column > 0 ? index - 1 : last,
+            index + columns < last ? index + columns : last,
+            index >= columns ? index - columns : last,
+        };
+        for (const std::uint32_t neighbour : neighbours) {
+            if (neighbour != last && steps[neighbour] == NO_WALK && map.isWalkableAt(neighbour)) {
+                steps[neighbour] = next;
+                _frontier.push_back(neighbour);
             }
         }
     }

@@ -29,6 +29,8 @@ public:
 
     // False for a tile off the map.
     bool isWalkable(Tile tile) const { return contains(tile) && _walkable[index(tile)]; }
+    // The flag of the tile at an index, which must be on the map.
+    bool isWalkableAt(std::size_t index) const { return _walkable[index]; }
     // A tile off the map is ignored.
     void setWalkable(Tile tile, bool walkable);
     void setAllWalkable(bool walkable);
