@@ -319,16 +319,19 @@ void CharacterCore::holdRecordStats()
         }
     }
     _heldStats = std::move(stats);
+    statsChanged();
 }
 
 void CharacterCore::holdReadStats(RecordStats stats)
 {
     _heldStats = std::move(stats);
+    statsChanged();
 }
 
 void CharacterCore::releaseRecordStats()
 {
     _heldStats.reset();
+    statsChanged();
 }
 
 std::optional<SkillRow> CharacterCore::skillRow(int skillId) const
@@ -350,10 +353,28 @@ int CharacterCore::hp()
     return _hp;
 }
 
+template <class T, class Compute>
+T CharacterCore::keptStat(unsigned bit, T KeptStats::*slot, Compute compute) const
+{
+    const bool inBattle = context().isBattleScene();
+    if (_heldStats && _kept.inBattle == inBattle && (_kept.known & bit) != 0) {
+        return _kept.*slot;
+    }
+    const T value = withRecordStats([&](const RecordStats& r) { return compute(r, BattleTerms{_effects, inBattle}); });
+    if (_heldStats) {
+        if (_kept.inBattle != inBattle) {
+            _kept.known = 0;
+            _kept.inBattle = inBattle;
+        }
+        _kept.*slot = value;
+        _kept.known |= bit;
+    }
+    return value;
+}
+
 int CharacterCore::hpMax() const
 {
-    return withRecordStats([this](const RecordStats& r) {
-        const BattleTerms B{_effects, context().isBattleScene()};
+    return keptStat(1u << 0, &KeptStats::hpMax, [this](const RecordStats& r, const BattleTerms& B) {
         const double units = r.hp + equipmentTerm(r, EffectData::HP_MAX_UP) + B(EffectData::HP_MAX_UP) +
                              B(EffectData::STATS_UP) - B(EffectData::STATS_DOWN);
         // Never 0 or below: a maximum is divided by wherever a ratio is shown, and a stats-down
@@ -370,8 +391,7 @@ int CharacterCore::cp()
 
 int CharacterCore::cpMax() const
 {
-    return withRecordStats([this](const RecordStats& r) {
-        const BattleTerms B{_effects, context().isBattleScene()};
+    return keptStat(1u << 1, &KeptStats::cpMax, [this](const RecordStats& r, const BattleTerms& B) {
         const double units = r.cp + equipmentTerm(r, EffectData::CP_MAX_UP) + B(EffectData::CP_MAX_UP) +
                              B(EffectData::STATS_UP) - B(EffectData::STATS_DOWN);
         // Never 0 or below, for the same reason as hpMax.
@@ -381,8 +401,7 @@ int CharacterCore::cpMax() const
 
 int CharacterCore::power() const
 {
-    return withRecordStats([this](const RecordStats& r) {
-        const BattleTerms B{_effects, context().isBattleScene()};
+    return keptStat(1u << 2, &KeptStats::power, [this](const RecordStats& r, const BattleTerms& B) {
         const std::int64_t p =
             std::int64_t{r.power} + Formula::dropFraction(equipmentTerm(r, EffectData::POWER_UP)) +
             Formula::dropFraction(equipmentTerm(r, EffectData::STATS_UP)) + B(EffectData::POWER_UP) -
@@ -394,8 +413,7 @@ int CharacterCore::power() const
 
 int CharacterCore::agility() const
 {
-    return withRecordStats([this](const RecordStats& r) {
-        const BattleTerms B{_effects, context().isBattleScene()};
+    return keptStat(1u << 3, &KeptStats::agility, [this](const RecordStats& r, const BattleTerms& B) {
         const std::int64_t a =
             std::int64_t{r.agility} + Formula::dropFraction(equipmentTerm(r, EffectData::AGILITY_UP)) +
             Formula::dropFraction(equipmentTerm(r, EffectData::STATS_UP)) + B(EffectData::AGILITY_UP) +
@@ -406,8 +424,7 @@ int CharacterCore::agility() const
 
 int CharacterCore::armor() const
 {
-    return withRecordStats([this](const RecordStats& r) {
-        const BattleTerms B{_effects, context().isBattleScene()};
+    return keptStat(1u << 4, &KeptStats::armor, [this](const RecordStats& r, const BattleTerms& B) {
         const std::int64_t a =
             std::int64_t{r.baseArmor} + Formula::dropFraction(equipmentTerm(r, EffectData::ARMOR_UP)) +
             Formula::dropFraction(equipmentTerm(r, EffectData::STATS_UP)) + B(EffectData::ARMOR_UP) -
@@ -418,8 +435,7 @@ int CharacterCore::armor() const
 
 double CharacterCore::critical() const
 {
-    return withRecordStats([this](const RecordStats& r) {
-        const BattleTerms B{_effects, context().isBattleScene()};
+    return keptStat(1u << 5, &KeptStats::critical, [this](const RecordStats& r, const BattleTerms& B) {
         return equipmentTerm(r, EffectData::CRITICAL_UP) + B(EffectData::CRITICAL_UP);
     });
 }
@@ -520,6 +536,7 @@ void CharacterCore::resetAttributeBonus()
 {
     _attributeBonus.clear();
     _attributeBonusBuilt = false;
+    statsChanged();
 }
 
 int CharacterCore::changeHP(int value)
@@ -538,6 +555,7 @@ void CharacterCore::restoreStatus()
 {
     _cooldowns.clear();
     _effects.clear();
+    statsChanged();
     _hp = hpMax();
     _cp = cpMax();
     isDead = false;
@@ -574,6 +592,7 @@ void CharacterCore::nextTurn()
     for (auto& entry : _effects) {
         ++entry.turnPassed;
     }
+    statsChanged();
 }
 
 void CharacterCore::actionComplete() {}
@@ -639,6 +658,7 @@ void CharacterCore::setBattleEffect(int effect, int duration, int amount)
 {
     // One below the int maximum, so that ageing and ending an entry never overflow its count.
     _effects.push_back({effect, std::min(duration, std::numeric_limits<int>::max() - 1), amount, 0});
+    statsChanged();
 }
 
 std::vector<BattleEffectEntry> CharacterCore::getBattleEffectByType(int effect) const
@@ -679,6 +699,7 @@ void CharacterCore::removeBattleEffect(int effect)
     for (auto& entry : _effects) {
         if (entry.effect == effect && entry.isActive()) {
             entry.turnPassed = entry.duration + 1;
+            statsChanged();
             return;
         }
     }
@@ -806,6 +827,7 @@ void CharacterCore::dispose()
     _attributeBonusBuilt = false;
     _cooldowns.clear();
     _effects.clear();
+    statsChanged();
 }
 
 } // namespace vk::controller::character

@@ -207,6 +207,25 @@ protected:
     int _battleTick = 0;
 
 private:
+    // The stats last computed while the record stats are held, for the scene they were computed
+    // in: a turn reads each many times, and they change only with what statsChanged() names.
+    struct KeptStats
+    {
+        unsigned known = 0;
+        bool inBattle = false;
+        int hpMax = 0;
+        int cpMax = 0;
+        int power = 0;
+        int agility = 0;
+        int armor = 0;
+        double critical = 0;
+    };
+    // The one place the kept stats go: the held record stats, the effects or the team bonus
+    // changed.
+    void statsChanged() const { _kept.known = 0; }
+    // A stat from the kept ones, or computed by compute(record stats, battle terms) and kept.
+    template <class T, class Compute> T keptStat(unsigned bit, T KeptStats::*slot, Compute compute) const;
+
     // T(n): socketed tama of weapon, clothing and head plus the team-attribute bonus.
     double equipmentTerm(const RecordStats& stats, int effect) const;
     void buildAttributeBonus() const;
@@ -214,6 +233,7 @@ private:
     int _id;
     std::string _logSource;
     std::optional<RecordStats> _heldStats;
+    mutable KeptStats _kept;
     // The team-attribute bonus by effect code, in the order the codes were first added.
     mutable std::vector<std::pair<int, int>> _attributeBonus;
     // Built since the last reset; a unit without any bonus keeps an empty list, built all the same.
