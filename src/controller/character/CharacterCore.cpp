@@ -357,10 +357,16 @@ template <class T, class Compute>
 T CharacterCore::keptStat(unsigned bit, T KeptStats::*slot, Compute compute) const
 {
     const bool inBattle = context().isBattleScene();
+    if (_heldStats && !_attributeBonusBuilt) {
+        // Every stat reads the team bonus first: reading it here changes nothing but when.
+        buildAttributeBonus();
+    }
     if (_heldStats && _kept.inBattle == inBattle && (_kept.known & bit) != 0) {
         return _kept.*slot;
     }
-    const T value = withRecordStats([&](const RecordStats& r) { return compute(r, BattleTerms{_effects, inBattle}); });
+    const T value = withRecordStats([&](const RecordStats& r) {
+        return compute(r, BattleTerms{_effects, inBattle});
+    });
     if (_heldStats) {
         if (_kept.inBattle != inBattle) {
             _kept.known = 0;
@@ -485,7 +491,18 @@ double CharacterCore::getAttributeBonus(int effectType) const
 void CharacterCore::buildAttributeBonus() const
 {
     _attributeBonusBuilt = true;
-    _attributeBonus.clear();
+    // Built beside the last list: the stats kept from it stay while the team gives the same.
+    std::vector<std::pair<int, int>>& bonus = _attributeBonusBuilding;
+    bonus.clear();
+    collectAttributeBonus(bonus);
+    if (bonus != _attributeBonus) {
+        _attributeBonus.swap(bonus);
+        statsChanged();
+    }
+}
+
+void CharacterCore::collectAttributeBonus(std::vector<std::pair<int, int>>& bonus) const
+{
     const IUnitContext& game = context();
     withRecordStats([&](const RecordStats& own) {
         const bool inBattle = game.isBattleScene();
@@ -518,12 +535,12 @@ void CharacterCore::buildAttributeBonus() const
                     if (!holds(list, a)) {
                         continue;
                     }
-                    auto entry =
-                        std::find_if(_attributeBonus.begin(), _attributeBonus.end(),
-                                     [&gear](const auto& bonus) { return bonus.first == gear.effect; });
-                    if (entry == _attributeBonus.end()) {
-                        _attributeBonus.emplace_back(gear.effect, 0);
-                        entry = std::prev(_attributeBonus.end());
+                    auto entry = std::find_if(bonus.begin(), bonus.end(), [&gear](const auto& held) {
+                        return held.first == gear.effect;
+                    });
+                    if (entry == bonus.end()) {
+                        bonus.emplace_back(gear.effect, 0);
+                        entry = std::prev(bonus.end());
                     }
                     entry->second += gear.amount;
                 }
@@ -534,9 +551,8 @@ void CharacterCore::buildAttributeBonus() const
 
 void CharacterCore::resetAttributeBonus()
 {
-    _attributeBonus.clear();
+    // Read again at the next stat read; the stats kept go only if the list then differs.
     _attributeBonusBuilt = false;
-    statsChanged();
 }
 
 int CharacterCore::changeHP(int value)

@@ -229,6 +229,7 @@ private:
     // T(n): socketed tama of weapon, clothing and head plus the team-attribute bonus.
     double equipmentTerm(const RecordStats& stats, int effect) const;
     void buildAttributeBonus() const;
+    void collectAttributeBonus(std::vector<std::pair<int, int>>& bonus) const;
 
     int _id;
     std::string _logSource;
@@ -238,6 +239,8 @@ private:
     mutable std::vector<std::pair<int, int>> _attributeBonus;
     // Built since the last reset; a unit without any bonus keeps an empty list, built all the same.
     mutable bool _attributeBonusBuilt = false;
+    // Where the next list is built, to compare with the last.
+    mutable std::vector<std::pair<int, int>> _attributeBonusBuilding;
     int _hp = 0;
     int _cp = 0;
     // Turns left by skill id; a short list, kept in place so a turn allocates nothing.
