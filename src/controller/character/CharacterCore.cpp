@@ -59,6 +59,9 @@ std::shared_ptr<IUnitContext>& installedContext()
     return context;
 }
 
+// The installed context as read on every stat read: set with it, so a read pays no guard.
+IUnitContext* currentContext = nullptr;
+
 const char* const WORN_WITH_TAMA[] = {"weapon", "clothing", "head"};
 
 // B(n), the battle terms of one stat read, with the scene asked once: the sum of the active
@@ -102,12 +105,16 @@ std::shared_ptr<IUnitContext> CharacterCore::setContext(std::shared_ptr<IUnitCon
 {
     auto previous = installedContext();
     installedContext() = context ? std::move(context) : std::make_shared<NoUnitContext>();
+    currentContext = installedContext().get();
     return previous;
 }
 
 IUnitContext& CharacterCore::context()
 {
-    return *installedContext();
+    if (currentContext == nullptr) {
+        currentContext = installedContext().get();
+    }
+    return *currentContext;
 }
 
 std::string CharacterCore::name() const
