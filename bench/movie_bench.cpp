@@ -4,11 +4,15 @@
 #include "platform/movie/MovieContainer.h"
 #include "platform/movie/MovieLibrary.h"
 #include "platform/movie/MovieRenderer.h"
+#include "platform/movie/MovieSymbolCache.h"
 #include "platform/movie/MovieTextField.h"
 
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
 #include <cmath>
+#include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -136,6 +140,32 @@ void BM_LoadTenInterfaceMovies(benchmark::State& state)
     state.counters["bytes"] = static_cast<double>(bytes);
 }
 BENCHMARK(BM_LoadTenInterfaceMovies)->Unit(benchmark::kMillisecond);
+
+// A warm start: the same ten movies, their symbols registered from the cache kept by a first load.
+void BM_LoadTenInterfaceMoviesFromCache(benchmark::State& state)
+{
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("tessaroc-movie-bench-" + std::to_string(::getpid()));
+    const MovieSymbolCache cache(folder, "bench");
+    {
+        ClassRegistry first;
+        for (std::size_t m = 0; m < interfaceMovies().size(); ++m) {
+            MovieLibrary::load(interfaceMovies()[m], "movie" + std::to_string(m), first, &cache);
+        }
+    }
+    for (auto _ : state) {
+        ClassRegistry registry;
+        for (std::size_t m = 0; m < interfaceMovies().size(); ++m) {
+            if (!MovieLibrary::load(interfaceMovies()[m], "movie" + std::to_string(m), registry, &cache)
+                     .deferred) {
+                state.SkipWithError("the cache was not used");
+            }
+        }
+        benchmark::DoNotOptimize(registry.names().size());
+    }
+    std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_LoadTenInterfaceMoviesFromCache)->Unit(benchmark::kMillisecond);
 
 void BM_CreateUiSymbol(benchmark::State& state)
 {

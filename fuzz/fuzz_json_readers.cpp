@@ -38,7 +38,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     nlohmann::json root;
     std::string error;
-    if (!plat::Json::parse(text, root, &error)) {
+    // The message of a failed parse costs an exception: asked for on some inputs only, so that
+    // its path is covered without slowing every run.
+    if (!plat::Json::parse(text, root, size % 16 == 0 ? &error : nullptr)) {
         return 0;
     }
     // Walk without recursion: deep nesting must not exhaust the harness's own stack.
@@ -56,9 +58,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (value->is_number()) {
             (void)plat::Json::numberText(value->get<double>());
         }
+        // Texts that carry JSON of their own (the reply envelope's data) are read again.
         if (value->is_string()) {
-            nlohmann::json inner;
-            (void)plat::Json::parse(value->get_ref<const std::string&>(), inner);
+            const std::string& inner = value->get_ref<const std::string&>();
+            const std::size_t first = inner.find_first_not_of(" \t\r\n");
+            if (first != std::string::npos && (inner[first] == '{' || inner[first] == '[')) {
+                nlohmann::json decoded;
+                (void)plat::Json::parse(inner, decoded);
+            }
         }
     }
     return 0;

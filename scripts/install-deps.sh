@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Installs every Debian package that building, testing and playing the game need.
 # Skips what is already present; uses sudo when not run as root.
-# Usage: scripts/install-deps.sh [--tools]   (--tools: also what the asset tools in tools/ need)
+# Usage: scripts/install-deps.sh [--tools] [--fuzz] [--desktop]
+#   --tools: also what the asset tools in tools/ and the real-window scripts need; --fuzz: the
+#   compiler of the fuzz targets; --desktop: the virtual display that scripts/startup-time.py
+#   runs the game on
 set -euo pipefail
 
 packages=(
@@ -14,14 +17,23 @@ packages=(
     libgl1-mesa-dri xdg-utils
 )
 
-# The asset tools (tools/make-textures.sh) are Python scripts and a small rasteriser built on the
-# librsvg, cairo and pugixml development packages above; the normal build needs none of this.
+# The asset tools (tools/make-textures.sh, make-battle-art.sh) are Python scripts and a small
+# rasteriser built on the librsvg, cairo, pugixml, libpng and libjpeg development packages above;
+# tools/make-sounds.sh needs sox and lame. The scripts that play the game in a real window
+# (scripts/lib/window.sh) need a virtual display, a way to send it clicks and keys, and a
+# screenshot taker. The normal build needs none of this.
 tools_packages=(
-    python3
+    python3 libjpeg-dev sox libsox-fmt-mp3 lame
+    xvfb xdotool imagemagick
 )
-if [ "${1:-}" = "--tools" ]; then
-    packages+=("${tools_packages[@]}")
-fi
+for option in "$@"; do
+    case "$option" in
+    --tools) packages+=("${tools_packages[@]}") ;;
+    --fuzz) packages+=(clang python3) ;;
+    --desktop) packages+=(xvfb python3) ;;
+    *) echo "install-deps: unknown option >> $option" >&2; exit 2 ;;
+    esac
+done
 
 missing=()
 for p in "${packages[@]}"; do

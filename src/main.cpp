@@ -1,6 +1,9 @@
 // Program entry of the desktop build: reads the start options and the deployment settings, opens
-// the window, starts the game through its entry (or shows the display engine's demo scene) and
-// runs the frame loop (input, frame clock, drawing) until the window closes or the game exits.
+// the window, starts the game through its entry (or shows the display engine's demo scene; with
+// "--demo kit", the game itself with the screen kit put on show after a guest login; or, for a
+// developer, a screen that nothing opens yet) and runs the frame loop (input, frame clock,
+// drawing) until the window closes or the game exits.
+#include "ScreenDemo.h"
 #include "Tessaroc.h"
 #include "Tessaroc_Android.h"
 #include "controller/AssetCore.h"
@@ -13,6 +16,8 @@
 #include "mobile/controller/SNSManager.h"
 #include "mobile/controller/StorageManager.h"
 #include "mobile/controller/TrackingManagerMobile.h"
+#include "mobile/view/PopupsDemo.h"
+#include "mobile/view/KitDemo.h"
 #include "net/NetMonitor/NetStatusEvent.h"
 #include "net/NetMonitor/NetStatusMonitor.h"
 #include "platform/core/Application.h"
@@ -22,6 +27,8 @@
 #include "platform/io/Files.h"
 #include "platform/render/DisplayDemo.h"
 #include "platform/render/Window.h"
+#include "platform/ui/TextInputFocus.h"
+#include "platform/ui/UiDemo.h"
 #include "utils/Logger.h"
 
 #include <SDL.h>
@@ -30,6 +37,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -43,6 +51,7 @@ struct Options
     std::string screenshot; // written after the last frame of a --frames run
     std::string settingsFile;
     std::string server;
+    std::string storage; // the storage folder (the cache below it); empty: the user's
     bool android = false;
     std::string error;
 };
@@ -63,6 +72,8 @@ Options parseOptions(int argc, char** argv)
             options.settingsFile = argv[++i];
         } else if (arg == "--server" && hasValue) {
             options.server = argv[++i];
+        } else if (arg == "--storage" && hasValue) {
+            options.storage = argv[++i];
         } else if (arg == "--android") {
             options.android = true;
         } else {
@@ -74,8 +85,9 @@ Options parseOptions(int argc, char** argv)
 
 void usage()
 {
-    std::fprintf(stderr, "usage: tessaroc [--settings FILE] [--server URL] [--android] [--frames N]\n"
-                         "                [--screenshot FILE] [--demo display]\n");
+    std::fprintf(stderr, "usage: tessaroc [--settings FILE] [--server URL] [--storage DIR] [--android]\n"
+                         "                [--frames N] [--screenshot FILE]\n"
+                         "                [--demo display|ui|popups|kit|result|cutscene|draw]\n");
 }
 
 // The settings of this run, or a message saying why the game must not start.
@@ -104,16 +116,27 @@ int run(const Options& options, const vk::data::DeploymentSettings& settings)
     std::unique_ptr<vk::Tessaroc> game;
     std::unique_ptr<vk::net::NetMonitor::NetStatusMonitor> reachability;
     std::shared_ptr<plat::Stage> demoStage; // shared: touches on its empty area target it
+    std::unique_ptr<vk::mobile::view::KitDemo> kitDemo;
     plat::Stage* stage = nullptr;
+    // The popups demo runs the real start-up and shows its popups instead of the login.
+    std::unique_ptr<vk::mobile::view::PopupsDemo> popupsDemo;
+    const bool showPopups = options.demo == "popups";
 
-    if (options.demo == "display") {
+    if (options.demo == "display" || options.demo == "ui") {
         demoStage = std::make_shared<plat::Stage>(960, 640);
         stage = demoStage.get();
-    } else if (!options.demo.empty()) {
+    } else if (!options.demo.empty() && !showPopups && options.demo != "kit" &&
+               !vk::ScreenDemo::knows(options.demo)) {
         Logger::error("main", "unknown demo >> %s", options.demo);
         return 2;
     } else {
-        const plat::Files& files = plat::Files::instance();
+        plat::Files& files = plat::Files::instance();
+        if (!options.storage.empty()) {
+            // One folder for everything a run keeps, so a run can start from nothing.
+            const std::filesystem::path storage = std::filesystem::absolute(options.storage);
+            files.setStorageDirectory(storage);
+            files.setCacheDirectory(storage / "cache");
+        }
         vk::Tessaroc::Device device;
         device.screenWidth = windowOptions.width;
         device.screenHeight = windowOptions.height;
@@ -121,15 +144,28 @@ int run(const Options& options, const vk::data::DeploymentSettings& settings)
         device.storageDirectory = files.storageDirectory();
         device.cacheDirectory = files.cacheDirectory();
         vk::Tessaroc::Services services;
-        services.createSocialNetwork = [maker = device.manufacturer] {
+        services.createSocialNetwork = [maker = device.manufacturer, graph = settings.socialGraph] {
+            plat::SocialNetwork::Settings social;
+            social.pictureRoot = graph;
             vk::controller::GameManager::snsManager =
-                vk::mobile::controller::SNSManager::createForGame(maker);
+                vk::mobile::controller::SNSManager::createForGame(maker, social);
         };
         services.createStorage = [] {
             vk::controller::GameManager::storageManager = vk::mobile::controller::GameMobile::createStorage();
         };
-        services.initStartupLoader = [](vk::mobile::view::GameStage& root) {
-            vk::mobile::controller::GameMobile::i().init(root);
+        services.initStartupLoader = [storage = device.storageDirectory, showPopups,
+                                      &popupsDemo](vk::mobile::view::GameStage& root) {
+            vk::mobile::controller::GameMobile& loader = vk::mobile::controller::GameMobile::i();
+            vk::mobile::controller::GameMobile::Options options;
+            options.movieCache = vk::mobile::controller::GameMobile::movieCacheFolder(storage);
+            loader.setOptions(std::move(options));
+            loader.init(root);
+            if (showPopups) {
+                loader.onLoaded = [&popupsDemo] {
+                    popupsDemo = std::make_unique<vk::mobile::view::PopupsDemo>();
+                    popupsDemo->start();
+                };
+            }
         };
         services.createTracker = [storage = device.storageDirectory] {
             vk::controller::GameManager::trackingManager =
@@ -153,12 +189,31 @@ int run(const Options& options, const vk::data::DeploymentSettings& settings)
     // restarts the frame clock on them.
     window.setOnDeactivate([&application] { application.deactivate(); });
     window.setOnActivate([&application] { application.activate(); });
+    // Typed text goes to the focused text input; SDL's text input runs only while one has focus.
+    plat::ui::TextInputFocus& textFocus = plat::ui::TextInputFocus::main();
+    window.stopTextInput();
+    window.setOnTextInput([&textFocus](const std::string& text) { textFocus.receiveText(text); });
+    window.setOnKeyDown([&textFocus](const plat::KeyEvent& key) { textFocus.receiveKey(key); });
+    textFocus.setTextInputSwitch(
+        [&window](bool on) { on ? window.startTextInput() : window.stopTextInput(); });
 
     if (demoStage) {
         plat::DisplayDemo::registerGameFont(plat::DisplayDemo::assetsRoot());
-        plat::DisplayDemo::build(*demoStage);
+        if (options.demo == "ui") {
+            plat::ui::UiDemo::build(*demoStage);
+        } else {
+            plat::DisplayDemo::build(*demoStage);
+        }
     } else {
         game->start();
+        if (options.demo == "kit") {
+            kitDemo = std::make_unique<vk::mobile::view::KitDemo>();
+        }
+    }
+    // The developer's look at a screen of the quest's road, once a new guest is in the village.
+    std::unique_ptr<vk::ScreenDemo> screenDemo;
+    if (vk::ScreenDemo::knows(options.demo)) {
+        screenDemo = std::make_unique<vk::ScreenDemo>(options.demo);
     }
 
     plat::FrameClock& clock = plat::FrameClock::main();
@@ -187,7 +242,11 @@ int run(const Options& options, const vk::data::DeploymentSettings& settings)
         }
     }
     // Everything on the clock belongs to the game that is about to go.
+    kitDemo.reset();
+    screenDemo.reset();
+    textFocus.setTextInputSwitch(nullptr);
     clock.purge();
+    popupsDemo.reset();
     vk::mobile::controller::GameMobile::destroyInstance();
     vk::controller::AssetCore::destroyInstance();
     reachability.reset();

@@ -17,6 +17,10 @@ const char* SELECT_CHARACTER =
     "SELECT c.account_id, c.record, c.arena, c.stamina_at, c.next_u, c.open_quest, a.jade, "
     "c.updated_at, a.social_uid FROM characters c JOIN accounts a ON a.id = c.account_id ";
 
+const char* SELECT_CARD =
+    "SELECT c.account_id, c.card, c.arena, c.updated_at, a.social_uid FROM characters c "
+    "JOIN accounts a ON a.id = c.account_id ";
+
 json parseStored(const std::string& text)
 {
     json value = json::parse(text, nullptr, false);
@@ -37,6 +41,18 @@ CharacterStore::Active readRow(Statement& stmt)
         uid = stmt.columnText(8);
     }
     return {std::move(character), stmt.columnInt(7), uid};
+}
+
+json friendRecordOf(Statement& stmt)
+{
+    // The card holds every field a friend record reads, so a character made of it answers alike.
+    Character card(stmt.columnInt(0), parseStored(stmt.columnText(1)), parseStored(stmt.columnText(2)), 0, 0,
+                   nullptr, 0);
+    std::optional<std::string> uid;
+    if (!stmt.columnIsNull(4)) {
+        uid = stmt.columnText(4);
+    }
+    return card.friendRecord(stmt.columnInt(3), uid);
 }
 
 } // namespace
@@ -161,9 +177,13 @@ void CharacterStore::write(const Character& character, std::optional<std::int64_
     if (!character.openQuest().is_null()) {
         openQuest = character.openQuest().dump();
     }
+    // Only a row that differs is written: a call that changed nothing leaves the file (and its sync)
+    // alone.
     auto update = _db.prepare(
         "UPDATE characters SET record = :record, arena = :arena, stamina_at = :stamina, next_u = :next, "
-        "open_quest = :quest, updated_at = IFNULL(:now, updated_at) WHERE account_id = :account");
+        "open_quest = :quest, updated_at = IFNULL(:now, updated_at) WHERE account_id = :account AND "
+        "(record IS NOT :record OR arena IS NOT :arena OR stamina_at IS NOT :stamina OR next_u IS NOT :next "
+        "OR open_quest IS NOT :quest OR updated_at IS NOT IFNULL(:now, updated_at))");
     update.bind(":record", character.record().dump())
         .bind(":arena", character.arena().dump())
         .bind(":stamina", character.staminaAt())
@@ -176,7 +196,7 @@ void CharacterStore::write(const Character& character, std::optional<std::int64_
         update.bindNull(":now");
     }
     update.run();
-    _db.prepare("UPDATE accounts SET jade = :jade WHERE id = :account")
+    _db.prepare("UPDATE accounts SET jade = :jade WHERE id = :account AND jade IS NOT :jade")
         .bind(":jade", character.jade())
         .bind(":account", character.id())
         .run();
@@ -189,15 +209,25 @@ bool CharacterStore::isBot(std::int64_t accountId)
     return stmt.step();
 }
 
-std::vector<CharacterStore::Active> CharacterStore::recentOthers(std::int64_t accountId, int limit)
+std::optional<json> CharacterStore::friendRecord(std::int64_t accountId)
 {
-    auto stmt = _db.prepare(std::string(SELECT_CHARACTER) +
+    auto stmt = _db.prepare(std::string(SELECT_CARD) + "WHERE c.account_id = :account");
+    stmt.bind(":account", accountId);
+    if (!stmt.step()) {
+        return std::nullopt;
+    }
+    return friendRecordOf(stmt);
+}
+
+std::vector<json> CharacterStore::recentFriendRecords(std::int64_t accountId, int limit)
+{
+    auto stmt = _db.prepare(std::string(SELECT_CARD) +
                             "WHERE c.account_id != :account AND c.account_id NOT IN (SELECT account_id FROM "
                             "bots) ORDER BY c.updated_at DESC, c.account_id DESC LIMIT :limit");
     stmt.bind(":account", accountId).bind(":limit", limit);
-    std::vector<Active> result;
+    std::vector<json> result;
     while (stmt.step()) {
-        result.push_back(readRow(stmt));
+        result.push_back(friendRecordOf(stmt));
     }
     return result;
 }

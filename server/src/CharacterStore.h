@@ -39,8 +39,13 @@ public:
         std::int64_t lastActive;
         std::optional<std::string> uid;
     };
-    std::vector<Active> recentOthers(std::int64_t accountId, int limit);
     std::optional<Active> active(std::int64_t accountId);
+
+    // The character as other players see it (Character::friendRecord), read from its stored card
+    // rather than its whole record; nothing when the account has no character.
+    std::optional<nlohmann::json> friendRecord(std::int64_t accountId);
+    // The friend records of other players' characters (bots left out), most recently active first.
+    std::vector<nlohmann::json> recentFriendRecords(std::int64_t accountId, int limit);
 
 private:
     Database& _db;

@@ -28,7 +28,15 @@ Database::Database(const std::string& file)
     exec("PRAGMA foreign_keys = ON;");
 }
 
-Database::~Database() = default;
+Database::~Database()
+{
+    // Every lent statement is back by now: they live inside calls, the database as long as the server.
+    for (auto& [sql, shelf] : _shelves) {
+        for (sqlite3_stmt* stmt : shelf) {
+            sqlite3_finalize(stmt);
+        }
+    }
+}
 
 void Database::exec(const std::string& sql)
 {
@@ -42,7 +50,29 @@ void Database::exec(const std::string& sql)
 
 Statement Database::prepare(const std::string& sql)
 {
-    return Statement(_db.get(), sql);
+    std::lock_guard lock(_shelvesMutex);
+    Statement::Shelf& shelf = _shelves[sql];
+    if (!shelf.empty()) {
+        sqlite3_stmt* stmt = shelf.back();
+        shelf.pop_back();
+        return Statement(*this, stmt, shelf);
+    }
+    sqlite3_stmt* raw = nullptr;
+    if (sqlite3_prepare_v3(_db.get(), sql.c_str(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT,
+                           &raw, nullptr) != SQLITE_OK) {
+        throw std::runtime_error("Database::prepare :: cannot prepare >> " +
+                                 std::string(sqlite3_errmsg(_db.get())));
+    }
+    return Statement(*this, raw, shelf);
+}
+
+void Database::giveBack(Statement::Shelf& shelf, sqlite3_stmt* stmt)
+{
+    // A reset statement holds no lock and no bound value: the next user starts clean.
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    std::lock_guard lock(_shelvesMutex);
+    shelf.push_back(stmt);
 }
 
 std::int64_t Database::lastInsertId() const
@@ -52,14 +82,14 @@ std::int64_t Database::lastInsertId() const
 
 Transaction::Transaction(Database& db) : _db(db)
 {
-    _db.exec("BEGIN IMMEDIATE;");
+    _db.prepare("BEGIN IMMEDIATE").run();
 }
 
 Transaction::~Transaction()
 {
     if (!_done) {
         try {
-            _db.exec("ROLLBACK;");
+            _db.prepare("ROLLBACK").run();
         } catch (...) {
             // A failed rollback leaves SQLite to roll back on its own; nothing more can be done here.
         }
@@ -68,7 +98,7 @@ Transaction::~Transaction()
 
 void Transaction::commit()
 {
-    _db.exec("COMMIT;");
+    _db.prepare("COMMIT").run();
     _done = true;
 }
 

@@ -20,8 +20,8 @@ using nlohmann::json;
 json Friends::allies(std::int64_t accountId)
 {
     json list = json::array();
-    for (const auto& other : _context.characters.recentOthers(accountId, ALLY_COUNT)) {
-        list.push_back(other.character.friendRecord(other.lastActive, other.uid));
+    for (auto& record : _context.characters.recentFriendRecords(accountId, ALLY_COUNT)) {
+        list.push_back(std::move(record));
     }
     return list;
 }
@@ -121,8 +121,8 @@ void Friends::addRoutes(Router& router)
                  "SELECT friend_id FROM friends WHERE account_id = :account ORDER BY friend_id");
              stmt.bind(":account", call.accountId);
              while (stmt.step()) {
-                 if (auto other = _context.characters.active(stmt.columnInt(0))) {
-                     list.push_back(other->character.friendRecord(other->lastActive, other->uid));
+                 if (auto other = _context.characters.friendRecord(stmt.columnInt(0))) {
+                     list.push_back(std::move(*other));
                  }
              }
              return json{{"friends", list}};
@@ -130,11 +130,11 @@ void Friends::addRoutes(Router& router)
 
     router.add({"friends/search/", Router::Arg::Digits, Router::Access::Player, Router::Effect::Read,
                 [this](Call& call) {
-                    auto other = _context.characters.active(Body::asInteger(json(call.arg), "id"));
+                    auto other = _context.characters.friendRecord(Body::asInteger(json(call.arg), "id"));
                     if (!other) {
                         return json::object();
                     }
-                    return json{{"friend", other->character.friendRecord(other->lastActive, other->uid)}};
+                    return json{{"friend", std::move(*other)}};
                 }});
 
     router.add({"character/friends", Router::Arg::None, Router::Access::Player, Router::Effect::Read,
@@ -147,8 +147,8 @@ void Friends::addRoutes(Router& router)
                         auto stmt = _context.db.prepare("SELECT id FROM accounts WHERE social_uid = :uid");
                         stmt.bind(":uid", uid.get<std::string>());
                         if (stmt.step() && stmt.columnInt(0) != call.accountId) {
-                            if (auto other = _context.characters.active(stmt.columnInt(0))) {
-                                list.push_back(other->character.friendRecord(other->lastActive, other->uid));
+                            if (auto other = _context.characters.friendRecord(stmt.columnInt(0))) {
+                                list.push_back(std::move(*other));
                             }
                         }
                     }

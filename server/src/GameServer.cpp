@@ -6,6 +6,7 @@
 #include "BotPlayers.h"
 #include "CharacterCalls.h"
 #include "CharacterStore.h"
+#include "ConnectionStream.h"
 #include "DataSets.h"
 #include "Database.h"
 #include "Envelope.h"
@@ -13,12 +14,15 @@
 #include "Friends.h"
 #include "GiftRequests.h"
 #include "GuardianCalls.h"
+#include "HttpFront.h"
+#include "HttpRoutes.h"
 #include "IdempotencyStore.h"
 #include "MailCalls.h"
 #include "Mailbox.h"
 #include "MarketCalls.h"
 #include "QuestCalls.h"
 #include "RandomSource.h"
+#include "RequestBody.h"
 #include "Router.h"
 #include "Schema.h"
 #include "Secrets.h"
@@ -59,7 +63,10 @@ bool isLoopback(const std::string& address)
 } // namespace
 
 GameServer::GameServer(ServerOptions options)
-    : _options(std::move(options)), _http(std::make_unique<httplib::Server>())
+    : _options(std::move(options)), _http(std::make_unique<HttpRoutes>()),
+      _front(std::make_unique<HttpFront>(_options.limits, [this](ConnectionStream& stream, bool last) {
+          return _http->answer(stream, last);
+      }))
 {
     if (_options.dataDir.empty()) {
         throw std::runtime_error("GameServer :: no data folder given");
@@ -144,25 +151,37 @@ GameServer::~GameServer()
 void GameServer::installRoutes()
 {
     _http->set_payload_max_length(Router::MAX_BODY);
+    // What the replies' Keep-Alive header announces; HttpFront holds connections to it.
+    _http->set_keep_alive_max_count(
+        static_cast<std::size_t>(std::max(1, _options.limits.maxRequestsPerConnection)));
+    _http->set_keep_alive_timeout(std::max<time_t>(
+        1, std::chrono::duration_cast<std::chrono::seconds>(_options.limits.idleTimeout).count()));
     _http->Get("/health", [](const httplib::Request&, httplib::Response& res) {
         res.set_content("{\"status\":\"ok\"}", JSON_TYPE);
     });
     _http->Get("/assets/(.+)",
                [this](const httplib::Request& req, httplib::Response& res) { answerAsset(req, res); });
     if (_options.testSwitchCall) {
-        _http->Post("/__test/switches/clear", [this](const httplib::Request& req, httplib::Response& res) {
-            answerSwitches(req, res, true);
-        });
-        _http->Post("/__test/switches", [this](const httplib::Request& req, httplib::Response& res) {
-            answerSwitches(req, res, false);
+        _http->Post("/__test/switches/clear",
+                    [this](const httplib::Request& req, httplib::Response& res,
+                           const httplib::ContentReader& reader) { answerSwitches(req, res, reader, true); });
+        _http->Post("/__test/switches", [this](const httplib::Request& req, httplib::Response& res,
+                                               const httplib::ContentReader& reader) {
+            answerSwitches(req, res, reader, false);
         });
     }
-    _http->Post("/(.+)",
-                [this](const httplib::Request& req, httplib::Response& res) { answerCall(req, res); });
+    // Bodies are read through a content reader, so that the cap holds while they stream.
+    _http->Post("/(.+)", [this](const httplib::Request& req, httplib::Response& res,
+                                const httplib::ContentReader& reader) { answerCall(req, res, reader); });
 }
 
-void GameServer::answerCall(const httplib::Request& req, httplib::Response& res)
+void GameServer::answerCall(const httplib::Request& req, httplib::Response& res,
+                            const httplib::ContentReader& reader)
 {
+    auto body = RequestBody::read(req, res, reader, Router::MAX_BODY);
+    if (!body) {
+        return;
+    }
     std::string path = req.matches[1];
     auto trip = _switches->take(path);
     if (trip) {
@@ -191,7 +210,7 @@ void GameServer::answerCall(const httplib::Request& req, httplib::Response& res)
             break;
         }
     }
-    std::string reply = _router->handle(path, req.body);
+    std::string reply = _router->handle(path, *body);
     if (trip && trip->mode == SwitchMode::Delay) {
         _switches->waitDelay(trip->delayMs);
     }
@@ -220,10 +239,16 @@ void GameServer::answerAsset(const httplib::Request& req, httplib::Response& res
     res.set_content(std::move(file->content), file->contentType.c_str());
 }
 
-void GameServer::answerSwitches(const httplib::Request& req, httplib::Response& res, bool clear)
+void GameServer::answerSwitches(const httplib::Request& req, httplib::Response& res,
+                                const httplib::ContentReader& reader, bool clear)
 {
     if (!isLoopback(req.remote_addr)) {
         res.status = 403;
+        res.set_header("Connection", "close"); // the body stays unread
+        return;
+    }
+    auto body = RequestBody::read(req, res, reader, Router::MAX_BODY);
+    if (!body) {
         return;
     }
     if (clear) {
@@ -232,7 +257,7 @@ void GameServer::answerSwitches(const httplib::Request& req, httplib::Response& 
         return;
     }
     try {
-        _switches->add(TestSwitches::fromJson(nlohmann::json::parse(req.body)));
+        _switches->add(TestSwitches::fromJson(nlohmann::json::parse(*body)));
         res.set_content("{\"status\":\"ok\"}", JSON_TYPE);
     } catch (const std::exception& e) {
         res.status = 400;
@@ -242,30 +267,21 @@ void GameServer::answerSwitches(const httplib::Request& req, httplib::Response& 
 
 int GameServer::bind()
 {
-    if (_options.port == 0) {
-        _port = _http->bind_to_any_port(_options.host);
-    } else {
-        _port = _http->bind_to_port(_options.host, _options.port) ? _options.port : -1;
-    }
-    if (_port <= 0) {
-        throw std::runtime_error("GameServer::bind :: cannot bind " + _options.host + ":" +
-                                 std::to_string(_options.port));
-    }
+    _port = _front->bind(_options.host, _options.port);
+    _http->setListening(_front->listeningSocket());
     return _port;
 }
 
 void GameServer::listen()
 {
-    _http->listen_after_bind();
+    _front->run();
 }
 
 int GameServer::startInBackground()
 {
+    // Connections made before the thread runs wait in the listening socket's queue.
     int port = bind();
     _thread = std::thread([this] { listen(); });
-    while (!_http->is_running()) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
     return port;
 }
 
@@ -274,11 +290,14 @@ void GameServer::stop()
     if (_switches) {
         _switches->wakeAll();
     }
-    if (_http) {
-        _http->stop();
+    if (_front) {
+        _front->stop();
     }
     if (_thread.joinable()) {
         _thread.join();
+    }
+    if (_http) {
+        _http->setListening(-1);
     }
 }
 

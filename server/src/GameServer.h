@@ -7,7 +7,7 @@
 #include <thread>
 
 namespace httplib {
-class Server;
+class ContentReader;
 struct Request;
 struct Response;
 } // namespace httplib
@@ -26,6 +26,8 @@ class EventCalls;
 class Friends;
 class GiftRequests;
 class GuardianCalls;
+class HttpFront;
+class HttpRoutes;
 class IdempotencyStore;
 class MailCalls;
 class Mailbox;
@@ -90,14 +92,17 @@ private:
     std::unique_ptr<MarketCalls> _marketCalls;
     std::unique_ptr<Router> _router;
     std::unique_ptr<TestSwitches> _switches;
-    std::unique_ptr<httplib::Server> _http;
+    std::unique_ptr<HttpRoutes> _http;
+    std::unique_ptr<HttpFront> _front;
     std::thread _thread;
     int _port = 0;
 
     void installRoutes();
-    void answerCall(const httplib::Request& req, httplib::Response& res);
+    void answerCall(const httplib::Request& req, httplib::Response& res,
+                    const httplib::ContentReader& reader);
     void answerAsset(const httplib::Request& req, httplib::Response& res);
-    void answerSwitches(const httplib::Request& req, httplib::Response& res, bool clear);
+    void answerSwitches(const httplib::Request& req, httplib::Response& res,
+                        const httplib::ContentReader& reader, bool clear);
 };
 
 } // namespace server

@@ -1,8 +1,58 @@
 #include "Schema.h"
 
 #include "Database.h"
+#include "Statement.h"
+
+#include <string>
 
 namespace server {
+
+namespace {
+
+// The characters table under the given name. Its card column is what other players see of a
+// character (friend lists, quest allies), kept by SQLite from the record on every write, so that
+// listing players reads a few small fields instead of whole records.
+std::string charactersTable(const std::string& name)
+{
+    return "CREATE TABLE IF NOT EXISTS " + name + R"SQL( (
+    account_id INTEGER PRIMARY KEY REFERENCES accounts(id),
+    record TEXT NOT NULL,
+    arena TEXT NOT NULL,
+    stamina_at INTEGER NOT NULL,
+    next_u INTEGER NOT NULL,
+    open_quest TEXT,
+    updated_at INTEGER NOT NULL,
+    card TEXT GENERATED ALWAYS AS (json_object(
+        'name', json(record -> '$.name'), 'level', json(record -> '$.level'),
+        'xp', json(record -> '$.xp'), 'skill', json(record -> '$.skill'),
+        'weapon', json(record -> '$.weapon'), 'clothing', json(record -> '$.clothing'),
+        'head', json(record -> '$.head'), 'back', json(record -> '$.back'))) STORED
+);
+)SQL";
+}
+
+bool hasColumn(Database& db, const char* table, const char* column)
+{
+    auto stmt = db.prepare("SELECT 1 FROM pragma_table_xinfo(:table) WHERE name = :column");
+    stmt.bind(":table", std::string(table)).bind(":column", std::string(column));
+    return stmt.step();
+}
+
+// A state file from before the card column: SQLite adds stored generated columns only to a new
+// table, so the rows move into one.
+void addCards(Database& db)
+{
+    Transaction transaction(db);
+    db.exec(charactersTable("characters_new") + R"SQL(
+INSERT INTO characters_new (account_id, record, arena, stamina_at, next_u, open_quest, updated_at)
+    SELECT account_id, record, arena, stamina_at, next_u, open_quest, updated_at FROM characters;
+DROP TABLE characters;
+ALTER TABLE characters_new RENAME TO characters;
+)SQL");
+    transaction.commit();
+}
+
+} // namespace
 
 void Schema::apply(Database& db)
 {
@@ -23,16 +73,6 @@ CREATE TABLE IF NOT EXISTS sessions (
     created_at INTEGER NOT NULL
 );
 CREATE INDEX IF NOT EXISTS sessions_by_account ON sessions(account_id);
-CREATE TABLE IF NOT EXISTS characters (
-    account_id INTEGER PRIMARY KEY REFERENCES accounts(id),
-    record TEXT NOT NULL,
-    arena TEXT NOT NULL,
-    stamina_at INTEGER NOT NULL,
-    next_u INTEGER NOT NULL,
-    open_quest TEXT,
-    updated_at INTEGER NOT NULL
-);
-CREATE INDEX IF NOT EXISTS characters_by_activity ON characters(updated_at);
 CREATE TABLE IF NOT EXISTS friends (
     account_id INTEGER NOT NULL REFERENCES accounts(id),
     friend_id INTEGER NOT NULL REFERENCES accounts(id),
@@ -84,6 +124,11 @@ CREATE TABLE IF NOT EXISTS market_purchases (
     PRIMARY KEY (account_id, item_id, day)
 );
 )SQL");
+    db.exec(charactersTable("characters"));
+    if (!hasColumn(db, "characters", "card")) {
+        addCards(db);
+    }
+    db.exec("CREATE INDEX IF NOT EXISTS characters_by_activity ON characters(updated_at);");
 }
 
 } // namespace server

@@ -2,6 +2,8 @@
 // the seams tests use (clock, random seed, test switches).
 #pragma once
 
+#include "ConnectionLimits.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -18,6 +20,8 @@ struct ServerOptions
 {
     std::string host = "127.0.0.1";
     int port = 0; // 0 = any free port
+    // How long and how much one client may take (slow heads, big bodies, connections per peer).
+    ConnectionLimits limits;
     // Folder of the state: the SQLite file "server.db" and the hashing key "server.key".
     std::filesystem::path dataDir;
     // Folder of the static data (data sets and server tables).

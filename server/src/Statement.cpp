@@ -1,24 +1,21 @@
 #include "Statement.h"
 
+#include "Database.h"
+
 #include <sqlite3.h>
 
 #include <stdexcept>
 
 namespace server {
 
-void Statement::Finalize::operator()(sqlite3_stmt* stmt) const
+void Statement::GiveBack::operator()(sqlite3_stmt* stmt) const
 {
-    sqlite3_finalize(stmt);
+    owner->giveBack(*shelf, stmt);
 }
 
-Statement::Statement(sqlite3* db, const std::string& sql) : _db(db)
+Statement::Statement(Database& owner, sqlite3_stmt* stmt, Shelf& shelf)
+    : _db(owner.handle()), _stmt(stmt, GiveBack{&owner, &shelf})
 {
-    sqlite3_stmt* raw = nullptr;
-    if (sqlite3_prepare_v2(db, sql.c_str(), static_cast<int>(sql.size()), &raw, nullptr) != SQLITE_OK) {
-        throw std::runtime_error("Statement::Statement :: cannot prepare >> " +
-                                 std::string(sqlite3_errmsg(db)));
-    }
-    _stmt.reset(raw);
 }
 
 int Statement::index(const char* name) const

@@ -1,20 +1,28 @@
 // A prepared SQLite statement whose values are always bound by name (":name"), never pasted into SQL.
+// It is lent by its Database, which compiles each SQL text once, and goes back to it reset.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
 
 namespace server {
 
+class Database;
+
 class Statement
 {
 public:
-    Statement(sqlite3* db, const std::string& sql);
+    // The idle compiled copies of one SQL text.
+    using Shelf = std::vector<sqlite3_stmt*>;
+
+    // Lends a compiled statement of owner's connection; it goes back onto shelf when this object goes.
+    Statement(Database& owner, sqlite3_stmt* stmt, Shelf& shelf);
 
     Statement& bind(const char* name, std::int64_t value);
     Statement& bind(const char* name, int value) { return bind(name, static_cast<std::int64_t>(value)); }
@@ -33,12 +41,14 @@ public:
     bool columnIsNull(int index) const;
 
 private:
-    struct Finalize
+    struct GiveBack
     {
+        Database* owner;
+        Shelf* shelf;
         void operator()(sqlite3_stmt* stmt) const;
     };
     sqlite3* _db;
-    std::unique_ptr<sqlite3_stmt, Finalize> _stmt;
+    std::unique_ptr<sqlite3_stmt, GiveBack> _stmt;
 
     int index(const char* name) const;
 };

@@ -45,9 +45,11 @@ bool isWeb()
     return Config::GAME_TYPE == Config::GAME_WEB;
 }
 
+// A URL, or a file of the device named by its full path (the cache folder's baked atlases).
 bool isAbsolute(const std::string& path)
 {
-    return path.find("http") != std::string::npos || path.find(":/") != std::string::npos;
+    return path.find("http") != std::string::npos || path.find(":/") != std::string::npos ||
+           path.starts_with('/');
 }
 
 bool isAtlas(const pugi::xml_document& xml)
@@ -359,13 +361,15 @@ std::shared_ptr<AssetCore::Group> AssetCore::startGroup(const std::string& id)
 }
 
 void AssetCore::getAssets(const std::string& id, const std::vector<std::string>& items,
-                          GroupCallback callback, std::optional<plat::OwnerToken> owner)
+                          GroupCallback callback, std::optional<plat::OwnerToken> owner,
+                          plat::AssetSet::PictureMode pictures)
 {
     Waiter first{std::move(callback), owner.value_or(_scene.token())};
     if (join(id, first)) {
         return;
     }
     std::shared_ptr<Group> group = startGroup(id);
+    group->set->setPictureMode(pictures);
     std::vector<std::string> misses;
     try {
         std::vector<std::shared_ptr<pugi::xml_document>> xmls;

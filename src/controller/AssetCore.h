@@ -5,6 +5,7 @@
 
 #include "loader/AssetLoader.h"
 #include "platform/core/OwnerToken.h"
+#include "platform/display/AssetSet.h"
 
 #include <functional>
 #include <map>
@@ -86,9 +87,12 @@ public:
     // joined (its joiners are served before its first requester), an absent one is made from
     // the asset database and then the package (or the URLs given). A callback runs only while
     // owner lives; without an owner it belongs to the current scene, and the next scene preload
-    // drops it. Throws std::runtime_error for a cached XML that is not a texture atlas.
+    // drops it. A group this call starts makes its pictures into textures, or keeps them as raw
+    // bytes for a caller that decodes them under caps of its own (Raw). Throws
+    // std::runtime_error for a cached XML that is not a texture atlas.
     void getAssets(const std::string& id, const std::vector<std::string>& items, GroupCallback callback,
-                   std::optional<plat::OwnerToken> owner = std::nullopt);
+                   std::optional<plat::OwnerToken> owner = std::nullopt,
+                   plat::AssetSet::PictureMode pictures = plat::AssetSet::PictureMode::Decode);
     // The same, but what the asset database lacks is fetched once from the asset server into
     // the database and taken from there; the package is never read. What the server cannot give
     // is left out. The web build hands the call to getAssets.
@@ -122,8 +126,9 @@ public:
     // and goes on. xmls is emptied.
     static void processXmls(plat::AssetSet& set, std::vector<std::shared_ptr<pugi::xml_document>>& xmls,
                             bool tolerant);
-    // Loadable URLs: empty entries dropped, entries holding "http" or ":/" kept, the others put
-    // under server (STATIC_SERVER when none), in the same order.
+    // Loadable URLs: empty entries dropped, entries holding "http" or ":/" and full file paths
+    // (starting with "/") kept, the others put under server (STATIC_SERVER when none), in the
+    // same order.
     static std::vector<std::string>
     resolveLoadingItems(const std::vector<std::string>& items,
                         const std::optional<std::string>& server = std::nullopt);

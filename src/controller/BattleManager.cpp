@@ -306,7 +306,7 @@ std::optional<std::string> BattleManager::tutorialStep()
     return TutorialManager::getInstance().getStep();
 }
 
-double BattleManager::tutorialStepData()
+TutorialSubStep BattleManager::tutorialStepData()
 {
     return TutorialManager::getInstance().stepData();
 }

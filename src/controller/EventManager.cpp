@@ -1,13 +1,20 @@
 #include "controller/EventManager.h"
 
+#include "controller/BattleManager.h"
 #include "controller/GameManager.h"
 #include "controller/LanguageManager.h"
 #include "controller/NetManager.h"
 #include "controller/Popup.h"
+#include "controller/character/CharacterDisplay.h"
+#include "data/Config.h"
 #include "data/SceneData.h"
 #include "platform/core/Event.h"
+#include "platform/display/DisplayObject.h"
+#include "platform/display/Sprite.h"
+#include "platform/display/TouchEvent.h"
 #include "utils/Logger.h"
 #include "utils/TimeUtil.h"
+#include "view/IAssetIcon.h"
 #include "view/IGameStage.h"
 
 #include <algorithm>
@@ -34,6 +41,20 @@ int utcDayOfMonth()
     std::tm parts{};
     gmtime_r(&seconds, &parts);
     return parts.tm_mday;
+}
+
+// The nearest icon widget around the touched object, looking no further out than source.
+const plat::DisplayObject* iconAround(const plat::DisplayObject* touched, const plat::DisplayObject* source)
+{
+    for (const plat::DisplayObject* node = touched; node; node = node->parent()) {
+        if (dynamic_cast<const view::IAssetIcon*>(node)) {
+            return node;
+        }
+        if (node == source) {
+            break;
+        }
+    }
+    return nullptr;
 }
 
 int clampToInt(std::int64_t value)
@@ -202,6 +223,42 @@ void EventManager::checkNewDate()
             hooks.restartLogin();
         }
     });
+}
+
+void EventManager::assetTooltip(const plat::Event& touchEvent, const plat::DisplayObject* source)
+{
+    const plat::TouchEvent* touches = plat::TouchEvent::from(touchEvent);
+    if (!touches || !source) {
+        return;
+    }
+    const bool web = data::Config::GAME_TYPE == data::Config::GAME_WEB;
+    const std::optional<plat::Touch> touch =
+        touches->getTouch(source, web ? plat::TouchPhase::Hover : plat::TouchPhase::Began);
+    if (!touch) {
+        return;
+    }
+    const std::shared_ptr<plat::DisplayObject> touched = touch->target.lock();
+    const plat::DisplayObject* node = iconAround(touched.get(), source);
+    const auto* icon = dynamic_cast<const view::IAssetIcon*>(node);
+    if (!icon || !icon->enableTooltip()) {
+        if (web && !icon) {
+            Popup::getInstance().hideTooltip();
+        }
+        return;
+    }
+    if (_lastTooltip.id == touch->id && _lastTooltip.timestamp == touch->timestamp &&
+        _lastTooltip.icon.lock().get() == node) {
+        return;
+    }
+    _lastTooltip = {touch->id, touch->timestamp, node->weak_from_this()};
+
+    const plat::Point place = node->parent() ? node->parent()->localToGlobal({node->x(), node->y()})
+                                             : plat::Point{node->x(), node->y()};
+    const character::CharacterCore* stats = nullptr;
+    if (GameManager* hub = GameManager::i(); hub && hub->isBattleScene()) {
+        stats = GameManager::battle().attacker();
+    }
+    Popup::getInstance().tooltip(icon->id(), place.x, place.y, stats, icon->data());
 }
 
 } // namespace vk::controller

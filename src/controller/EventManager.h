@@ -10,8 +10,14 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
+
+namespace plat {
+class DisplayObject;
+class Event;
+} // namespace plat
 
 namespace vk::controller {
 
@@ -85,6 +91,13 @@ public:
     // Notices a new UTC day in the village and offers the restart from the login.
     void checkNewDate();
 
+    // The asset tooltip: a touch that begins (on the web: hovers) on an icon widget inside
+    // source whose tooltip is on shows the tooltip of its id at its stage position, with the
+    // acting unit's numbers during a battle and the icon's record; on the web, a hover elsewhere
+    // hides it. Screens call it first in their touch handlers and the icons in their own, so
+    // one touch reaching it twice on its way up shows one tooltip.
+    void assetTooltip(const plat::Event& touchEvent, const plat::DisplayObject* source);
+
 private:
     EventManager();
 
@@ -98,6 +111,14 @@ private:
     bool _timersStopped = false;
     int _rememberedDay = 0;
     std::vector<plat::CallId> _sceneTimers;
+    // The touch that showed the last tooltip, so the same touch met again shows no second one.
+    struct TooltipTouch
+    {
+        int id = -1;
+        double timestamp = -1.0;
+        std::weak_ptr<const plat::DisplayObject> icon;
+    };
+    TooltipTouch _lastTooltip;
 };
 
 } // namespace vk::controller

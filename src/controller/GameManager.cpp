@@ -17,6 +17,7 @@
 #include "controller/PanelManager.h"
 #include "controller/Popup.h"
 #include "controller/QuestManager.h"
+#include "controller/SoundLog.h"
 #include "controller/TutorialCharacter.h"
 #include "controller/TutorialManager.h"
 #include "controller/character/CharacterMain.h"
@@ -27,13 +28,16 @@
 #include "data/PaymentData.h"
 #include "data/SceneData.h"
 #include "data/TrapData.h"
+#include "mobile/utils/AssetManifest.h"
 #include "platform/audio/Sound.h"
 #include "platform/audio/SoundChannel.h"
 #include "platform/core/IntHashMap.h"
 #include "platform/display/AssetSet.h"
 #include "platform/io/Json.h"
+#include "plugins/AdMobManager.h"
 #include "utils/Logger.h"
 #include "utils/TimeUtil.h"
+#include "view/ICharacterView.h"
 #include "view/IGameStage.h"
 
 #include <nlohmann/json.hpp>
@@ -166,6 +170,7 @@ struct GameManager::Data
 GameManager::GameManager() : _data(std::make_unique<Data>())
 {
     hooks.clearPanels = [] { PanelManager::getInstance().clearPanels(); };
+    hooks.showAds = [] { showAds(); };
     // The services are set by the entry after the hub exists: read them at each call.
     appFriends = []() -> const json* {
         if (!snsManager) {
@@ -201,6 +206,8 @@ GameManager::GameManager() : _data(std::make_unique<Data>())
         }
     };
     hooks.dropMainCharacter = [this] { mainChar.reset(); };
+    hooks.dropCharacterAnimations = [this] { dropMainCharAnimations(); };
+    hooks.initMainChar = [this](std::function<void()> ready) { initMainChar(std::move(ready)); };
     // The unfinished quest of the login resumes on the quest runner with the ally found again.
     hooks.restartQuest = [](int questId, const json& friends) {
         QuestManager& quests = questManager();
@@ -387,6 +394,16 @@ ArenaManager& GameManager::arenaManager()
 AssetCore& GameManager::assets()
 {
     return AssetCore::getInstance();
+}
+
+bool GameManager::isMobile()
+{
+    return data::Config::GAME_TYPE == data::Config::GAME_MOBILE;
+}
+
+bool GameManager::isWeb()
+{
+    return data::Config::GAME_TYPE == data::Config::GAME_WEB;
 }
 
 QuestManager& GameManager::questManager()
@@ -843,6 +860,7 @@ void GameManager::resumeSound()
         return;
     }
     _data->musicChannel = _data->music->playMusic(_data->pausePosition, MUSIC_LOOPS);
+    SoundLog::musicPlayed(_data->music->name());
 }
 
 bool GameManager::isPlayingSound() const
@@ -868,6 +886,7 @@ void GameManager::changeSoundVolume(double volume)
 std::shared_ptr<plat::SoundChannel> GameManager::playSoundEffect(const plat::AssetSet& assets,
                                                                  const std::string& name, int loop)
 {
+    mobile::utils::AssetManifest::note(mobile::utils::AssetManifest::Kind::Sound, name);
     if (getSetting(data::Config::SETTING_SOUND) != 1) {
         return nullptr;
     }
@@ -885,6 +904,7 @@ std::shared_ptr<plat::SoundChannel> GameManager::playSoundEffect(const plat::Ass
         }
         it = effects.emplace(file.get(), Data::DecodedEffect{file, std::move(sound)}).first;
     }
+    SoundLog::effectPlayed(name);
     return it->second.sound->play(0, std::max(loop, 1));
 }
 
@@ -934,6 +954,16 @@ void GameManager::loadSettings()
 const json& GameManager::settings() const
 {
     return _data->settings;
+}
+
+void GameManager::showAds()
+{
+    Logger::debug(SOURCE, "showAds");
+    plugins::AdMobManager& adverts = plugins::AdMobManager::getInstance();
+    if (adverts.isSupported()) {
+        adverts.showAdBottomCenter();
+        adverts.hideAd();
+    }
 }
 
 void GameManager::init()
@@ -1076,6 +1106,47 @@ void GameManager::start()
     }
 }
 
+void GameManager::initMainChar(std::function<void()> ready)
+{
+    if (!mainChar) {
+        ready();
+        return;
+    }
+    // A character drawn already prepared its idle loop when its view was made: nothing to wait for.
+    const bool drawn = mainChar->view() != nullptr;
+    try {
+        mainChar->init();
+    } catch (const std::exception& e) {
+        Logger::error(SOURCE, "start :: main character has no view >> %s", e.what());
+        ready();
+        return;
+    }
+    view::ICharacterView* view = mainChar->view();
+    if (drawn || !view) {
+        ready();
+        return;
+    }
+    // The view reports once; a character replaced meanwhile (a new login) no longer starts anything.
+    std::weak_ptr<character::CharacterMain> waiting = mainChar;
+    auto pending = std::make_shared<std::function<void()>>(std::move(ready));
+    view->setEventListener(view::ICharacterView::EVT_COMPLETE, this, [this, waiting, pending] {
+        auto character = waiting.lock();
+        if (!*pending || !character || character != mainChar) {
+            return;
+        }
+        auto go = std::move(*pending);
+        *pending = nullptr;
+        go();
+    });
+}
+
+void GameManager::dropMainCharAnimations()
+{
+    if (mainChar && mainChar->view()) {
+        mainChar->view()->destroyActionList();
+    }
+}
+
 void GameManager::offerQuestResume()
 {
     enableInput();
@@ -1083,13 +1154,12 @@ void GameManager::offerQuestResume()
         getLang("s10"),
         [this] {
             const json quest = mainChar ? mainChar->quest() : json();
-            const int questId = quest.value("id", 0);
+            // Ids are read by value: the server may have stored them as decimal texts.
+            const int questId = Json::intField(quest, "id");
             int fid = 0;
-            if (quest.contains("friends") && quest["friends"].is_array()) {
-                for (const json& entry : quest["friends"]) {
-                    if (entry.is_object() && entry.contains("id") && entry["id"].is_number_integer()) {
-                        fid = entry["id"].get<int>();
-                    }
+            for (const json& entry : Json::arrayField(quest, "friends")) {
+                if (const int id = Json::intField(entry, "id"); id > 0) {
+                    fid = id;
                 }
             }
             auto restart = [this, questId](const json& friends) {

@@ -78,6 +78,9 @@ public:
     static AssetCore& assets();
     // The quest runner.
     static QuestManager& questManager();
+    // The build kind: "mobile" stores baked atlases and layouts on the device, "web" does not.
+    static bool isMobile();
+    static bool isWeb();
     // The platform-bound services, written once by the application entry. The hub's friend
     // lists read the social network's app friends, and the scene switch reports each scene to
     // the tracker; both skip a service that is not set.
@@ -178,7 +181,7 @@ public:
         std::function<void(std::function<void(std::optional<std::string>)>)> getAccessToken;
         std::function<int()> requestsSentToday;
         // Makes the main character's view and calls ready once its idle animation is prepared
-        // (ready at once when unset).
+        // (ready at once when unset). The hub's own waits for the view's "complete".
         std::function<void(std::function<void()> ready)> initMainChar;
         // Restarts the unfinished quest with the chosen allies (the quest runner).
         std::function<void(int questId, const nlohmann::json& friends)> restartQuest;
@@ -231,6 +234,7 @@ public:
     const std::shared_ptr<plat::SoundChannel>& musicChannel() const;
     // Plays the sound name of the asset set loop times in a row while sound effects are on; a
     // name the set does not hold is skipped. The channel it plays on, or null when skipped.
+    // Every effect and every start of the music is told to SoundLog as it plays.
     std::shared_ptr<plat::SoundChannel> playSoundEffect(const plat::AssetSet& assets, const std::string& name,
                                                         int loop = 1);
     // The value 0 or 1 of "SettingBGM" or "SettingSound".
@@ -285,6 +289,10 @@ public:
 private:
     GameManager();
 
+    // init step 1: the advert banner requested at the bottom centre and hidden at once, so that
+    // the service is ready for later adverts (where adverts are supported).
+    static void showAds();
+
     struct Data;
     std::unique_ptr<Data> _data;
     std::optional<std::string> _stateScene;
@@ -303,6 +311,10 @@ private:
     void streamLoginEvents();
     void removeStreamListeners();
     void offerQuestResume();
+    // The default hooks of the start and the scene switch: the main character's view made and
+    // its "complete" awaited; its built animations dropped.
+    void initMainChar(std::function<void()> ready);
+    void dropMainCharAnimations();
 };
 
 } // namespace vk::controller

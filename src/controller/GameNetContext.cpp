@@ -140,6 +140,7 @@ void GameNetContext::getAccessToken(std::function<void(std::optional<std::string
 
 void GameNetContext::socialLogout()
 {
+    setAppFriends(json::array());
     if (_hub.hooks.socialLogout) {
         _hub.hooks.socialLogout();
     }

@@ -56,6 +56,26 @@ std::optional<std::string> idSegment(long long id)
 }
 
 // A path segment of a name: [A-Za-z0-9_-] only.
+// The login token of a reply: a text, and not an empty one. Anything else (a number, an object)
+// is no token, as if the field were missing.
+std::optional<std::string> loginToken(const json& reply)
+{
+    const json& token = Json::field(reply, "authToken");
+    if (!token.is_string() || token.get_ref<const std::string&>().empty()) {
+        return std::nullopt;
+    }
+    return token.get<std::string>();
+}
+
+// Whether a reply carries an account that can be stored and signed in with later.
+bool holdsAccount(const json& reply)
+{
+    const json& account = Json::field(reply, "account");
+    const json& secret = Json::field(account, "secret");
+    return Json::intField(account, "id") > 0 && secret.is_string() &&
+           !secret.get_ref<const std::string&>().empty();
+}
+
 std::optional<std::string> tokenSegment(const std::string& text)
 {
     if (text.empty() || text.size() > 64) {
@@ -368,11 +388,11 @@ void NetManager::storeAccount(const json& reply, int facebook, bool persist)
 {
     const json& account = Json::field(reply, "account");
     const int id = Json::intField(account, "id");
-    const std::string secret = Json::textField(account, "secret");
-    if (id <= 0 || secret.empty()) {
+    if (!holdsAccount(reply)) {
         Logger::error(SOURCE, "storeAccount :: reply holds no account to store >> id %s", id);
         return;
     }
+    const std::string secret = Json::textField(account, "secret");
     if (!_storage) {
         Logger::error(SOURCE, "storeAccount :: no storage");
         return;
@@ -423,10 +443,22 @@ bool NetManager::demandsUpdate(const json& reply)
     return true;
 }
 
-void NetManager::setupLoginResponse(const json& reply)
+void NetManager::refuseLoginReply(const char* where, const char* what)
 {
-    const json& token = Json::field(reply, "authToken");
-    _token = token.is_null() ? std::nullopt : std::optional<std::string>(Json::toText(token));
+    // A reply the game cannot sign in with: going on would send the next calls without a token
+    // or an account, and every one of them would be refused.
+    Logger::error(SOURCE, "%s :: the reply holds no %s, the login stops", where, what);
+    stop(lang("login_incomplete"));
+}
+
+bool NetManager::setupLoginResponse(const json& reply)
+{
+    const std::optional<std::string> token = loginToken(reply);
+    if (!token) {
+        refuseLoginReply("setupLoginResponse", "login token");
+        return false;
+    }
+    _token = token;
 
     Account& account = Account::getInstance();
     const json& record = Json::field(reply, "account");
@@ -455,6 +487,7 @@ void NetManager::setupLoginResponse(const json& reply)
     if (_context) {
         _context->setUserId(std::to_string(account.id));
     }
+    return true;
 }
 
 void NetManager::takeCharacter(const json& reply)
@@ -478,10 +511,9 @@ void NetManager::takeCharacter(const json& reply)
 
 void NetManager::loginSuccess(const json& reply)
 {
-    if (demandsUpdate(reply)) {
+    if (demandsUpdate(reply) || !setupLoginResponse(reply)) {
         return;
     }
-    setupLoginResponse(reply);
     if (Json::field(reply, "character").is_null()) {
         createCharacter(lang("default_name"));
     } else {
@@ -513,11 +545,14 @@ void NetManager::createAccount(const std::string& pname)
     service(
         "account/create",
         [this, pname](const json& reply) {
-            storeAccount(reply, 0, true);
-            if (demandsUpdate(reply)) {
+            if (!holdsAccount(reply)) {
+                refuseLoginReply("createAccount", "account");
                 return;
             }
-            setupLoginResponse(reply);
+            storeAccount(reply, 0, true);
+            if (demandsUpdate(reply) || !setupLoginResponse(reply)) {
+                return;
+            }
             createCharacter(pname);
         },
         std::move(body));
@@ -569,8 +604,12 @@ void NetManager::silentLogin(Reply callback)
     service(
         "account/login/" + std::to_string(stored->id),
         [this, callback = std::move(callback)](const json& reply) {
-            const json& token = Json::field(reply, "authToken");
-            _token = token.is_null() ? std::nullopt : std::optional<std::string>(Json::toText(token));
+            const std::optional<std::string> token = loginToken(reply);
+            if (!token) {
+                refuseLoginReply("silentLogin", "login token");
+                return;
+            }
+            _token = token;
             if (callback) {
                 callback(reply);
             }

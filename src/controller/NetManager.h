@@ -202,7 +202,9 @@ private:
     // ---- login steps ----
     void storeAccount(const nlohmann::json& reply, int facebook, bool persist);
     bool demandsUpdate(const nlohmann::json& reply);
-    void setupLoginResponse(const nlohmann::json& reply);
+    // Fills the game from a login reply; false (and the game stopped) when it holds no token.
+    bool setupLoginResponse(const nlohmann::json& reply);
+    void refuseLoginReply(const char* where, const char* what);
     void loginSuccess(const nlohmann::json& reply);
     void takeCharacter(const nlohmann::json& reply);
     void refuseLogin();

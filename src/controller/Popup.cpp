@@ -1,8 +1,18 @@
 #include "controller/Popup.h"
 
+#include "controller/GameManager.h"
+#include "controller/character/CharacterMain.h"
+#include "data/Config.h"
+#include "data/SceneData.h"
+#include "mobile/utils/AssetManifest.h"
+#include "mobile/utils/ServerPicture.h"
 #include "platform/core/UncaughtError.h"
+#include "platform/display/TextField.h"
 #include "platform/io/Json.h"
+#include "plugins/AdMobManager.h"
 #include "utils/Logger.h"
+#include "view/IAdvertView.h"
+#include "view/IGameStage.h"
 #include "view/IPopupView.h"
 
 #include <nlohmann/json.hpp>
@@ -21,6 +31,12 @@ std::unique_ptr<Popup>& instanceSlot()
     return instance;
 }
 } // namespace
+
+const mobile::utils::AssetManifest& Popup::assets()
+{
+    static const mobile::utils::AssetManifest list{.owner = "Popup"};
+    return list;
+}
 
 Popup& Popup::getInstance()
 {
@@ -208,7 +224,13 @@ Popup::ModalId Popup::showMergeAccount(const json& existingAccount, const json& 
 
 Popup::ModalId Popup::showHelp(const json& helpData)
 {
-    if (plat::Json::textField(helpData, "url").empty()) {
+    const std::string url = plat::Json::textField(helpData, "url");
+    if (url.empty()) {
+        return 0;
+    }
+    // The entry comes from the login reply: it may name a picture on the asset server only.
+    if (const std::string refused = mobile::utils::ServerPicture::refusal(url); !refused.empty()) {
+        Logger::error(SOURCE, "showHelp :: picture refused >> %s :: %s", url, refused);
         return 0;
     }
     if (!needsView("showHelp")) {
@@ -224,6 +246,83 @@ void Popup::playStoryEvent(Callback onComplete)
     if (needsView("playStoryEvent")) {
         _view->playStoryEvent(std::move(onComplete));
     }
+}
+
+void Popup::showAds(const json& ads)
+{
+    const std::string url = plat::Json::textField(ads, "url");
+    if (url.empty()) {
+        return;
+    }
+    if (const std::string refused = mobile::utils::ServerPicture::refusal(url); !refused.empty()) {
+        Logger::error(SOURCE, "showAds :: picture refused >> %s :: %s", url, refused);
+        return;
+    }
+    if (auto* adverts = dynamic_cast<view::IAdvertView*>(_view.get())) {
+        adverts->showAds(ads);
+    }
+}
+
+std::string Popup::adsCountdownText(int seconds)
+{
+    return "Please visit our sponsor to support us! Closing in " + std::to_string(seconds) + "s.";
+}
+
+void Popup::refreshAds()
+{
+    Logger::debug(SOURCE, "refreshAds");
+    GameManager* hub = GameManager::i();
+    if (!hub || !hub->mainChar || hub->mainChar->level() < ADS_MIN_LEVEL) {
+        Logger::info(SOURCE, "refreshAds halted :: character level is below 3.");
+        return;
+    }
+    plugins::AdMobManager& adverts = plugins::AdMobManager::getInstance();
+    if (!adverts.isSupported()) {
+        return;
+    }
+    adverts.refreshAd();
+    adverts.showAd();
+
+    endAdsCountdown();
+    _adsLeft = ADS_SECONDS;
+    _adsLine = std::make_shared<plat::TextField>(ADS_LINE_WIDTH, ADS_LINE_HEIGHT, adsCountdownText(_adsLeft),
+                                                 data::Config::FONT_NAME, ADS_LINE_SIZE, 0xFFFFFF, true);
+    _adsLine->setName(ADS_LINE);
+    _adsLine->setAutoScale(true);
+    _adsLine->setTouchable(false);
+    _adsLine->setX(ADS_LINE_X);
+    _adsLine->setY(ADS_LINE_Y);
+    if (hub->gameStage) {
+        hub->gameStage->addToLayer(data::SceneData::L_INFO, _adsLine);
+    }
+    _adsCall = plat::FrameClock::main().delayCall(_owner.bind(std::function<void()>([this] {
+        --_adsLeft;
+        if (_adsLine) {
+            _adsLine->setText(adsCountdownText(_adsLeft));
+        }
+        if (_adsLeft <= 0) {
+            endAdsCountdown();
+            plugins::AdMobManager::getInstance().hideAd();
+        }
+    })),
+                                                  1.0, ADS_SECONDS);
+}
+
+void Popup::endAdsCountdown()
+{
+    if (_adsCall) {
+        plat::FrameClock::main().removeCall(_adsCall);
+        _adsCall = 0;
+    }
+    if (_adsLine) {
+        _adsLine->removeFromParent(true);
+        _adsLine.reset();
+    }
+}
+
+Popup::~Popup()
+{
+    endAdsCountdown();
 }
 
 } // namespace vk::controller

@@ -54,6 +54,8 @@ public:
     // Deployment settings: roots end in "/".
     static inline std::string RESTFUL_GATEWAY;
     static inline std::string ASSET_SERVER;
+    // The social network's graph host, where profile pictures are fetched.
+    static inline std::string SOCIAL_GRAPH;
     static inline std::string EMAIL_CS;
     static inline std::string APP_STORE_URL;
     static inline std::string GOOGLE_PLAY_URL;

@@ -50,6 +50,7 @@ DeploymentSettings DeploymentSettings::defaults()
     settings.appStoreUrl = "https://apps.tessaroc.invalid/ios";
     settings.googlePlayUrl = "https://apps.tessaroc.invalid/android";
     settings.supportUrl = "https://support.tessaroc.invalid/";
+    settings.socialGraph = LOCAL_SOCIAL_GRAPH;
     settings.useServer(LOCAL_SERVER);
     return settings;
 }
@@ -76,6 +77,7 @@ DeploymentSettings DeploymentSettings::fromFile(const std::filesystem::path& fil
     const std::pair<const char*, std::string DeploymentSettings::*> texts[] = {
         {"restfulGateway", &DeploymentSettings::restfulGateway},
         {"assetServer", &DeploymentSettings::assetServer},
+        {"socialGraph", &DeploymentSettings::socialGraph},
         {"emailCS", &DeploymentSettings::emailCS},
         {"appStoreUrl", &DeploymentSettings::appStoreUrl},
         {"googlePlayUrl", &DeploymentSettings::googlePlayUrl},
@@ -144,8 +146,8 @@ void DeploymentSettings::derivePolicyFiles()
 
 std::string DeploymentSettings::problem() const
 {
-    const std::pair<const char*, const std::string*> roots[] = {{"restfulGateway", &restfulGateway},
-                                                                {"assetServer", &assetServer}};
+    const std::pair<const char*, const std::string*> roots[] = {
+        {"restfulGateway", &restfulGateway}, {"assetServer", &assetServer}, {"socialGraph", &socialGraph}};
     for (const auto& [name, root] : roots) {
         if (!Config::isAllowedServerRoot(*root)) {
             return std::string(name) + " must be an https URL, or http on 127.0.0.1 or localhost >> " + *root;
@@ -158,6 +160,7 @@ void DeploymentSettings::apply() const
 {
     Config::RESTFUL_GATEWAY = withSlash(restfulGateway);
     Config::ASSET_SERVER = withSlash(assetServer);
+    Config::SOCIAL_GRAPH = withSlash(socialGraph);
     Config::EMAIL_CS = emailCS;
     Config::APP_STORE_URL = appStoreUrl;
     Config::GOOGLE_PLAY_URL = googlePlayUrl;

@@ -1,7 +1,7 @@
 // Where this installation of the game talks to: the game server's gateway, the asset server, the
-// store pages and the support addresses. Read from a JSON settings file (or the defaults for the
-// local server), optionally pointed at one server root from the command line, and checked before
-// the game starts.
+// social network's graph host (profile pictures), the store pages and the support addresses. Read from a JSON
+// settings file (or the defaults for the local server), optionally pointed at one server root from the
+// command line, and checked before the game starts.
 #pragma once
 
 #include <filesystem>
@@ -17,9 +17,12 @@ public:
     static constexpr const char* LOCAL_SERVER = "http://127.0.0.1:8080/";
     // The asset server's folder below a game server root.
     static constexpr const char* ASSET_FOLDER = "assets/";
+    // The graph host of the local social provider (plat::SocialNetwork's picture root).
+    static constexpr const char* LOCAL_SOCIAL_GRAPH = "https://graph.social.localhost/";
 
     std::string restfulGateway;
     std::string assetServer;
+    std::string socialGraph;
     std::string emailCS;
     std::string appStoreUrl;
     std::string googlePlayUrl;
@@ -29,7 +32,7 @@ public:
     // The settings of the local server.
     static DeploymentSettings defaults();
     // The defaults overlaid with the fields of a JSON object file: "restfulGateway",
-    // "assetServer", "emailCS", "appStoreUrl", "googlePlayUrl", "supportUrl" (texts) and
+    // "assetServer", "socialGraph", "emailCS", "appStoreUrl", "googlePlayUrl", "supportUrl" (texts) and
     // "policyFiles" (a list of texts). Throws std::runtime_error naming the file and what is
     // wrong: unreadable, not JSON, not an object, an unknown key, a value of the wrong type.
     static DeploymentSettings fromFile(const std::filesystem::path& file);
@@ -38,11 +41,13 @@ public:
     // the policy files follow.
     void useServer(const std::string& root);
 
-    // Why the game must not start with these settings ("" when they are fine): the gateway and
-    // the asset server must be https roots, or http roots on a loopback host.
+    // Why the game must not start with these settings ("" when they are fine): the gateway, the
+    // asset server and the social graph host must be https roots, or http roots on a loopback
+    // host.
     std::string problem() const;
 
-    // Writes the settings into Config; gateway and asset roots get a closing "/" when they lack one.
+    // Writes the settings into Config; the gateway, asset and graph roots get a closing "/" when
+    // they lack one.
     void apply() const;
 
 private:

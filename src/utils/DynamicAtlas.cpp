@@ -31,6 +31,43 @@ int& maxTextureSide()
     return side;
 }
 
+int& bakes()
+{
+    static int count = 0;
+    return count;
+}
+
+int clampedMargin(unsigned margin)
+{
+    return static_cast<int>(
+        std::min<unsigned>(margin, static_cast<unsigned>(DynamicAtlas::maxTextureSize())));
+}
+
+// The area a drawing of node with that transform and those filters covers, in its parent's
+// space, whole pixels, with the margin around it; at least 1 x 1.
+plat::MovieRect realBounds(const plat::MovieNode& node, const plat::MovieMatrix& transform,
+                           const std::vector<plat::MovieFilter>& filters, int margin)
+{
+    // Whole pixels outwards, so that no partly covered pixel is cut off.
+    auto roundedOut = [](const plat::MovieRect& r) {
+        double left = std::floor(r.x);
+        double top = std::floor(r.y);
+        return plat::MovieRect{left, top, std::ceil(r.right()) - left, std::ceil(r.bottom()) - top};
+    };
+    plat::MovieRect bounds = roundedOut(transform.transformRect(node.localBounds()));
+    plat::MovieRect drawn{0, 0, bounds.width + 2.0 * margin, bounds.height + 2.0 * margin};
+    // Each filter spreads the result of the one before.
+    plat::MovieRect covered = drawn;
+    for (const plat::MovieFilter& filter : filters) {
+        covered = filter.coveredRect(covered);
+        drawn = drawn.united(covered);
+    }
+    drawn = roundedOut(drawn).translated(bounds.x, bounds.y);
+    drawn.width = std::max(1.0, drawn.width);
+    drawn.height = std::max(1.0, drawn.height);
+    return drawn;
+}
+
 // A plain file name: letters, digits, "_", "-" and "." (not first), so that an atlas name can
 // never reach outside the cache folder.
 bool isFileName(const std::string& name)
@@ -263,7 +300,7 @@ std::string DynamicAtlas::appendIntToString(int num, int places)
 
 void DynamicAtlas::beginBake(unsigned margin, bool preserveColor)
 {
-    _margin = static_cast<int>(std::min<unsigned>(margin, static_cast<unsigned>(maxTextureSize())));
+    _margin = clampedMargin(margin);
     _preserveColor = preserveColor;
     _items.clear();
     _currentLab.reset();
@@ -290,24 +327,34 @@ void DynamicAtlas::checkSize(int width, int height, const std::string& what) con
 plat::MovieRect DynamicAtlas::getRealBounds(const plat::MovieNode& node, const plat::MovieMatrix& transform,
                                             const std::vector<plat::MovieFilter>& filters) const
 {
-    // Whole pixels outwards, so that no partly covered pixel is cut off.
-    auto roundedOut = [](const plat::MovieRect& r) {
-        double left = std::floor(r.x);
-        double top = std::floor(r.y);
-        return plat::MovieRect{left, top, std::ceil(r.right()) - left, std::ceil(r.bottom()) - top};
-    };
-    plat::MovieRect bounds = roundedOut(transform.transformRect(node.localBounds()));
-    plat::MovieRect drawn{0, 0, bounds.width + 2.0 * _margin, bounds.height + 2.0 * _margin};
-    // Each filter spreads the result of the one before.
-    plat::MovieRect covered = drawn;
-    for (const plat::MovieFilter& filter : filters) {
-        covered = filter.coveredRect(covered);
-        drawn = drawn.united(covered);
+    return realBounds(node, transform, filters, _margin);
+}
+
+plat::MovieRect DynamicAtlas::pictureBox(plat::MovieNode& child, bool checkBounds, unsigned margin)
+{
+    const int m = clampedMargin(margin);
+    plat::MovieContainer* movie = child.kind() == plat::MovieNode::Kind::Clip ? child.asContainer() : nullptr;
+    if (!movie) {
+        return realBounds(child, child.transform(), child.filters(), m);
     }
-    drawn = roundedOut(drawn).translated(bounds.x, bounds.y);
-    drawn.width = std::max(1.0, drawn.width);
-    drawn.height = std::max(1.0, drawn.height);
-    return drawn;
+    const int kept = movie->currentFrame();
+    plat::MovieRect box;
+    if (checkBounds) {
+        for (int frame = 1; frame <= movie->totalFrames(); ++frame) {
+            movie->gotoAndStop(frame);
+            box = box.united(realBounds(child, child.transform(), child.filters(), m));
+        }
+    } else {
+        movie->gotoAndStop(1);
+        box = realBounds(child, child.transform(), child.filters(), m);
+    }
+    movie->gotoAndStop(kept);
+    return box;
+}
+
+int DynamicAtlas::bakeCount()
+{
+    return bakes();
 }
 
 void DynamicAtlas::drawItem(const plat::MovieNode& node, const plat::MovieMatrix& transform,
@@ -373,6 +420,7 @@ std::shared_ptr<plat::TextureAtlas> DynamicAtlas::fromClipContainer(plat::MovieC
                                                                     bool preserveColor, bool checkBounds,
                                                                     const std::string& atlasName)
 {
+    ++bakes();
     beginBake(margin, preserveColor);
     struct End
     {

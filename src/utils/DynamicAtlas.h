@@ -66,6 +66,15 @@ public:
     std::shared_ptr<plat::TextureAtlas> fromClassVector(const std::vector<std::string>& assets,
                                                         double scaleFactor = 1, unsigned margin = 0,
                                                         bool preserveColor = true, bool checkBounds = false);
+    // Where the picture of child's first frame lies in the space of the container being baked
+    // (child is one of its direct children), as a bake with this margin and checkBounds gives it:
+    // the frame box that all frames of an animated child share with checkBounds, else the drawn
+    // area of that frame, filters included. Whole pixels. The child is left at the frame it had.
+    static plat::MovieRect pictureBox(plat::MovieNode& child, bool checkBounds = false, unsigned margin = 0);
+    // How many container bakes (fromClipContainer, fromClassVector) ran since the program
+    // started: a start that finds its atlases stored draws no vectors.
+    static int bakeCount();
+
     // The atlas's textures whose names begin with the class name.
     static std::vector<std::shared_ptr<plat::Texture>> getTexturesByClass(const plat::TextureAtlas& atlas,
                                                                           const std::string& assetClass);

@@ -1,11 +1,13 @@
 // Checks the committed movies under assets/swf/ against what the game asks of them: every file
 // loads through the movie library without a problem, every character action the game can play
 // has its "action" clip with all part slots in every frame, the interface symbols have the
-// children their screens look up, every part movie has every part the dressing asks for, a
-// dressed figure stands on its action's origin, and docs/movies.md lists exactly the symbols.
+// children their screens look up, every part movie has every part the dressing asks for and every
+// head, clothing and weapon record has its movie, a dressed figure stands on its action's origin,
+// and docs/movies.md lists exactly the symbols.
 #include "controller/character/CharacterDisplay.h"
 #include "data/ActionData.h"
 #include "data/EnemyData.h"
+#include "data/NPCData.h"
 #include "platform/core/ClassRegistry.h"
 #include "platform/display/Texture.h"
 #include "platform/display/TextureAtlas.h"
@@ -186,11 +188,20 @@ TEST_F(MoviesTest, InterfaceSymbolsHaveTheChildrenTheirScreensUse)
         {"UIMain.StatusBar", "btnStamina", Drawn},
         {"UIMain.StatusBar", "btnOption", Drawn},
         {"UIMain.StatusBar", "btnHelp", Drawn},
+        {"UIMain.TargetIcon", "icon", Drawn},
         {"UIMain.Popup.MergeAccount", "posBackground", Place},
         {"UIMain.Popup.MergeAccount", "btnConfirm", Drawn},
         {"UIMain.Popup.MergeAccount", "btnCancel", Drawn},
         {"UIMain.Popup.MergeAccount", "btnHelp", Drawn},
     };
+    for (const char* page : {"InventoryPanel", "ProfilePanel"}) {
+        expected.emplace_back(page, "posBackground", Place);
+        expected.emplace_back(page, "title", Text);
+        for (const char* button : {"btnHelp", "btnClose", "btnProfile", "btnSkill", "btnGear", "btnItem",
+                                   "btnGuardian"}) {
+            expected.emplace_back(page, button, Drawn);
+        }
+    }
     for (const char* row : {"1", "2", "3"}) {
         for (const char* place : {"posIcon", "posHead"}) {
             expected.emplace_back("UIMain.Popup.MergeAccount", std::string(place) + row, Place);
@@ -245,9 +256,9 @@ TEST_F(MoviesTest, EveryPartMovieHasEveryPartAndEveryWornPieceHasItsMovie)
     }
     EXPECT_GE(movies, 3);
 
-    // Every piece the starter character, a player the server makes or an enemy wears has its
-    // movie, found as the game finds it: by the swf name of the piece's item record, in the
-    // folder of its kind.
+    // Every head, clothing and weapon record (so any piece a player can get), and every piece the
+    // starter character, a player the server makes, an enemy or an NPC wears, has its movie, found
+    // as the game finds it: by the swf name of the piece's item record, in the folder of its kind.
     const auto starter = nlohmann::json::parse(read(kRoot / "server" / "data" / "starter.json"));
     std::set<int> worn = {starter.at("head").get<int>(), starter.at("clothing").get<int>(),
                           starter.at("weapon").get<int>()};
@@ -264,14 +275,25 @@ TEST_F(MoviesTest, EveryPartMovieHasEveryPartAndEveryWornPieceHasItsMovie)
             }
         }
     }
-    std::map<int, std::string> swf;
-    const auto items = nlohmann::json::parse(read(kRoot / "server" / "data" / "items.json"));
-    for (const auto& item : items.at("items")) {
-        if (item.contains("swf") && item.at("swf").is_string()) {
-            swf[item.at("id").get<int>()] = item.at("swf").get<std::string>();
+    for (const auto& [id, row] : vk::data::NPCData::DATA()) {
+        for (int gear : {row.head, row.clothing, row.weapon}) {
+            if (gear != 0) {
+                worn.insert(gear);
+            }
         }
     }
+    std::map<int, std::string> swf;
+    const auto items = nlohmann::json::parse(read(kRoot / "server" / "data" / "items.json"));
     const std::map<int, std::string> folderOfType = {{13, "weapon"}, {14, "clothing"}, {15, "head"}};
+    for (const auto& item : items.at("items")) {
+        const int id = item.at("id").get<int>();
+        if (item.contains("swf") && item.at("swf").is_string()) {
+            swf[id] = item.at("swf").get<std::string>();
+        }
+        if (folderOfType.count(id / 100000)) {
+            worn.insert(id);
+        }
+    }
     for (int gear : worn) {
         ASSERT_TRUE(swf.count(gear)) << "no item record for " << gear;
         const std::string file = folderOfType.at(gear / 100000) + "/" + swf[gear] + ".svg";

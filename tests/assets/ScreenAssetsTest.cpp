@@ -92,7 +92,8 @@ protected:
     {
         for (const auto& entry : fs::recursive_directory_iterator(kRoot / "assets" / "swf")) {
             if (entry.path().extension() == ".svg") {
-                const std::string name = fs::relative(entry.path(), kRoot / "assets" / "swf").generic_string();
+                const std::string name =
+                    fs::relative(entry.path(), kRoot / "assets" / "swf").generic_string();
                 plat::MovieLoadResult result = plat::MovieLibrary::load(read(entry.path()), name, movies);
                 EXPECT_TRUE(result.ok()) << name;
             }

@@ -1,6 +1,8 @@
 // Checks the committed texture atlases against their page pictures and against the texture table
 // of docs/textures.md: every sub-texture inside its page with a gap to its neighbours, and every
-// documented name present in its atlas at its documented size.
+// documented name present in its atlas at its documented size. The common atlases are named by
+// their file stem ("icongroup"), the icon sheets as "icons/" + stem ("icons/skill1"), any other
+// atlas the table names by its path below assets/textures ("battle/resultscreen").
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 
@@ -21,6 +23,7 @@ namespace {
 
 const fs::path kRoot = TESSAROC_SOURCE_DIR;
 const fs::path kCommon = kRoot / "assets" / "textures" / "common";
+const fs::path kIcons = kRoot / "assets" / "textures" / "icons";
 
 struct Size
 {
@@ -160,15 +163,29 @@ TEST(TextureAtlasFilesTest, EveryDocumentedTextureIsInItsAtlasAtItsSizeAndNoneIs
     const auto rows = documentedTextures();
     ASSERT_FALSE(rows.empty());
 
+    // Any other atlas that a row names, by its path below assets/textures ("draw/draw"), is held to
+    // the table the same way; the battle's own atlases are documented in docs/battle-art.md.
+    std::set<std::string> holders;
+    for (const DocRow& row : rows) {
+        holders.insert(row.holder);
+    }
     std::map<std::string, std::map<std::string, Size>> atlases; // atlas -> name -> size
     for (const fs::path& xml : atlasFiles()) {
-        if (xml.parent_path() != kCommon) {
-            continue;
+        std::string atlas;
+        if (xml.parent_path() == kCommon) {
+            atlas = xml.stem().string();
+        } else if (xml.parent_path() == kIcons) {
+            atlas = "icons/" + xml.stem().string();
+        } else {
+            atlas = fs::relative(xml, kRoot / "assets" / "textures").replace_extension().generic_string();
+            if (!holders.contains(atlas)) {
+                continue;
+            }
         }
         pugi::xml_document doc;
         ASSERT_TRUE(doc.load_file(xml.c_str())) << xml;
         for (const Region& r : regions(doc.child("TextureAtlas"))) {
-            atlases[xml.stem().string()][r.name] = {r.width, r.height};
+            atlases[atlas][r.name] = {r.width, r.height};
         }
     }
 

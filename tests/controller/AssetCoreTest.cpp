@@ -98,9 +98,11 @@ TEST_F(AssetCoreTest, NamesAndLoadablePaths)
         }
     }
 
-    EXPECT_EQ(
-        AssetCore::resolveLoadingItems({"a/b.png", "", "https://x.test/c.jpg", "file:///d.png", "e.xml"}),
-        (std::vector<std::string>{"/pkg/a/b.png", "https://x.test/c.jpg", "file:///d.png", "/pkg/e.xml"}));
+    EXPECT_EQ(AssetCore::resolveLoadingItems({"a/b.png", "", "https://x.test/c.jpg", "file:///d.png", "e.xml",
+                                              "/cache/1.0/UIMainX.png"}),
+              (std::vector<std::string>{"/pkg/a/b.png", "https://x.test/c.jpg", "file:///d.png", "/pkg/e.xml",
+                                        "/cache/1.0/UIMainX.png"}))
+        << "a file of the cache folder is loaded from its own path";
     EXPECT_EQ(AssetCore::resolveLoadingItems({"a.png"}, std::string("/root/")),
               std::vector<std::string>{"/root/a.png"});
 }
@@ -346,7 +348,8 @@ TEST_F(AssetCoreTest, ScenesLoadTheirListWithTheOverlayAndCallBackHalfASecondLat
                            got = set;
                        },
                        true, {"assets/textures/cut/one.png"});
-    ASSERT_TRUE(clock.until([&] { return !stage.loading.empty() && stage.loading.back() == "Loading 100%"; }));
+    ASSERT_TRUE(
+        clock.until([&] { return !stage.loading.empty() && stage.loading.back() == "Loading 100%"; }));
     EXPECT_EQ(package->urls, (std::vector<std::string>{"/pkg/assets/textures/cut/one.png",
                                                        "/pkg/assets/sounds/main/Dozov Uziz.mp3",
                                                        "/pkg/assets/sounds/battle/drop.mp3"}))

@@ -130,17 +130,27 @@ TEST_F(GameManagerLoginTest, AnUnfinishedQuestIsOfferedAgain)
         searched.push_back(id);
         done(json{{"id", id}, {"name", "Ren"}});
     };
-    const std::vector<std::pair<json, std::vector<int>>> cases = {
-        {json::array({{{"id", 7}}, nullptr, {{"id", 9}}}), {9}},
-        {json::array(), {}},
-        {nullptr, {}},
+    struct Case
+    {
+        json questId;
+        json friends;
+        std::vector<int> searched;
     };
-    for (const auto& [friends, expectSearch] : cases) {
+    // The server may keep ids as decimal texts: they are read by value.
+    const std::vector<Case> cases = {
+        {3001, json::array({{{"id", 7}}, nullptr, {{"id", 9}}}), {9}},
+        {"3001", json::array({{{"id", "12"}}}), {12}},
+        {3001, json::array({{{"id", 7}}, {{"id", "none"}}}), {7}},
+        {3001, json::array(), {}},
+        {3001, nullptr, {}},
+    };
+    for (const auto& [questId, friends, expectSearch] : cases) {
+        SCOPED_TRACE(friends.dump());
         restarts.clear();
         searched.clear();
         view->confirms.clear();
         hub->init();
-        json quest = {{"id", 3001}};
+        json quest = {{"id", questId}};
         if (!friends.is_null()) {
             quest["friends"] = friends;
         }

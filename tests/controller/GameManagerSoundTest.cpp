@@ -3,6 +3,7 @@
 // positions follow the frame clock the test drives.
 #include "controller/GameManager.h"
 #include "controller/IStorageManager.h"
+#include "controller/SoundLog.h"
 #include "data/Config.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/Sound.h"
@@ -23,6 +24,7 @@
 
 using nlohmann::json;
 using vk::controller::GameManager;
+using vk::controller::SoundLog;
 using vk::data::Config;
 
 namespace {
@@ -63,9 +65,11 @@ protected:
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         ASSERT_TRUE(plat::Audio::instance().open());
         hub = &GameManager::createInstance();
+        SoundLog::setRecording(true);
     }
     void TearDown() override
     {
+        SoundLog::setRecording(false);
         GameManager::destroyInstance();
         GameManager::storageManager.reset();
         plat::Audio::instance().close();
@@ -128,6 +132,9 @@ TEST_F(GameManagerSoundTest, MusicFollowsTheMusicSetting)
     hub->changeSoundVolume(0.4);
     EXPECT_DOUBLE_EQ(channel->volume(), 0.4);
 
+    EXPECT_EQ(SoundLog::music(), (std::vector<std::string>{track->name(), track->name()}))
+        << "heard when switched on and again when switched back on, not while off";
+
     hub->stopSound();
     EXPECT_FALSE(hub->isPlayingSound());
     EXPECT_FALSE(channel->playing());
@@ -179,6 +186,8 @@ TEST_F(GameManagerSoundTest, SoundEffectsPlayOnlyWhileTheSoundSettingIsOn)
     EXPECT_EQ(hub->playSoundEffect(*assets, "select"), nullptr);
     hub->changeSetting(Config::SETTING_SOUND, 1);
     EXPECT_NE(hub->playSoundEffect(*assets, "select"), nullptr) << "from the next effect on";
+    EXPECT_EQ(SoundLog::effects(), (std::vector<std::string>(3, "select"))) << "only what was heard";
+    EXPECT_TRUE(SoundLog::music().empty());
 }
 
 TEST_F(GameManagerSoundTest, SettingsAreKeptFromOneRunToTheNext)

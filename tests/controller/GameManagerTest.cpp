@@ -1,8 +1,10 @@
 #include "controller/GameManager.h"
 #include "controller/DataParser.h"
+#include "controller/GameNetContext.h"
 #include "controller/ITrackingManager.h"
 #include "data/AssetData.h"
 #include "mobile/controller/SNSManager.h"
+#include "plugins/AdMobManager.h"
 #include "support/LogCapture.h"
 #include "view/IGameStage.h"
 
@@ -25,6 +27,7 @@ struct FakeStage : vk::view::IGameStage
     void addToLayer(std::string_view, std::shared_ptr<plat::DisplayObject>) override {}
     vk::view::ISceneCore* curScene() const override { return nullptr; }
     void addScene(const std::string& name) override { calls.push_back("addScene " + name); }
+    bool hasView(const std::string&) const override { return false; }
     std::shared_ptr<vk::view::IPanelCore> addPanel(const std::string&) override { return nullptr; }
     void clearPanels() override { calls.push_back("clearPanels"); }
     void showLoading(const std::string&) override {}
@@ -234,4 +237,37 @@ TEST_F(GameManagerTest, QuestsEventQuestsAndUnitIds)
     EXPECT_EQ(hub->createIdCounter(1), 10001);
     EXPECT_EQ(hub->createIdCounter(3), 30002);
     EXPECT_EQ(&hub->getAttributeData(4), &hub->getAttributeData(4));
+}
+
+TEST_F(GameManagerTest, TheLoginReadiesAHiddenBannerAtTheBottomCentreWhereAdvertsWork)
+{
+    testing_support::LogCapture log;
+    for (bool supported : {false, true}) {
+        vk::plugins::AdMobManager::settings() = {};
+        vk::plugins::AdMobManager::settings().service.enabled = supported;
+        vk::plugins::AdMobManager::resetInstance();
+        log.clear();
+        ASSERT_TRUE(hub->hooks.showAds);
+        hub->hooks.showAds();
+        EXPECT_TRUE(log.contains("showAds"));
+        plat::AdvertService& service = vk::plugins::AdMobManager::getInstance().service();
+        EXPECT_EQ(service.hasBanner(), supported);
+        if (supported) {
+            EXPECT_EQ(*service.placement(), (plat::BannerPlacement{"BANNER", "CENTER", "BOTTOM"}));
+            EXPECT_FALSE(service.visible());
+        }
+    }
+    vk::plugins::AdMobManager::resetInstance();
+    vk::plugins::AdMobManager::settings() = {};
+}
+
+TEST_F(GameManagerTest, TheServerClientsSocialLogoutEmptiesTheFriendsWhoPlay)
+{
+    auto sns = std::make_shared<vk::mobile::controller::SNSManager>("Macintosh", nullptr, nullptr);
+    GameManager::snsManager = sns;
+    sns->setAppFriends(friends({1, 2}));
+    vk::controller::GameNetContext context(*hub);
+    context.socialLogout();
+    EXPECT_TRUE(sns->appFriends().empty());
+    EXPECT_FALSE(sns->isEnabled());
 }

@@ -213,6 +213,90 @@ TEST_F(NetManagerLoginTest, NewGuestIsStoredThenItsCharacterCreated)
     EXPECT_TRUE(context->calls.empty());
 }
 
+TEST_F(NetManagerLoginTest, GuestReplyWithoutAnAccountStopsAndSendsNothingMore)
+{
+    const std::vector<json> accounts = {
+        nullptr,
+        json::object(),
+        {{"id", 0}, {"secret", SECRET}},
+        {{"id", 100001001}},
+        {{"id", 100001001}, {"secret", 42}},
+        {{"id", 100001001}, {"secret", ""}},
+    };
+    for (const json& account : accounts) {
+        SCOPED_TRACE(account.dump());
+        TearDown();
+        view = std::make_shared<FakePopupView>();
+        wire.posted.clear();
+        exited = false;
+        SetUp();
+        storage->stored.reset();
+
+        net().createAccount("Rin");
+        json reply = loginReply();
+        if (account.is_null()) {
+            reply.erase("account");
+        } else {
+            reply["account"] = account;
+        }
+        wire.reply("account/create", reply);
+        EXPECT_EQ(wire.paths(), (std::vector<std::string>{"account/create"})) << "no character/create";
+        EXPECT_EQ(net().queued(), 0u);
+        EXPECT_FALSE(storage->stored);
+        EXPECT_TRUE(hub->stopped());
+        EXPECT_EQ(view->texts(), (std::vector<std::string>{"Incomplete login reply."}));
+        view->pressOk();
+        EXPECT_TRUE(exited);
+        EXPECT_TRUE(log.contains("createAccount :: the reply holds no account"));
+    }
+}
+
+// A token that is no text (or an empty one) is as good as none: the login stops before the
+// set-up, whichever login call it answers.
+TEST_F(NetManagerLoginTest, LoginTokenThatIsNoTextStopsTheLogin)
+{
+    struct Call
+    {
+        const char* path;
+        std::function<void()> start;
+    };
+    const std::vector<Call> calls = {
+        {"account/login/100001001", [] { net().login(); }},
+        {"account/create", [] { net().createAccount("Rin"); }},
+        {"account/facebook/login", [] { net().loginWithFacebook(std::string(SOCIAL_TOKEN)); }},
+        {"account/login/100001001", [] { net().silentLogin([](const json&) { FAIL() << "no callback"; }); }},
+    };
+    const std::vector<json> tokens = {nullptr,       123456789, 1.5, true, "", json::array({TOKEN}),
+                                      {{"t", TOKEN}}};
+    for (const Call& call : calls) {
+        for (const json& token : tokens) {
+            SCOPED_TRACE(std::string(call.path) + " " + token.dump());
+            TearDown();
+            view = std::make_shared<FakePopupView>();
+            wire.posted.clear();
+            exited = false;
+            SetUp();
+
+            call.start();
+            json reply = loginReply();
+            if (token.is_null()) {
+                reply.erase("authToken");
+            } else {
+                reply["authToken"] = token;
+            }
+            wire.reply(call.path, reply);
+            EXPECT_TRUE(net().createObject()["authToken"].is_null()) << "no token taken";
+            EXPECT_EQ(wire.posted.size(), 1u) << "nothing more is sent";
+            EXPECT_EQ(net().queued(), 0u);
+            EXPECT_TRUE(context->calls.empty()) << "no character";
+            EXPECT_EQ(Account::getInstance().id, 0) << "no set-up";
+            EXPECT_EQ(completes, 0);
+            EXPECT_TRUE(hub->stopped());
+            EXPECT_EQ(view->texts(), (std::vector<std::string>{"Incomplete login reply."}));
+        }
+    }
+}
+
 TEST_F(NetManagerLoginTest, SocialLoginWithoutTokenSendsNothing)
 {
     net().loginWithFacebook(std::nullopt);

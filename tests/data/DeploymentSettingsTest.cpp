@@ -17,8 +17,10 @@ TEST(DeploymentSettingsTest, DefaultsPointAtTheLocalServer)
     EXPECT_EQ(settings.policyFiles, (std::vector<std::string>{"http://127.0.0.1:8080/crossdomain.xml",
                                                               "http://127.0.0.1:8080/crossdomain.xml",
                                                               "https://127.0.0.1:8080/crossdomain.xml"}));
+    EXPECT_EQ(settings.socialGraph, "https://graph.social.localhost/") << "the local social provider's host";
     EXPECT_EQ(settings.problem(), "");
     settings.apply();
+    EXPECT_EQ(Config::SOCIAL_GRAPH, settings.socialGraph);
     EXPECT_EQ(Config::RESTFUL_GATEWAY, settings.restfulGateway);
     EXPECT_EQ(Config::ASSET_SERVER, settings.assetServer);
     EXPECT_EQ(Config::POLICY_FILES, settings.policyFiles);
@@ -31,19 +33,22 @@ TEST(DeploymentSettingsTest, AServerRootMustBeHttpsOrLoopbackHttp)
         const char* gateway;
         const char* assets;
         const char* refusedRoot; // "" when the settings are fine
+        const char* graph = "https://graph.example/";
     };
     const Case cases[] = {
         {"https://game.example/api/", "https://cdn.example/", ""},
-        {"http://localhost:7000/", "http://127.0.0.1:7000/assets/", ""},
+        {"http://localhost:7000/", "http://127.0.0.1:7000/assets/", "", "http://127.0.0.1:7001/"},
         {"http://game.example/", "https://cdn.example/", "restfulGateway"},
         {"https://game.example/", "http://cdn.example/", "assetServer"},
         {"https://game.example/", "file:///etc/", "assetServer"},
         {"", "https://cdn.example/", "restfulGateway"},
+        {"https://game.example/", "https://cdn.example/", "socialGraph", "http://graph.example/"},
     };
     for (const Case& c : cases) {
         DeploymentSettings settings = DeploymentSettings::defaults();
         settings.restfulGateway = c.gateway;
         settings.assetServer = c.assets;
+        settings.socialGraph = c.graph;
         const std::string problem = settings.problem();
         if (std::string(c.refusedRoot).empty()) {
             EXPECT_EQ(problem, "") << c.gateway;
@@ -68,7 +73,8 @@ TEST(DeploymentSettingsTest, FileOverridesTheDefaultsItNames)
 {
     TempDir dir;
     auto file = dir.write("settings.json", R"({"restfulGateway": "https://game.example/gw",
-        "assetServer": "https://cdn.example/", "supportUrl": "https://help.example/"})");
+        "assetServer": "https://cdn.example/", "supportUrl": "https://help.example/",
+        "socialGraph": "https://graph.example"})");
     DeploymentSettings settings = DeploymentSettings::fromFile(file);
     EXPECT_EQ(settings.restfulGateway, "https://game.example/gw");
     EXPECT_EQ(settings.supportUrl, "https://help.example/");
@@ -76,6 +82,7 @@ TEST(DeploymentSettingsTest, FileOverridesTheDefaultsItNames)
     EXPECT_EQ(settings.policyFiles.front(), "https://game.example/crossdomain.xml");
     settings.apply();
     EXPECT_EQ(Config::RESTFUL_GATEWAY, "https://game.example/gw/") << "roots end in a slash";
+    EXPECT_EQ(Config::SOCIAL_GRAPH, "https://graph.example/");
 }
 
 TEST(DeploymentSettingsTest, BrokenFilesAreRefusedNamingWhatIsWrong)

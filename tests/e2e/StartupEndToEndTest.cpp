@@ -13,6 +13,7 @@
 #include "support/GameRun.h"
 #include "support/LocalServer.h"
 #include "support/LogCapture.h"
+#include "support/ScreenHarness.h"
 #include "support/TempDir.h"
 
 #include "TestSwitches.h"
@@ -182,6 +183,7 @@ TEST_F(StartupEndToEndTest, GuestFirstStartThenStoredAccountFromTheCache)
 
 TEST_F(StartupEndToEndTest, MaintenanceStopsTheGameWithItsText)
 {
+    testing_support::ScreenHarness screen(run);
     server::Switch down = server::TestSwitches::parse("maintenance:account/create:1");
     down.text = "Back at noon";
     server.server().switches().clear();
@@ -189,10 +191,10 @@ TEST_F(StartupEndToEndTest, MaintenanceStopsTheGameWithItsText)
     NetManager::getInstance().createAccount("Aiko");
     ASSERT_TRUE(pump([&] { return hub().stopped(); })) << log.text();
     EXPECT_NE(scene(), "MainScene");
-    run.clock().frames(60);
-    EXPECT_NE(run.headless().text("PopupLayer/**/txt").find("Back at noon"), std::string::npos);
-    ASSERT_TRUE(answer("OK"));
+    EXPECT_NE(screen.text("PopupLayer/**/txt").find("Back at noon"), std::string::npos);
+    ASSERT_TRUE(screen.answer("OK"));
     EXPECT_TRUE(exited);
+    EXPECT_EQ(screen.sounds(), (std::vector<std::string>{"select"}));
 }
 
 TEST_F(StartupEndToEndTest, ADroppedReplyIsResentOnceAfterTheNetworkPrompt)

@@ -35,9 +35,11 @@ GameRun::GameRun(LocalServer& server, const TempDir& device) : _server(server), 
     fs::create_directories(device.path() / "storage");
     Config::STATIC_SERVER = repo.string() + "/";
     Config::APP_DIR = Config::STATIC_SERVER;
-    Config::APP_STORAGE = "";
     Config::VERSION = "1.0.0";
     Config::ASSET_VERSION = "1.0.0";
+    // The device's cache folder, as the entry sets it: baked figures and layouts are stored there.
+    Config::APP_STORAGE = Config::cacheFolder(device.path() / "cache", device.path() / "storage");
+    fs::create_directories(Config::APP_STORAGE);
     Config::RESTFUL_GATEWAY = server.url();
     Config::ASSET_SERVER = server.url() + "assets/";
 }
@@ -62,6 +64,7 @@ bool GameRun::boot()
     _hub->connectNet();
     vk::net::RestfulManager::getInstance().init(_server.url());
     _headless = std::make_unique<HeadlessStage>();
+    _headless->onFrame = [this] { frame(); };
     GameMobile::i().init(_headless->buildGameStage());
     if (onBoot) {
         onBoot(*_hub);
@@ -94,18 +97,23 @@ void GameRun::shutDown()
 
 bool GameRun::pump(const std::function<bool()>& condition, int frames)
 {
-    for (int frame = 0; frame < frames; ++frame) {
+    for (int i = 0; i < frames; ++i) {
         if (condition()) {
             return true;
         }
-        vk::net::RestfulManager::getInstance().client().waitForActivity(2);
-        _http.waitForActivity(2);
-        if (eachFrame) {
-            eachFrame();
-        }
-        _clock.advance(TestClock::FRAME);
+        frame();
     }
     return condition();
+}
+
+void GameRun::frame()
+{
+    vk::net::RestfulManager::getInstance().client().waitForActivity(2);
+    _http.waitForActivity(2);
+    if (eachFrame) {
+        eachFrame();
+    }
+    _clock.advance(TestClock::FRAME);
 }
 
 bool GameRun::settle(int frames)
@@ -127,7 +135,6 @@ bool GameRun::startAsGuest(const std::string& name)
 
 testing::AssertionResult GameRun::answer(const std::string& button)
 {
-    _clock.frames(60);
     return _headless->answerPopup(button);
 }
 

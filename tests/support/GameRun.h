@@ -52,6 +52,9 @@ public:
 
     // The guest start from the login scene with a new character of that name.
     bool startAsGuest(const std::string& name);
+    // One frame: the server's replies taken in, eachFrame, the clock moved on. Taps, drags and
+    // popup answers on the run's stage step through it.
+    void frame();
     // Lets the popup on top finish coming in, then taps its button.
     testing::AssertionResult answer(const std::string& button);
     // The text of the popup on top ("" when none).

@@ -1,5 +1,6 @@
 """Icons and icon frames of the common set ("icongroup" atlas): currencies, special icons, arena
-ranks, attribute emblems, the upgrade arrow, stars, the 83 x 83 frames and their overlays."""
+ranks, attribute emblems, the upgrade arrow, stars, the 83 x 83 frames and their overlays, and
+the icons of the items, scrolls and guardian food of the data sets (item_icons.py)."""
 import math
 
 from svg import (Draw, circle, el, ellipse, fmt, g, line, path, poly, rect, star_points, uid, INK, GOLD, GOLD_DARK,
@@ -469,4 +470,6 @@ def sprites():
            icon_challenge(), icon_arrow(), star(), itemicon_disable(), dimicon(), lock_skill()]
     out += [icon_attribute(n) for n in sorted(ATTRIBUTES)]
     out += frames()
+    import item_icons  # it draws with the helpers above
+    out += item_icons.sprites()
     return out

@@ -2,7 +2,7 @@
 """Draws the packaged textures of the start-up and common screens and packs them into atlases.
 
 Writes, under assets/textures/: common/{icongroup,common,bg,connecting,tab,loading}.png + .xml,
-common/logo_en.png and landing/inputtextbg.png. Under the work folder it leaves each sprite's
+common/logo_en.png, landing/inputtextbg.png, ads/banner.png and the help pages under help/. Under the work folder it leaves each sprite's
 SVG, each page's SVG and a contact sheet per atlas (contact/<atlas>.png) for review.
 
 Usage: make_textures.py --bake path/to/svgbake --work build/art [--root repo]
@@ -20,6 +20,7 @@ import atlas  # noqa: E402
 import backgrounds  # noqa: E402
 import controls  # noqa: E402
 import icons  # noqa: E402
+import help_pages  # noqa: E402
 import logo  # noqa: E402
 import ads  # noqa: E402
 from svg import svg_document  # noqa: E402
@@ -96,6 +97,8 @@ def main():
     make_single(args.bake, args.work, svg_document(field.width, field.height, field.inner()),
                 os.path.join(textures, "landing", "inputtextbg.png"), "inputtextbg")
     make_single(args.bake, args.work, ads.banner(), os.path.join(textures, "ads", "banner.png"), "banner")
+    make_single(args.bake, args.work, help_pages.merge_account(),
+                os.path.join(textures, "help", "merge_account.png"), "help_merge_account")
 
 
 if __name__ == "__main__":

@@ -300,6 +300,40 @@ def helmet(plate, crest):
     return g(*front), g(*back)
 
 
+def veil(colour, leaf):
+    """A shaman's veil of the wilds: a hood with a crown of leaves and a wooden charm."""
+    front, back = hood(colour)
+    crown = [path(f"M{CX - 24},{CY - 22} Q{CX + 2},{CY - 34} {CX + 28},{CY - 20}", fill="none", stroke=shade(leaf, 0.6),
+                  stroke_width=3)]
+    for i, (dx, dy, a) in enumerate(((-20, -24, -50), (-8, -31, -20), (6, -32, 10), (19, -27, 40))):
+        x, y = CX + dx, CY + dy
+        crown.append(path(f"M{x},{y} q-5,-10 0,-17 q5,7 0,17 Z", fill=leaf if i % 2 else shade(leaf, 1.25), **THIN,
+                          transform=f"rotate({a} {x} {y})"))
+    charm = g(line(CX + 26, CY - 6, CX + 28, CY + 10, stroke=INK, stroke_width=1.5),
+              rect(CX + 23, CY + 10, 10, 14, 2, fill="#c9a071", **THIN),
+              circle(CX + 28, CY + 17, 2.2, fill=JADE))
+    return g(front, *crown, charm), back
+
+
+def oni_mask(hair):
+    """Long hair under a white demon mask with red horns, fierce eye slits and a gold brow."""
+    front, back = long_hair(hair, shade(hair, 1.5), tail=False)
+    mask = g(path(f"M{CX - 6},{CY - 20} Q{CX + 16},{CY - 28} {CX + 31},{CY - 12} L{CX + 33},{CY + 8} "
+                  f"Q{CX + 26},{CY + 24} {CX + 8},{CY + 22} Q{CX - 4},{CY + 16} {CX - 6},{CY} Z", fill="#f4efe4", **OUT),
+             path(f"M{CX + 10},{CY - 22} L{CX + 6},{CY - 44} L{CX + 18},{CY - 24} Z", fill=RED, **OUT),
+             path(f"M{CX + 24},{CY - 18} L{CX + 30},{CY - 38} L{CX + 31},{CY - 14} Z", fill=RED, **OUT),
+             path(f"M{CX + 10},{CY - 6} L{CX + 22},{CY - 2} L{CX + 11},{CY + 1} Z", fill=INK),
+             path(f"M{CX + 6},{CY - 12} L{CX + 22},{CY - 8}", stroke=RED_DARK, stroke_width=2.6, stroke_linecap="round"),
+             path(f"M{CX + 10},{CY + 12} L{CX + 30},{CY + 10} L{CX + 27},{CY + 16} L{CX + 12},{CY + 17} Z", fill=RED_DARK,
+                  **THIN),
+             *[line(CX + x, CY + 11, CX + x, CY + 16, stroke=WHITE, stroke_width=1.4) for x in (15, 20, 25)],
+             path(f"M{CX + 28},{CY - 2} q4,8 -2,14", fill="none", stroke=RED, stroke_width=2),
+             # Gold lacquer along the brow: a piece of renown.
+             path(f"M{CX - 4},{CY - 18} Q{CX + 16},{CY - 26} {CX + 30},{CY - 11}", fill="none", stroke=GOLD,
+                  stroke_width=2.4, stroke_linecap="round"))
+    return g(front, mask), back
+
+
 def bare():
     from parts import BARE
     return g(circle(CX, CY, R, fill=BARE.top, **OUT),
@@ -314,6 +348,7 @@ HEADS = {
     10003: ("Straw Hat", lambda: straw_hat("#4a3020")),
     10004: ("Bandit Mask", lambda: bandit("#2a2420", "#5a5048")),
     10005: ("Clan Helm", lambda: helmet("#a8321e", GOLD)),
+    10006: ("Spirit Veil", lambda: veil("#4f6b3a", "#7fae4a")),
     10014: ("Uchika's Hair", lambda: spiky("#1e1a24", RED)),
     10015: ("Koen's Hair", lambda: short("#c0602a")),
     10017: ("Koko's Hair", lambda: buns("#e08aa8", RED)),
@@ -340,5 +375,6 @@ HEADS = {
     10070: ("Berci's Hair", lambda: short("#8a5a30", curly=True)),
     10071: ("Zaemon's Hood", lambda: hood("#4f5e44")),
     10072: ("Haru's Hair", lambda: long_hair("#2a1c24", "#b0506e", tie=RED)),
+    30041: ("Zane's Mask", lambda: oni_mask("#3a1418")),
     30050: ("Serpent Princess Crown", lambda: crown("#3a1f4a", GOLD_LIGHT, serpent=True, long=True)),
 }

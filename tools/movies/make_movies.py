@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Writes the packaged movies under assets/swf/: the ten start-up movies (the character actions
-in actionbase/ActionBase.svg, the interface symbols in UIMain.svg, the others empty for now) and
+in actionbase/ActionBase.svg, the interface symbols in UIMain.svg, the common part of the
+character pages in InventoryPanel.svg and ProfilePanel.svg, the others empty for now) and
 the part movies of the gear under head/, clothing/ and weapon/.
 
 Usage: make_movies.py [--root repo]            write the movies
@@ -18,6 +19,7 @@ sys.path.insert(0, HERE)
 
 import movie as mv  # noqa: E402  (puts tools/art on the path)
 import heads  # noqa: E402
+import pages  # noqa: E402
 import parts  # noqa: E402
 import rig  # noqa: E402
 import ui  # noqa: E402
@@ -27,9 +29,9 @@ from svg import fmt, rect  # noqa: E402
 # The start-up movies by file, with what each holds.
 STARTUP = {
     "Village": "Village screen symbols.",
-    "UIMain": "Interface symbols shared by every screen: the status bar and the popups.",
-    "InventoryPanel": "Inventory screen symbols.",
-    "ProfilePanel": "Profile screen symbols.",
+    "UIMain": "Interface symbols shared by every screen: the status bar, the popups and the target marker.",
+    "InventoryPanel": "Inventory screen symbols: the bag pages' layout, its frame and page tabs.",
+    "ProfilePanel": "Profile screen symbols: the profile page's layout, its frame and page tabs.",
     "ShopPanel": "Shop screen symbols.",
     "QuestPanel": "Quest screen symbols.",
     "FriendListPanel": "Friend screen symbols.",
@@ -114,7 +116,7 @@ def weapon_movie(number):
 def doc_rows(root):
     """The rows of the part-movie table of docs/movies.md: symbols, file, gear, who wears it
     (the starter character and the players the local server makes, the enemies of the enemy
-    table)."""
+    table, the NPCs of the NPC table)."""
     with open(os.path.join(root, "server", "data", "starter.json"), encoding="utf-8") as f:
         starter = json.load(f)
     with open(os.path.join(root, "server", "data", "bots.json"), encoding="utf-8") as f:
@@ -122,6 +124,10 @@ def doc_rows(root):
     with open(os.path.join(root, "src", "data", "EnemyData.cpp"), encoding="utf-8") as f:
         kits = re.findall(r"\{(\d{5}),\s*(\d+),\s*(\d+),\s*(\d+),\s*\{", f.read())
     enemies = collections.Counter(int(x) for kit in kits for x in kit[1:] if x != "0")
+    with open(os.path.join(root, "src", "data", "NPCData.cpp"), encoding="utf-8") as f:
+        npc_text = f.read()
+    npcs = collections.Counter(int(x) for x in re.findall(r"speaker\(\"[^\"]*\", (\d+)\)", npc_text))
+    npcs.update(int(x) for x in re.findall(r"hero\.(?:weapon|clothing|head) = (\d+);", npc_text))
 
     def worn(gear):
         who = ["the starter character"] if gear in (starter["head"], starter["clothing"], starter["weapon"]) else []
@@ -129,7 +135,9 @@ def doc_rows(root):
             who.append(f"{bots[gear]} server player{'' if bots[gear] == 1 else 's'}")
         if enemies[gear]:
             who.append(f"{enemies[gear]} enem{'y' if enemies[gear] == 1 else 'ies'}")
-        return ", ".join(who)
+        if npcs[gear]:
+            who.append(f"{npcs[gear]} NPC{'' if npcs[gear] == 1 else 's'}")
+        return ", ".join(who) or "any player who gets the item"
 
     rows = []
     for n, (name, _) in heads.HEADS.items():
@@ -165,6 +173,11 @@ def main():
         if name == "UIMain":
             ui.status_bar(m)
             ui.merge_account(m)
+            ui.target_icon(m)
+        elif name == "InventoryPanel":
+            pages.inventory_panel(m)
+        elif name == "ProfilePanel":
+            pages.profile_panel(m)
         save(m, name + ".svg")
     save(action_movie(), "actionbase/ActionBase.svg")
     for number in heads.HEADS:

@@ -42,7 +42,7 @@ class Outfit:
     shoe: str
     guard: str | None = None  # forearm guard; None leaves the forearm bare
     glove: str | None = None  # None leaves the hand bare
-    pattern: str | None = None  # over the torso: "quilt", "scales", "fur", "ribs", "hex", "ribbed" or "plates"
+    pattern: str | None = None  # over the torso: "quilt", "scales", "fur", "ribs", "hex", "ribbed", "plates" or "leaves"
     skirt: str | None = None  # below the sash: "hakama", "robe" or "coat"
     capelet: str | None = None  # a short cape over the shoulders, in this colour
     wide_sleeves: bool = False
@@ -76,6 +76,11 @@ def _pattern(o, h):
             parts.append(line(-19, y, 20, y, stroke=INK, stroke_width=1.6, stroke_opacity=0.6))
             for x in (-10, 2, 14):
                 parts.append(circle(x, y + 5, 1.3, fill=o.trim))
+    elif o.pattern == "leaves":
+        # A mantle of leaves sewn over the chest.
+        for x, y, a in ((-12, -44, -30), (0, -48, 0), (12, -44, 30), (-6, -36, -10), (8, -34, 20)):
+            parts.append(path(f"M{x},{y} q-5,8 0,15 q5,-7 0,-15 Z", fill=o.trim, stroke=INK, stroke_width=1,
+                              transform=f"rotate({a} {x} {y})"))
     elif o.pattern == "ribbed":
         for x in (-12, -2, 8):
             parts.append(path(f"M{x},{-h + 4} Q{x + 4},{-h / 2} {x},0", fill="none", stroke=INK, stroke_width=1.4,
@@ -197,6 +202,9 @@ OUTFITS = {
     10005: ("Clan Armor", Outfit(top="#a8321e", trim=GOLD, sleeve="#2e2a36", pants="#2e2a36", sash=INK,
                                  wraps="#8a8070", shoe=INK, guard="#a8321e", glove="#3a2a1c", pattern="plates",
                                  skirt="hakama")),
+    10006: ("Spirit Robe", Outfit(top="#5a7a4a", trim="#9ac86a", sleeve="#5a7a4a", pants="#3a4a30", sash="#c9a071",
+                                  wraps="#c9b79a", shoe=WOOD_DARK, guard="#7b4a26", pattern="leaves", skirt="robe",
+                                  wide_sleeves=True)),
     10017: ("Tessaroc Coat", Outfit(top="#8c2a1e", trim=GOLD, sleeve="#8c2a1e", pants="#2b2230", sash=INK,
                                     wraps="#c9b79a", shoe=INK, guard=SILVER_DARK, skirt="coat")),
     10027: ("Wolf Pelt", Outfit(top="#7a5232", trim="#9a9ca4", sleeve="#9a9ca4", pants="#4a3624", sash="#3a2a1c",

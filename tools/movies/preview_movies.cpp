@@ -3,6 +3,10 @@
 // way the game does, and draws contact sheets of all frames and every interface symbol as PNGs.
 //
 // Usage: preview_movies <repo root> <output folder>
+//        preview_movies --shots <repo root> <list file>
+// The second form draws single dressed frames for other review sheets: each line of the list is
+// "out.png action frame head clothing weapon scale", and the picture is 360 x 300 at that scale
+// with the figure's feet 12 px (at that scale) above its bottom centre.
 #include "platform/core/ClassRegistry.h"
 #include "platform/io/ImageCodec.h"
 #include "platform/movie/MovieContainer.h"
@@ -201,10 +205,54 @@ void galleries(const std::vector<Dressing>& dressings, plat::ClassRegistry& regi
     }
 }
 
+// The --shots form: one dressed frame per line of the list file.
+int shots(const fs::path& root, const fs::path& list, plat::ClassRegistry& registry)
+{
+    for (const auto& entry : fs::recursive_directory_iterator(root / "assets" / "swf")) {
+        if (entry.path().extension() == ".svg") {
+            plat::MovieLibrary::load(readFile(entry.path()), fs::relative(entry.path(), root).string(),
+                                     registry);
+        }
+    }
+    std::istringstream lines(readFile(list));
+    int count = 0;
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream fields(line);
+        std::string out, action;
+        int frame = 1;
+        Dressing dressing;
+        double scale = 0.5;
+        if (!(fields >> out >> action >> frame >> dressing.head >> dressing.clothing >> dressing.weapon >>
+              scale)) {
+            continue;
+        }
+        auto symbol = registry.create<plat::MovieNode>("ActionBase." + action);
+        auto* clip = symbol->asContainer()->getChildByName("action")->asContainer();
+        dress(*clip, dressing, registry);
+        clip->gotoAndStop(frame);
+        const int w = static_cast<int>(360 * scale), h = static_cast<int>(300 * scale);
+        plat::RgbaBitmap canvas(w, h);
+        plat::MovieRenderer::draw(*symbol, canvas,
+                                  plat::MovieMatrix::translation(w / 2.0, h - 12 * scale) *
+                                      plat::MovieMatrix::scaling(scale, scale));
+        plat::RgbaImage image;
+        image.width = w;
+        image.height = h;
+        image.pixels.assign(canvas.data(), canvas.data() + canvas.stride() * h);
+        plat::ImageCodec::writePng(image, out);
+        ++count;
+    }
+    std::printf("preview_movies: %d shots\n", count);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    if (argc == 4 && std::string(argv[1]) == "--shots") {
+        return shots(argv[2], argv[3], plat::ClassRegistry::instance());
+    }
     if (argc != 3) {
         std::fprintf(stderr, "usage: preview_movies <repo root> <output folder>\n");
         return 2;

@@ -266,8 +266,11 @@ def attack_sweep():
                      r_ankle=(14, GROUND), l_ankle=(-22, GROUND))
     slash = READY.but(x=10, y=READY.y + 6, torso=24, head=-10, r_arm=100, r_elbow=0, r_grip=8, l_arm=-40,
                       l_elbow=20, l_grip=40, r_ankle=(40, GROUND), l_ankle=(-24, GROUND))
-    follow = slash.but(x=12, torso=18, r_arm=150, r_elbow=10, r_grip=-70)
-    keys = [(1, READY), (3, wind), (5, slash, "linear"), (6, follow, "linear"), (9, follow.but(r_arm=120)),
+    # The blade carries on through, level, and ends behind the body with the arm across the chest,
+    # so the cut reads as sideways rather than as an uppercut; it turns back over the top (-188,
+    # not 172), so a long blade never sweeps through the floor on the way back.
+    follow = slash.but(x=12, torso=20, r_arm=66, r_elbow=84, r_grip=-188, l_arm=-30)
+    keys = [(1, READY), (3, wind), (5, slash, "linear"), (6, follow, "linear"), (9, follow.but(torso=14, r_arm=58)),
             (13, READY)]
     return tween(keys, 13)
 

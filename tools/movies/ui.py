@@ -1,12 +1,15 @@
-"""Interface symbols of the "UIMain" movie: the village status bar and the account-merge offer.
+"""Interface symbols of the "UIMain" movie: the village status bar, the account-merge offer and the
+battle's target marker.
 
 Each direct child of a symbol becomes one display object when the game converts the symbol:
 shapes become images (or buttons when their name begins with "btn", empty placeholders when it
 begins with "pos"), text fields become game text fields with the font size, colour and alignment
 given here. Every drawn child has its origin at the top-left corner of its drawing, so the place
 the converter gives it is the place it was drawn at."""
+import math
+
 from svg import circle, fmt, g, line, path, poly, rect, text, INK, GOLD, GOLD_DARK, GOLD_LIGHT, JADE_LIGHT, \
-    NIGHT, NIGHT_DARK, PARCH, WOOD, WOOD_DARK, WOOD_LIGHT
+    NIGHT, NIGHT_DARK, PARCH, RED, RED_DARK, RED_LIGHT, WHITE, WOOD, WOOD_DARK, WOOD_LIGHT
 
 import controls
 import icons
@@ -169,3 +172,32 @@ def merge_account(movie):
         round_button(movie, "btnHelp", 878, 54, glyph_help),
     ]
     movie.symbol("UIMain.Popup.MergeAccount", children)
+
+
+def target_icon(movie):
+    """UIMain.TargetIcon: the spinning marker on a unit a chosen skill can reach. The game bakes
+    its one child "icon" and turns the picture about its centre, so the reticle is round: a red
+    ring broken in four, four gold arrowheads pointing in, a dashed inner ring."""
+    r = 30
+    c = r + 4.5  # the ring's outer edge touches the drawing's top-left corner
+    arcs = []
+    for i in range(4):
+        a0, a1 = math.radians(i * 90 + 14), math.radians(i * 90 + 76)
+        arc = (f"M{fmt(c + r * math.cos(a0))},{fmt(c + r * math.sin(a0))} "
+               f"A{r},{r} 0 0 1 {fmt(c + r * math.cos(a1))},{fmt(c + r * math.sin(a1))}")
+        arcs += [path(arc, fill="none", stroke=INK, stroke_width=9, stroke_linecap="round"),
+                 path(arc, fill="none", stroke=RED, stroke_width=5.5, stroke_linecap="round"),
+                 path(arc, fill="none", stroke=RED_LIGHT, stroke_width=1.6, stroke_linecap="round")]
+    heads = []
+    for i in range(4):
+        a = math.radians(i * 90 - 45)
+        tip = (c + 16 * math.cos(a), c + 16 * math.sin(a))
+        side = math.radians(i * 90 - 45 + 90)
+        base = (c + 29 * math.cos(a), c + 29 * math.sin(a))
+        pts = [tip, (base[0] + 7 * math.cos(side), base[1] + 7 * math.sin(side)),
+               (base[0] - 7 * math.cos(side), base[1] - 7 * math.sin(side))]
+        heads.append(poly(pts, fill=GOLD, stroke=INK, stroke_width=2, stroke_linejoin="round"))
+    inner = [circle(c, c, 11, fill="none", stroke=INK, stroke_width=5),
+             circle(c, c, 11, fill="none", stroke=WHITE, stroke_width=2.4, stroke_dasharray="5 4"),
+             circle(c, c, 3.5, fill=RED_DARK, stroke=INK, stroke_width=1.5)]
+    movie.symbol("UIMain.TargetIcon", [shape(g(*arcs, *heads, *inner), name="icon", x=0, y=0)])

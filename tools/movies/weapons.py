@@ -1,8 +1,8 @@
 """Weapon drawings, in the hand's frame: the fist is the origin and the weapon points along +x
 (a blade ahead of the fist, a pommel or ring behind it). WEAPONS maps a gear number to its name
 and its right-hand and left-hand drawings (None: that hand holds nothing)."""
-from svg import circle, ellipse, g, line, path, rect, INK, GOLD, GOLD_LIGHT, RED, SILVER, SILVER_DARK, \
-    WOOD_DARK
+from svg import circle, ellipse, g, line, path, rect, INK, GOLD, GOLD_LIGHT, JADE, JADE_LIGHT, PARCH, RED, SILVER, \
+    SILVER_DARK, WOOD, WOOD_DARK
 
 from parts import OUT, THIN, shade
 
@@ -100,6 +100,20 @@ def cane(d, k=1.0):
              rect(70, -3.2, 8, 6.4, 1.5, fill=GOLD, **THIN))
 
 
+def spirit_rod(d, k=1.0):
+    """A gnarled rod of the wilds: a crooked wooden shaft, a jade orb caught in its head, a charm."""
+    shaft = "M-40,1 C-20,-3 0,3 20,-1 C40,-4 60,3 80,-2"
+    return g(path(shaft, fill="none", stroke=INK, stroke_width=8, stroke_linecap="round"),
+             path(shaft, fill="none", stroke=shade(WOOD, k), stroke_width=5, stroke_linecap="round"),
+             path("M78,-2 C86,-16 100,-12 98,0 C100,12 86,14 80,4", fill="none", stroke=INK, stroke_width=6,
+                  stroke_linecap="round"),
+             path("M78,-2 C86,-16 100,-12 98,0 C100,12 86,14 80,4", fill="none", stroke=shade(WOOD, k), stroke_width=3.5,
+                  stroke_linecap="round"),
+             circle(89, -1, 7, fill=JADE, **THIN), circle(87, -3, 2.4, fill=JADE_LIGHT),
+             line(70, 0, 68, 14, stroke=INK, stroke_width=1.4), rect(63, 14, 10, 13, 2, fill=PARCH, **THIN),
+             path("M66,18 l4,0 M66,22 l4,0", stroke=RED, stroke_width=1.4))
+
+
 # Gear number -> (name, right hand, left hand or None).
 WEAPONS = {
     10001: ("Training Kunai", kunai, None),
@@ -107,6 +121,7 @@ WEAPONS = {
     10003: ("Rusty Blade", rusty_blade, None),
     10004: ("Bandit Knife", knife, None),
     10005: ("Clan Sword", clan_sword, None),
+    10006: ("Spirit Rod", spirit_rod, None),
     10013: ("Tessaroc Blade", broad_blade, None),
     10016: ("Wolf Fang Sword", fang_sword, None),
     10044: ("Twin Heaven Katana", katana, katana),

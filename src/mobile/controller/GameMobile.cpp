@@ -13,8 +13,8 @@
 #include "mobile/controller/TrackingManagerMobile.h"
 #include "mobile/view/GameStage.h"
 #include "mobile/view/PlaceholderView.h"
-#include "mobile/view/ViewCatalog.h"
 #include "mobile/view/PopupView.h"
+#include "mobile/view/ViewCatalog.h"
 #include "net/NetMonitor/NetStatusEvent.h"
 #include "platform/core/ClassRegistry.h"
 #include "platform/core/Event.h"
@@ -23,6 +23,7 @@
 #include "platform/display/Texture.h"
 #include "platform/io/BulkLoader.h"
 #include "platform/movie/MovieLibrary.h"
+#include "platform/movie/MovieSymbolCache.h"
 #include "utils/Logger.h"
 
 #include <pugixml.hpp>
@@ -84,7 +85,11 @@ void GameMobile::registerViews()
         }
         const std::string viewName = name;
         if (const view::ViewCatalog::View* built = view::ViewCatalog::find(viewName)) {
-            registry.add<plat::DisplayObject>(qualified, built->make);
+            if (built->registerAs) {
+                built->registerAs(qualified);
+            } else {
+                registry.add<plat::DisplayObject>(qualified, built->make);
+            }
             continue;
         }
         if (data::SceneData::isScene(viewName)) {
@@ -134,6 +139,11 @@ GameMobile::startReachability(net::NetMonitor::NetStatusMonitor::Options options
     });
     monitor->start();
     return monitor;
+}
+
+std::filesystem::path GameMobile::movieCacheFolder(const std::filesystem::path& storageDirectory)
+{
+    return storageDirectory / Config::VERSION / "movies";
 }
 
 void GameMobile::init(view::GameStage& gameStage)
@@ -258,12 +268,17 @@ void GameMobile::loadSwf()
 void GameMobile::moviesComplete()
 {
     const std::vector<std::string> paths = moviePaths();
+    std::optional<plat::MovieSymbolCache> cache;
+    if (_options.movieCache) {
+        cache.emplace(*_options.movieCache, Config::VERSION);
+    }
     for (std::size_t n = 0; n < paths.size(); ++n) {
         std::optional<std::string> text = _movies->getText(paths[n]);
         if (!text) {
             continue; // its error was logged already
         }
-        plat::MovieLoadResult result = plat::MovieLibrary::load(*text, MOVIES[n].id);
+        plat::MovieLoadResult result = plat::MovieLibrary::load(
+            *text, MOVIES[n].id, plat::ClassRegistry::instance(), cache ? &*cache : nullptr);
         for (const std::string& line : result.errors) {
             Logger::error(SOURCE, "loadError :: e >> %s: %s", MOVIES[n].id, line);
         }

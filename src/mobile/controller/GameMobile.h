@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -85,7 +86,12 @@ public:
     {
         std::shared_ptr<plat::UrlLoader> urlLoader;
         plat::HttpClient* http = nullptr;
+        // Where what parsing the movies found is kept between runs; unset, every start parses them.
+        std::optional<std::filesystem::path> movieCache;
     };
+    // The movie cache's folder: in the running version's folder of the storage, which the storage
+    // clean-up keeps (and drops with the version).
+    static std::filesystem::path movieCacheFolder(const std::filesystem::path& storageDirectory);
 
     // The one loader, made on first use; making it registers the view classes.
     static GameMobile& i();

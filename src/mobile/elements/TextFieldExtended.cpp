@@ -20,8 +20,10 @@ TextFieldExtended::TextFieldExtended(double width, double height, std::string te
     setHAlign(plat::HAlign::Center);
     setVAlign(plat::VAlign::Center);
     if (Config::LANGUAGE == Config::LANG_CN) {
-        // Distance 1 at 45 degrees, black, opaque; the engine's shadow has no blur.
-        setDropShadow(DropShadow{});
+        // Distance 1 at 45 degrees, black, opaque, softened by 4.
+        DropShadow shadow;
+        shadow.blur = SHADOW_BLUR;
+        setDropShadow(shadow);
     }
 }
 

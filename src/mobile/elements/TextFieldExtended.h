@@ -20,6 +20,8 @@ class TextFieldExtended : public plat::TextField
 public:
     // Seconds a count takes.
     static constexpr double COUNT_DURATION = 1.0;
+    // How far the "cn" language's text shadow is softened.
+    static constexpr double SHADOW_BLUR = 4.0;
 
     // An empty fontName means Config::FONT_NAME. With the "cn" language the text gets a drop
     // shadow.

@@ -88,9 +88,9 @@ std::vector<std::string> AssetManifest::unlisted(const std::vector<const AssetMa
 {
     std::vector<std::string> missing;
     for (const auto& [kind, name] : noted()) {
-        const bool listed = std::any_of(lists.begin(), lists.end(), [&, k = kind, &n = name](const AssetManifest* m) {
-            return m && m->names(k, n);
-        });
+        const bool listed =
+            std::any_of(lists.begin(), lists.end(),
+                        [&, k = kind, &n = name](const AssetManifest* m) { return m && m->names(k, n); });
         if (!listed) {
             missing.push_back(std::string(kindName(kind)) + " " + name);
         }

@@ -42,7 +42,7 @@ struct AssetManifest
     enum class Kind
     {
         Symbol,
-        Child,   // noted as "Symbol/child"
+        Child, // noted as "Symbol/child"
         Texture,
         Frames,
         Sound,

@@ -27,19 +27,21 @@ std::shared_ptr<TweenVibration> TweenVibration::create(const std::shared_ptr<pla
 
 TweenVibration::TweenVibration(Key, const std::shared_ptr<plat::DisplayObject>& target) : _target(target) {}
 
-void TweenVibration::advanceTime(double /*seconds*/)
+void TweenVibration::advanceTime(double seconds)
 {
     const std::shared_ptr<plat::DisplayObject> target = _target.lock();
     if (!target || target->isDisposed()) {
         stop();
         return;
     }
-    _offset += _step;
-    if (std::abs(_offset) >= TURN_LIMIT) {
-        _offset = 0.0;
-        _step = -_step;
+    for (int steps = _steps.take(seconds); steps > 0; --steps) {
+        _offset += _step;
+        if (std::abs(_offset) >= TURN_LIMIT) {
+            _offset = 0.0;
+            _step = -_step;
+        }
+        target->setY(target->y() + _step);
     }
-    target->setY(target->y() + _step);
 }
 
 void TweenVibration::stop()

@@ -1,7 +1,8 @@
-// Bobs one display object up and down on the main frame clock: one point a frame, turning back
-// every 15 frames. The tutorial's pointer arrows use it.
+// Bobs one display object up and down on the main frame clock: one point a step of 1/60 s,
+// turning back every 15 steps, whatever the frame rate. The tutorial's pointer arrows use it.
 #pragma once
 
+#include "mobile/utils/FixedStep.h"
 #include "platform/core/Animatable.h"
 #include "platform/core/EventDispatcher.h"
 
@@ -21,7 +22,7 @@ class TweenVibration : public plat::Animatable
     };
 
 public:
-    // Frames of one stroke: the offset counter turns back when its magnitude reaches this.
+    // Steps of one stroke: the offset counter turns back when its magnitude reaches this.
     static constexpr double TURN_LIMIT = 15;
 
     // Starts bobbing d and returns the vibration (null for a null d). dir names a direction for
@@ -31,7 +32,7 @@ public:
                                                   const std::string& dir = "vertical");
     TweenVibration(Key, const std::shared_ptr<plat::DisplayObject>& target);
 
-    // One frame's move: the speed is per frame, whatever the frame's length.
+    // The frame's moves: one per 1/60 s step the frame completes.
     void advanceTime(double seconds) override;
 
     // True while on the frame clock. Once the object has left the stage it stays false, even
@@ -45,6 +46,7 @@ private:
     plat::ListenerId _listener = 0;
     double _offset = 0.0;
     double _step = -1.0;
+    FixedStep _steps;
 
     void stop();
 };

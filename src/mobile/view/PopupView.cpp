@@ -1,14 +1,27 @@
 #include "mobile/view/PopupView.h"
 
+#include "controller/Account.h"
+#include "controller/GameManager.h"
 #include "controller/LanguageManager.h"
 #include "data/Config.h"
 #include "data/SceneData.h"
 #include "mobile/elements/ButtonExtended.h"
 #include "mobile/elements/TextFieldExtended.h"
 #include "mobile/utils/CommonAssets.h"
+#include "mobile/utils/ServerPicture.h"
+#include "mobile/utils/TweenBite.h"
 #include "mobile/utils/UICreator.h"
+#include "mobile/view/AdvertImage.h"
+#include "mobile/view/HelpViewer.h"
+#include "mobile/view/MergeAccountOffer.h"
+#include "mobile/view/PopupTooltip.h"
+#include "mobile/view/RewardWindow.h"
+#include "mobile/view/StoryBanner.h"
 #include "platform/core/FrameClock.h"
 #include "platform/display/MovieClip.h"
+#include "platform/display/Stage.h"
+#include "platform/display/TouchEvent.h"
+#include "platform/io/Json.h"
 #include "platform/tween/TweenRunner.h"
 #include "utils/Logger.h"
 #include "view/IGameStage.h"
@@ -23,6 +36,7 @@ using elements::ButtonExtended;
 using elements::TextFieldExtended;
 using nlohmann::json;
 using utils::CommonAssets;
+using utils::ServerPicture;
 using utils::UICreator;
 using vk::utils::Logger;
 
@@ -96,14 +110,33 @@ std::string lang(const char* key)
 
 const utils::AssetManifest& PopupView::assets()
 {
-    static const utils::AssetManifest list{
-        .owner = "PopupView",
-        .textures = {"blackbg", "confirm_box", "btn", "btn_red", "btn_close", "icon_jade"},
-        .frames = {"connecting"},
-        .sounds = {"select"},
-        .langKeys = {"btn18", "btn24", "btn25"},
-    };
+    static const utils::AssetManifest list = [] {
+        utils::AssetManifest made{
+            .owner = "PopupView",
+            .symbols = {{MergeAccountOffer::SYMBOL, MergeAccountOffer::childNames()}},
+            .textures = {"blackbg", "confirm_box", "btn", "btn_red", "btn_close", "icon_jade",
+                         RewardWindow::BACKGROUND, MergeAccountOffer::BACKGROUND, HelpViewer::TITLE_BAR},
+            .frames = {"connecting"},
+            .sounds = {"select", RewardWindow::DROP_SOUND, StoryBanner::SOUND},
+            .files = {StoryBanner::SOUND_FILE},
+            .langKeys = {"btn18", "btn24", "btn25", RewardWindow::TITLE_KEY, MergeAccountOffer::CONFIRM_KEY,
+                         MergeAccountOffer::CANCEL_KEY, MERGE_FIRST_KEY, MERGE_SECOND_KEY,
+                         StoryBanner::TEXT_KEY, PopupTooltip::GOLD_TITLE, PopupTooltip::JADE_TITLE,
+                         PopupTooltip::ANY_RANGE},
+        };
+        made.langKeys.insert(made.langKeys.end(), PopupTooltip::SKILL_LABELS.begin(),
+                             PopupTooltip::SKILL_LABELS.end());
+        return made;
+    }();
     return list;
+}
+
+void PopupView::playCommonSound(const std::string& sound)
+{
+    controller::GameManager* hub = controller::GameManager::i();
+    if (hub && CommonAssets::get()) {
+        hub->playSoundEffect(*CommonAssets::get(), sound);
+    }
 }
 
 std::shared_ptr<PopupView> PopupView::create(vk::view::IGameStage& stage)
@@ -125,14 +158,8 @@ void PopupView::addMask(double alpha)
 
 void PopupView::slideIn(const std::shared_ptr<plat::DisplayObject>& box, std::function<void()> onEnd)
 {
-    const double x = box->x();
-    const double alpha = box->alpha();
-    box->setX(x - SLIDE_DISTANCE);
-    box->setAlpha(0);
-    auto tween = plat::TweenRunner::main().tween(plat::TweenTarget(std::weak_ptr<plat::DisplayObject>(box)),
-                                                 SLIDE_SECONDS);
-    tween->to(plat::TweenProp::X, x).fadeTo(alpha);
-    if (onEnd) {
+    std::shared_ptr<plat::Tween> tween = utils::TweenBite::tweenIn(box);
+    if (tween && onEnd) {
         tween->onComplete(std::move(onEnd));
     }
 }
@@ -354,35 +381,129 @@ void PopupView::closeConnecting()
     _connecting->removeFromParent();
 }
 
-void PopupView::showTooltip(int id, double, double, const controller::character::CharacterCore*, const json&)
+void PopupView::showTooltip(int id, double srcX, double srcY,
+                            const controller::character::CharacterCore* data, const json& src)
 {
-    Logger::info(SOURCE, "showTooltip :: no tooltip view yet >> %s", id);
+    if (!_tooltip) {
+        _tooltip = std::make_shared<PopupTooltip>();
+    }
+    if (!_tooltip->fill(id, srcX, srcY, data, src)) {
+        return;
+    }
+    // The end of the next touch anywhere takes it away; one such listener at a time.
+    dropTooltipCloser();
+    if (plat::Stage* stage = this->stage()) {
+        _tooltipStage = stage->weak_from_this();
+        _tooltipCloser = stage->addEventListener(plat::TouchEvent::TOUCH, [this](plat::Event& event) {
+            const plat::TouchEvent* touches = plat::TouchEvent::from(event);
+            if (!touches) {
+                return;
+            }
+            for (const plat::Touch& touch : touches->touches()) {
+                if (touch.phase == plat::TouchPhase::Ended) {
+                    hideTooltip();
+                    return;
+                }
+            }
+        });
+    }
+    if (!_tooltip->parent()) {
+        plat::TweenRunner::main().removeTweens(_tooltip.get());
+        _tooltip->setScale(TOOLTIP_START_SCALE);
+        _stage.addToLayer(SceneData::L_INFO, _tooltip);
+        plat::TweenRunner::main()
+            .tween(plat::TweenTarget(std::weak_ptr<plat::DisplayObject>(_tooltip)), TOOLTIP_GROW_SECONDS)
+            ->scaleTo(1);
+    }
 }
 
-void PopupView::hideTooltip() {}
-
-void PopupView::showReward(const json& rewards, Answer)
+void PopupView::dropTooltipCloser()
 {
-    Logger::info(SOURCE, "showReward :: no reward view yet >> %s", rewards);
+    if (_tooltipCloser) {
+        if (auto stage = _tooltipStage.lock()) {
+            stage->removeEventListener(_tooltipCloser);
+        }
+        _tooltipCloser = 0;
+    }
+    _tooltipStage.reset();
 }
 
-void PopupView::showMergeAccount(const json&, const json&, Choice)
+void PopupView::hideTooltip()
 {
-    Logger::info(SOURCE, "showMergeAccount :: no merge offer view yet");
+    dropTooltipCloser();
+    if (_tooltip) {
+        plat::TweenRunner::main().removeTweens(_tooltip.get());
+        _tooltip->removeFromParent();
+    }
 }
 
-void PopupView::showHelp(const json& helpData, Answer)
+void PopupView::showReward(const json& rewards, Answer onOk)
 {
-    Logger::info(SOURCE, "showHelp :: no help viewer yet >> %s", helpData);
+    addMask(MASK_ALPHA);
+    auto window = std::make_shared<RewardWindow>(rewards, [this, onOk = std::move(onOk)] { answered(onOk); });
+    addChild(window);
 }
 
-void PopupView::playStoryEvent(std::function<void()>)
+void PopupView::showMergeAccount(const json& existingAccount, const json& localAccount, Choice cb)
 {
-    Logger::info(SOURCE, "playStoryEvent :: no story banner yet");
+    auto choice = std::make_shared<Choice>(std::move(cb));
+    // The records are summaries without a token (the service keeps it): nothing here logs them.
+    auto offer = [this, existingAccount, localAccount, choice] {
+        addMask(MASK_ALPHA);
+        addChild(std::make_shared<MergeAccountOffer>(existingAccount, localAccount,
+                                                     controller::Account::getInstance().id,
+                                                     [this, choice](bool confirmed) {
+                                                         answered([choice, confirmed] {
+                                                             if (*choice) {
+                                                                 (*choice)(confirmed);
+                                                             }
+                                                         });
+                                                     }));
+    };
+    showMessage(
+        {lang(MERGE_FIRST_KEY)},
+        [this, offer] { showMessage({lang(MERGE_SECOND_KEY)}, offer, json::object()); }, json::object());
+}
+
+void PopupView::showHelp(const json& helpData, Answer onClose)
+{
+    const std::string url = plat::Json::textField(helpData, "url");
+    if (url.empty()) {
+        return;
+    }
+    if (const std::string refused = ServerPicture::refusal(url); !refused.empty()) {
+        Logger::error(SOURCE, "showHelp :: picture refused >> %s :: %s", url, refused);
+        return;
+    }
+    addChild(std::make_shared<HelpViewer>(
+        plat::Json::toText(plat::Json::field(helpData, "title")), url,
+        [this](bool on) { on ? showConnecting() : closeConnecting(); },
+        [this, onClose = std::move(onClose)] { answered(onClose); }));
+}
+
+void PopupView::playStoryEvent(std::function<void()> onComplete)
+{
+    StoryBanner::play(_stage, std::move(onComplete));
+}
+
+void PopupView::showAds(const json& ads)
+{
+    const std::string url = plat::Json::textField(ads, "url");
+    if (url.empty()) {
+        return;
+    }
+    if (const std::string refused = ServerPicture::refusal(url); !refused.empty()) {
+        Logger::error(SOURCE, "showAds :: picture refused >> %s :: %s", url, refused);
+        return;
+    }
+    addChild(
+        std::make_shared<AdvertImage>(url, [this](bool on) { on ? showConnecting() : closeConnecting(); }));
 }
 
 void PopupView::dispose()
 {
+    hideTooltip();
+    _tooltip.reset();
     closeLockMessage();
     if (_infoBox) {
         _infoBox->removeFromParent(true);

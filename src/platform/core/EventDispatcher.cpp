@@ -1,6 +1,8 @@
 #include "platform/core/EventDispatcher.h"
 
 #include <algorithm>
+#include <array>
+#include <span>
 
 namespace plat {
 
@@ -66,8 +68,31 @@ std::vector<ListenerId> EventDispatcher::listenerIds(const std::string& type) co
 bool EventDispatcher::invokeListeners(Event& event)
 {
     // Snapshot the handles: listeners added now wait for the next dispatch, and listeners
-    // removed now are skipped because their handle is gone from _entries.
-    const std::vector<ListenerId> ids = listenerIds(event.type());
+    // removed now are skipped because their handle is gone from _entries. Events are sent every
+    // frame (touches, scrolls), so a few handles are kept on the stack, not on the heap.
+    constexpr std::size_t INLINE_IDS = 8;
+    std::array<ListenerId, INLINE_IDS> inlineIds;
+    std::vector<ListenerId> moreIds;
+    std::size_t count = 0;
+    for (const Entry& e : _entries) {
+        if (e.type == event.type()) {
+            if (count < INLINE_IDS) {
+                inlineIds[count] = e.id;
+            } else {
+                if (moreIds.empty()) {
+                    moreIds.assign(inlineIds.begin(), inlineIds.end());
+                }
+                moreIds.push_back(e.id);
+            }
+            ++count;
+        }
+    }
+    if (count == 0) {
+        return true;
+    }
+    const std::span<const ListenerId> ids = count <= INLINE_IDS
+                                                ? std::span<const ListenerId>(inlineIds.data(), count)
+                                                : std::span<const ListenerId>(moreIds);
     const std::weak_ptr<int> alive = _alive;
     event._currentTarget = this;
     for (ListenerId id : ids) {

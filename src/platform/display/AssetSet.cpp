@@ -161,12 +161,16 @@ void AssetSet::store(const Pending& item, std::vector<std::uint8_t> bytes,
     std::string ext = extensionOf(item.url);
     bool image = ext == "png" || ext == "jpg" || ext == "jpeg" || ext == "atf" || ImageCodec::isPng(bytes) ||
                  ImageCodec::isJpeg(bytes);
-    if (image) {
+    if (image && _pictureMode == PictureMode::Decode) {
         try {
             addTexture(item.name, Texture::fromBytes(bytes, _scaleFactor));
         } catch (const std::exception& e) {
             fail(item.url, e.what());
         }
+        return;
+    }
+    if (image) {
+        addByteArray(item.name, std::make_shared<const std::vector<std::uint8_t>>(std::move(bytes)));
         return;
     }
     if (ext == "mp3" || ext == "wav" || ext == "ogg") {

@@ -39,6 +39,16 @@ public:
     bool verbose() const { return _verbose; }
     void setVerbose(bool on) { _verbose = on; }
 
+    // What becomes of picture files (PNG, JPEG, ".atf") loaded from now on: textures, or, for a
+    // caller that decodes them itself under caps of its own, raw bytes kept under their names.
+    enum class PictureMode
+    {
+        Decode,
+        Raw
+    };
+    void setPictureMode(PictureMode mode) { _pictureMode = mode; }
+    PictureMode pictureMode() const { return _pictureMode; }
+
     // The loader for this set; by default the shared one (setDefaultUrlLoader).
     void setUrlLoader(std::shared_ptr<UrlLoader> loader) { _loader = std::move(loader); }
     // The loader every set uses unless given its own; until set, local files through std files
@@ -102,6 +112,7 @@ private:
     double _scaleFactor;
     bool _verbose = false;
     bool _loading = false;
+    PictureMode _pictureMode = PictureMode::Decode;
     std::shared_ptr<UrlLoader> _loader;
     std::vector<Pending> _queue;
     std::vector<std::string> _failed;

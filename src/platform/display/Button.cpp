@@ -1,5 +1,6 @@
 #include "platform/display/Button.h"
 
+#include "platform/display/Stage.h"
 #include "platform/display/TouchEvent.h"
 
 #include <stdexcept>
@@ -80,6 +81,13 @@ void Button::onTouch(Event& event)
     }
     std::optional<Touch> touch = touchEvent->getTouch(this);
     if (!touch) {
+        return;
+    }
+    if (const Stage* onStage = stage(); onStage && onStage->isTouchClaimed(touch->id, this)) {
+        // A scroller took this touch for a drag: the button lets go and its release is no tap.
+        if (_down) {
+            setDown(false);
+        }
         return;
     }
     if (touch->phase == TouchPhase::Began && !_down) {

@@ -1,7 +1,8 @@
 // A button: an up-state texture, an optional down-state texture (without one the button shrinks
 // to 0.9 about its centre while pressed), an optional label, and a bubbling "triggered" event
 // when a touch that began on it ends on it. A disabled button is drawn at half opacity and
-// triggers nothing, yet still takes touches, so screens can answer a tap on it.
+// triggers nothing, yet still takes touches, so screens can answer a tap on it. A touch that a
+// scroller has claimed for a drag releases the button and never triggers it.
 #pragma once
 
 #include "platform/display/Image.h"

@@ -4,6 +4,7 @@
 #include "platform/display/Stage.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 #include <vector>
@@ -179,15 +180,21 @@ EventDispatcher* DisplayObject::bubbleParent() const
 void DisplayObject::dispatchEvent(Event& event)
 {
     // The chain is pinned first: a listener that removes the target (or a parent) from the tree
-    // must not free an object whose dispatch is still running.
-    std::vector<std::shared_ptr<DisplayObject>> pinned;
-    if (auto self = weak_from_this().lock()) {
-        pinned.push_back(std::move(self));
-    }
+    // must not free an object whose dispatch is still running. Usual depths are pinned on the
+    // stack: touches and scrolls are sent every frame.
+    std::shared_ptr<DisplayObject> self = weak_from_this().lock();
+    constexpr std::size_t INLINE_DEPTH = 16;
+    std::array<std::shared_ptr<DisplayObject>, INLINE_DEPTH> ancestors;
+    std::vector<std::shared_ptr<DisplayObject>> deeper;
     if (event.bubbles()) {
+        std::size_t depth = 0;
         for (DisplayObject* p = _parent; p; p = p->_parent) {
             if (auto held = p->weak_from_this().lock()) {
-                pinned.push_back(std::move(held));
+                if (depth < INLINE_DEPTH) {
+                    ancestors[depth++] = std::move(held);
+                } else {
+                    deeper.push_back(std::move(held));
+                }
             }
         }
     }

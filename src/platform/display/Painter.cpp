@@ -37,16 +37,27 @@ bool Painter::pushClip(const Rectangle& local)
     if (r <= l || b <= t) {
         return false;
     }
-    _clipStack.push_back(_clip);
+    if (_clipDepth < INLINE_CLIPS) {
+        _clipStack[_clipDepth] = _clip;
+    } else {
+        _deeperClips.push_back(_clip);
+    }
+    ++_clipDepth;
     _clip = {true, l, t, r - l, b - t};
     return true;
 }
 
 void Painter::popClip()
 {
-    if (!_clipStack.empty()) {
-        _clip = _clipStack.back();
-        _clipStack.pop_back();
+    if (_clipDepth == 0) {
+        return;
+    }
+    --_clipDepth;
+    if (_clipDepth < INLINE_CLIPS) {
+        _clip = _clipStack[_clipDepth];
+    } else {
+        _clip = _deeperClips.back();
+        _deeperClips.pop_back();
     }
 }
 

@@ -7,6 +7,7 @@
 #include "platform/display/Matrix.h"
 #include "platform/display/Rectangle.h"
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -53,7 +54,12 @@ private:
     DrawList& _list;
     State _state;
     ClipRect _clip;
-    std::vector<ClipRect> _clipStack;
+    // The clips to restore, innermost last. A painter is made every frame, so the usual nesting
+    // depths stay in place and only deeper ones spill into the vector.
+    static constexpr std::size_t INLINE_CLIPS = 8;
+    std::array<ClipRect, INLINE_CLIPS> _clipStack{};
+    std::vector<ClipRect> _deeperClips;
+    std::size_t _clipDepth = 0;
 };
 
 } // namespace plat

@@ -6,6 +6,7 @@
 #include "platform/display/Sprite.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace plat {
 
@@ -25,10 +26,26 @@ public:
     // untouchable stage takes no touches at all: the stage-wide touch gate.
     DisplayObject* hitTest(const Point& local) override;
 
+    // A control that turns a touch into a drag (a scroller past its threshold) claims it; buttons,
+    // list items and text inputs then ignore the rest of that touch, so its release is never a
+    // tap. The touch processor drops the claim when the touch ends or begins anew. The owner is
+    // only compared, never used, so a claim outlives an owner destroyed during the drag.
+    void claimTouch(int touchId, const DisplayObject* owner);
+    // True when the touch is claimed by anything other than except.
+    bool isTouchClaimed(int touchId, const DisplayObject* except = nullptr) const;
+    void releaseTouchClaim(int touchId);
+
 private:
+    struct TouchClaim
+    {
+        int touchId;
+        const DisplayObject* owner;
+    };
+
     double _stageWidth;
     double _stageHeight;
     std::uint32_t _color = 0x000000;
+    std::vector<TouchClaim> _claims;
 };
 
 } // namespace plat

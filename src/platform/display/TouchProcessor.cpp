@@ -3,6 +3,7 @@
 #include "platform/core/FrameClock.h"
 #include "platform/display/Stage.h"
 #include "platform/display/TouchEvent.h"
+#include "platform/display/WheelEvent.h"
 
 #include <algorithm>
 #include <cmath>
@@ -86,6 +87,7 @@ void TouchProcessor::began(int id, double x, double y)
     touch.timestamp = t;
     auto target = hitAt(x, y);
     touch.target = target;
+    _stage.releaseTouchClaim(id); // a claim left by a touch whose end was lost
     _touches.push_back(touch);
     dispatchTo({target}, touch);
     if (Touch* stored = find(id, true)) {
@@ -130,6 +132,7 @@ void TouchProcessor::ended(int id, double x, double y)
     Touch copy = *touch;
     dispatchTo({copy.target.lock()}, copy);
     std::erase_if(_touches, [id](const Touch& t) { return t.id == id && t.phase != TouchPhase::Hover; });
+    _stage.releaseTouchClaim(id);
 }
 
 void TouchProcessor::hover(double x, double y)
@@ -193,6 +196,14 @@ void TouchProcessor::tap(double x, double y, int id)
 {
     began(id, x, y);
     ended(id, x, y);
+}
+
+void TouchProcessor::wheel(double x, double y, double deltaX, double deltaY)
+{
+    if (auto target = hitAt(x, y)) {
+        WheelEvent event(x, y, deltaX, deltaY);
+        target->dispatchEvent(event);
+    }
 }
 
 std::size_t TouchProcessor::activeTouchCount() const

@@ -33,6 +33,8 @@ public:
     void cancelAll();
     // A tap: began then ended at one point.
     void tap(double x, double y, int id = 1);
+    // The mouse wheel turned with the pointer at x, y (deltas as WheelEvent has them).
+    void wheel(double x, double y, double deltaX, double deltaY);
 
     // Touches that are down (hover not counted).
     std::size_t activeTouchCount() const;

@@ -2,7 +2,9 @@
 // row-major from the top row down, and RGBA8 pixels back to PNG.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -18,6 +20,22 @@ struct RgbaImage
     std::vector<std::uint8_t> pixels;
 
     bool empty() const { return width <= 0 || height <= 0; }
+};
+
+// The pixel size a picture file says it has.
+struct ImageSize
+{
+    int width = 0;
+    int height = 0;
+};
+
+// Caps on a picture from outside (a profile picture from the social network): its file size, and
+// the pixel size its header gives, checked before anything is decoded.
+struct ImageLimits
+{
+    int maxWidth = 1024;
+    int maxHeight = 1024;
+    std::size_t maxBytes = 2u * 1024 * 1024;
 };
 
 // Raised for bytes that are no picture of a known format, or a damaged one.
@@ -37,9 +55,18 @@ public:
     static bool isPng(std::span<const std::uint8_t> bytes);
     static bool isJpeg(std::span<const std::uint8_t> bytes);
 
+    // The size in the header of PNG or JPEG bytes, read without decoding; none for other bytes or
+    // a header that cannot be read.
+    static std::optional<ImageSize> probeSize(std::span<const std::uint8_t> bytes);
+    // Why the bytes must not be decoded under the limits ("" when they may): too many bytes, no
+    // readable PNG or JPEG header, or a pixel size beyond the caps.
+    static std::string checkLimits(std::span<const std::uint8_t> bytes, const ImageLimits& limits);
+
     // Decodes PNG or JPEG, chosen by the file signature; throws ImageCodecError.
     static RgbaImage decode(std::span<const std::uint8_t> bytes);
     static RgbaImage decodePng(std::span<const std::uint8_t> bytes);
+    // Only the JPEG decoder sees the bytes, and only once their frame header gives a size within
+    // MAX_DIMENSION.
     static RgbaImage decodeJpeg(std::span<const std::uint8_t> bytes);
 
     // Encodes RGBA8 pixels (with their transparency) as PNG; throws ImageCodecError.

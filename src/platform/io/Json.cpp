@@ -39,10 +39,25 @@ constexpr std::array<std::string_view, 11> BLANKS = {
     "\xC2\xA0", "\xEF\xBB\xBF", "\xE2\x80\xA8", "\xE2\x80\xA9", "\xE3\x80\x80",
 };
 
+// First and last bytes of the blanks above: most texts have neither at their ends, and are then
+// left without comparing every blank at both ends.
+bool mayStartBlank(unsigned char c)
+{
+    return c == ' ' || (c >= '\t' && c <= '\r') || c == 0xC2 || c == 0xE2 || c == 0xE3 || c == 0xEF;
+}
+
+bool mayEndBlank(unsigned char c)
+{
+    return c == ' ' || (c >= '\t' && c <= '\r') || c == 0xA0 || c == 0xBF || c == 0xA8 || c == 0xA9 ||
+           c == 0x80;
+}
+
 std::string_view trimBlanks(std::string_view text)
 {
     bool trimmed = true;
-    while (trimmed && !text.empty()) {
+    while (trimmed && !text.empty() &&
+           (mayStartBlank(static_cast<unsigned char>(text.front())) ||
+            mayEndBlank(static_cast<unsigned char>(text.back())))) {
         trimmed = false;
         for (std::string_view blank : BLANKS) {
             if (text.starts_with(blank)) {
@@ -157,8 +172,18 @@ const nlohmann::json& sharedNull()
 bool Json::parse(std::string_view text, nlohmann::json& out, std::string* error)
 {
     try {
+        // Without exceptions first: text from outside is often not JSON at all, and throwing for
+        // each such text costs more than the parse. The message is made only when asked for.
+        out = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
+        if (!out.is_discarded()) {
+            return true;
+        }
+        out = nullptr;
+        if (!error) {
+            return false;
+        }
         out = nlohmann::json::parse(text.begin(), text.end());
-        return true;
+        return true; // not reached: the same text fails again, with its message
     } catch (const std::exception& e) {
         if (error) {
             *error = e.what();

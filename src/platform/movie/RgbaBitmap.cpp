@@ -1,6 +1,7 @@
 #include "platform/movie/RgbaBitmap.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <stdexcept>
 #include <string>
@@ -74,6 +75,63 @@ void RgbaBitmap::fill(std::uint32_t argb)
     for (int y = 0; y < _height; ++y) {
         for (int x = 0; x < _width; ++x) {
             setPixel(x, y, argb);
+        }
+    }
+}
+
+void RgbaBitmap::fillRoundRect(double x, double y, double width, double height, double rx, double ry,
+                               std::uint32_t argb)
+{
+    if (!(width > 0) || !(height > 0)) {
+        return;
+    }
+    rx = std::clamp(rx, 0.0, width / 2);
+    ry = std::clamp(ry, 0.0, height / 2);
+    const double right = x + width;
+    const double bottom = y + height;
+    // The corner ellipses are centred on this inner rectangle's corners.
+    const double innerLeft = x + rx, innerRight = right - rx;
+    const double innerTop = y + ry, innerBottom = bottom - ry;
+    auto inside = [&](double px, double py) {
+        if (px < x || px > right || py < y || py > bottom) {
+            return false;
+        }
+        const double dx = px < innerLeft ? px - innerLeft : px > innerRight ? px - innerRight : 0.0;
+        const double dy = py < innerTop ? py - innerTop : py > innerBottom ? py - innerBottom : 0.0;
+        if (dx == 0.0 || dy == 0.0) {
+            return true;
+        }
+        return (dx * dx) / (rx * rx) + (dy * dy) / (ry * ry) <= 1.0;
+    };
+    constexpr int SAMPLES = 4; // per side of a pixel
+    const int left = std::max(0, static_cast<int>(std::floor(x)));
+    const int top = std::max(0, static_cast<int>(std::floor(y)));
+    const int last = std::min(_width, static_cast<int>(std::ceil(right)));
+    const int lastRow = std::min(_height, static_cast<int>(std::ceil(bottom)));
+    const auto alpha = static_cast<double>(argb >> 24);
+    for (int row = top; row < lastRow; ++row) {
+        for (int col = left; col < last; ++col) {
+            int covered = 0;
+            // A pixel wholly inside the rectangle and clear of the corners is covered whole.
+            const bool whole =
+                col >= x && col + 1 <= right && row >= y && row + 1 <= bottom &&
+                ((col >= innerLeft && col + 1 <= innerRight) || (row >= innerTop && row + 1 <= innerBottom));
+            if (whole) {
+                covered = SAMPLES * SAMPLES;
+            } else {
+                for (int sy = 0; sy < SAMPLES; ++sy) {
+                    for (int sx = 0; sx < SAMPLES; ++sx) {
+                        covered += inside(col + (sx + 0.5) / SAMPLES, row + (sy + 0.5) / SAMPLES) ? 1 : 0;
+                    }
+                }
+            }
+            if (covered == 0) {
+                continue;
+            }
+            const auto a = static_cast<std::uint8_t>(std::lround(alpha * covered / (SAMPLES * SAMPLES)));
+            blend(&_pixels[(static_cast<std::size_t>(row) * _width + col) * 4],
+                  static_cast<std::uint8_t>(argb >> 16), static_cast<std::uint8_t>(argb >> 8),
+                  static_cast<std::uint8_t>(argb), a);
         }
     }
 }

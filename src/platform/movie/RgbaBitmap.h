@@ -30,6 +30,11 @@ public:
     void setPixel(int x, int y, std::uint32_t argb);
     // Fills every pixel with one 0xAARRGGBB colour.
     void fill(std::uint32_t argb);
+    // Fills a rectangle whose corners are quarter ellipses of radii rx and ry (each at most half
+    // the side) in one 0xAARRGGBB colour, over what is there, clipped to this bitmap. Edge pixels
+    // take the colour in the share of them that the shape covers.
+    void fillRoundRect(double x, double y, double width, double height, double rx, double ry,
+                       std::uint32_t argb);
     // Draws source over this bitmap with its top-left corner at (x, y), clipped to this bitmap.
     void drawBitmap(const RgbaBitmap& source, int x, int y);
 

@@ -10,6 +10,9 @@
 
 namespace plat {
 
+static_assert(KeyEvent::KEY_BACKSPACE == SDLK_BACKSPACE && KeyEvent::KEY_RETURN == SDLK_RETURN &&
+              KeyEvent::KEY_KEYPAD_ENTER == SDLK_KP_ENTER);
+
 Window::Window(Stage& stage, const WindowOptions& options) : _stage(stage), _touches(stage)
 {
     if (!SDL_WasInit(SDL_INIT_VIDEO)) {
@@ -151,6 +154,20 @@ void Window::handleEvent(const SDL_Event& event)
             Point p = toStage(event.button.x, event.button.y);
             _mouseDown = false;
             _touches.ended(0, p.x, p.y);
+        }
+        break;
+    case SDL_MOUSEWHEEL:
+        if (event.wheel.which != SDL_TOUCH_MOUSEID) {
+#if SDL_VERSION_ATLEAST(2, 26, 0)
+            Point p = toStage(event.wheel.mouseX, event.wheel.mouseY);
+#else
+            int mx = 0, my = 0;
+            SDL_GetMouseState(&mx, &my);
+            Point p = toStage(mx, my);
+#endif
+            double flip = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0 : 1.0;
+            // SDL counts a turn away from the user as positive y; ours scrolls down when positive.
+            _touches.wheel(p.x, p.y, flip * event.wheel.preciseX, -flip * event.wheel.preciseY);
         }
         break;
     case SDL_FINGERDOWN:

@@ -1,6 +1,6 @@
 // The game window: an SDL window of the device screen size with its renderer, the stage fitted
-// into it ("showAll", black bars), and its input turned into touches in stage points, text
-// input, keys, close requests and focus changes (deactivate / activate).
+// into it ("showAll", black bars), and its input turned into touches and wheel turns in stage
+// points, text input, keys, close requests and focus changes (deactivate / activate).
 #pragma once
 
 #include "platform/display/TouchProcessor.h"

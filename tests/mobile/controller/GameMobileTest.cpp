@@ -10,6 +10,7 @@
 #include "mobile/utils/CommonAssets.h"
 #include "mobile/view/GameStage.h"
 #include "mobile/view/PlaceholderView.h"
+#include "mobile/view/ViewCatalog.h"
 #include "platform/core/ClassRegistry.h"
 #include "platform/core/FrameClock.h"
 #include "platform/display/AssetSet.h"
@@ -17,6 +18,7 @@
 #include "platform/io/AtfTexture.h"
 #include "platform/io/ImageCodec.h"
 #include "platform/io/Zlib.h"
+#include "platform/movie/MovieSymbolCache.h"
 #include "platform/services/ProbeTransport.h"
 #include "support/AssetRowStorage.h"
 #include "support/ClassRegistryScope.h"
@@ -24,6 +26,7 @@
 #include "support/RecordingStage.h"
 #include "support/TempDir.h"
 #include "support/TestClock.h"
+#include "view/ICharacterView.h"
 #include "view/IGameStage.h"
 
 #include <nlohmann/json.hpp>
@@ -68,7 +71,7 @@ protected:
         storage = rows.get();
         hub->storageManager = std::move(rows);
         GameManager::languageManager().parse("loading2|Loading... {0}\n");
-        GameMobile::i().setOptions({loader, nullptr});
+        GameMobile::i().setOptions({loader, nullptr, std::nullopt});
     }
     void TearDown() override
     {
@@ -206,6 +209,8 @@ TEST_F(GameMobileTest, MoviesLogMissingFilesAndStartTheLoginHalfASecondLater)
         << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"10\"></svg>";
     testing_support::LogCapture log;
     cacheAll();
+    // What the movies held is kept in the version's folder of the storage for the next start.
+    GameMobile::i().setOptions({loader, nullptr, GameMobile::movieCacheFolder(dir / "storage")});
     int logins = 0;
     GameMobile::i().onLoaded = [&] { ++logins; };
     GameMobile::i().loadAssets();
@@ -213,6 +218,8 @@ TEST_F(GameMobileTest, MoviesLogMissingFilesAndStartTheLoginHalfASecondLater)
     EXPECT_EQ(stage.loading.back(), "Loading... 100%");
     EXPECT_TRUE(log.contains("loadComplete"));
     EXPECT_GE(log.count("loadError :: e >> "), 9u);
+    const plat::MovieSymbolCache cache(dir / "storage" / Config::VERSION / "movies", Config::VERSION);
+    EXPECT_TRUE(cache.find(testing_support::TempDir::read(dir / "assets/swf/UIMain.svg"), "UIMain"));
     EXPECT_EQ(logins, 0);
     clock.run(0.6);
     EXPECT_EQ(logins, 1);
@@ -233,8 +240,14 @@ TEST_F(GameMobileTest, ViewsAreCreatedByNameAndOthersAreNot)
 {
     auto& registry = plat::ClassRegistry::instance();
     for (const char* name : GameMobile::VIEW_CLASSES) {
+        const auto* built = vk::mobile::view::ViewCatalog::find(name);
+        if (built && built->registerAs) {
+            continue; // made through its contract
+        }
         EXPECT_TRUE(registry.isA<plat::DisplayObject>(std::string("korvane.vk.mobile.view.") + name)) << name;
     }
+    // A unit makes its body as the view contract.
+    EXPECT_TRUE(registry.isA<vk::view::ICharacterView>("korvane.vk.mobile.view.CharacterView"));
     auto scene = registry.create<plat::DisplayObject>("korvane.vk.mobile.view.MainScene");
     ASSERT_TRUE(std::dynamic_pointer_cast<vk::mobile::view::PlaceholderScene>(scene));
     auto panel = registry.create<plat::DisplayObject>("korvane.vk.mobile.view.QuestPanel");

@@ -28,6 +28,7 @@ TEST(TextFieldExtendedTest, GameFontCentredAndAShadowOnlyForChinese)
     ASSERT_TRUE(chinese.dropShadow());
     EXPECT_EQ(chinese.dropShadow()->distance, 1);
     EXPECT_EQ(chinese.dropShadow()->color, 0x000000u);
+    EXPECT_EQ(chinese.dropShadow()->blur, 4) << "a soft shadow, not a hard copy";
 }
 
 TEST(TextFieldExtendedTest, CountRunsTheShownNumberToTheNewValueInOneSecond)

@@ -28,27 +28,37 @@ protected:
     }
 };
 
-TEST_F(TweenVibrationTest, BobsAPointAFrameAndTurnsBackEveryFifteenFrames)
+TEST_F(TweenVibrationTest, BobsAPointASixtiethOfASecondWhateverTheFrameRate)
 {
-    auto vibration = TweenVibration::create(arrow);
     struct Mark
     {
-        int frame;
+        int step; // sixtieths of a second since the start
         double y;
     };
-    // Up to 86, down to 101, back on 100 after 30 frames, and again.
-    const Mark marks[] = {{1, 99}, {14, 86}, {15, 87}, {29, 101}, {30, 100}, {44, 86}, {60, 100}};
-    int frame = 0;
-    for (const Mark& mark : marks) {
-        clock.frames(mark.frame - frame);
-        frame = mark.frame;
-        EXPECT_DOUBLE_EQ(arrow->y(), mark.y) << "after " << frame << " frames";
+    // Up to 86, down to 101, back on 100 after 30 steps, and again.
+    const Mark marks[] = {{2, 98}, {14, 86}, {16, 88}, {28, 100}, {30, 100}, {44, 86}, {60, 100}};
+    for (int framesPerStep : {1, 2}) {
+        SCOPED_TRACE(framesPerStep == 1 ? "60 fps" : "at 30 fps, two steps a frame");
+        arrow->setY(100);
+        auto vibration = TweenVibration::create(arrow);
+        int step = 0;
+        for (const Mark& mark : marks) {
+            clock.frames((mark.step - step) / framesPerStep, TestClock::FRAME * framesPerStep);
+            step = mark.step;
+            EXPECT_DOUBLE_EQ(arrow->y(), mark.y) << "after " << step << " steps";
+        }
+        EXPECT_DOUBLE_EQ(vibration->offset(), 0);
+        EXPECT_DOUBLE_EQ(vibration->step(), -1);
+        root->removeChild(arrow.get());
+        root->addChild(arrow);
     }
-    EXPECT_DOUBLE_EQ(vibration->offset(), 0);
-    EXPECT_DOUBLE_EQ(vibration->step(), -1);
 
-    clock.frames(3, 0.5);
-    EXPECT_DOUBLE_EQ(arrow->y(), 97) << "a point a frame, however long the frame";
+    arrow->setY(100);
+    TweenVibration::create(arrow);
+    clock.frames(29);
+    EXPECT_DOUBLE_EQ(arrow->y(), 101);
+    clock.frames(2, TestClock::FRAME / 2);
+    EXPECT_DOUBLE_EQ(arrow->y(), 100) << "at 120 fps a step every other frame";
 }
 
 TEST_F(TweenVibrationTest, StopsForGoodWhenTheObjectLeavesTheStage)

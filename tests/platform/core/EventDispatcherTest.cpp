@@ -58,6 +58,24 @@ TEST(EventDispatcherTest, ChangesDuringDispatchUseSnapshot)
     EXPECT_EQ(late, 1);
 }
 
+TEST(EventDispatcherTest, ManyListenersRunInOrderAndStillHonourRemovals)
+{
+    // More listeners than a dispatch keeps on the stack.
+    EventDispatcher dispatcher;
+    std::vector<int> ran;
+    std::vector<plat::ListenerId> ids;
+    for (int i = 0; i < 12; ++i) {
+        ids.push_back(dispatcher.addEventListener("t", [&, i](Event&) {
+            ran.push_back(i);
+            if (i == 2) {
+                dispatcher.removeEventListener(ids[10]);
+            }
+        }));
+    }
+    dispatcher.dispatchEventWith("t");
+    EXPECT_EQ(ran, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 11}));
+}
+
 TEST(EventDispatcherTest, OnceListenerRunsOnce)
 {
     EventDispatcher dispatcher;

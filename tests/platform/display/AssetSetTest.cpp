@@ -171,6 +171,24 @@ TEST(AssetSetTest, UsesItsOwnLoaderForUrls)
     EXPECT_EQ(set.failedUrls().size(), 1u);
 }
 
+TEST(AssetSetTest, InRawModePicturesStayBytesUnderTheirNames)
+{
+    testing_support::TempDir dir;
+    dir.write("face.png", png(8, 8));
+    dir.write("a.xml", "<TextureAtlas imagePath=\"a.png\"/>");
+    AssetSet set;
+    set.setPictureMode(AssetSet::PictureMode::Raw);
+    set.enqueue((dir.path() / "face.png").string());
+    set.enqueue((dir.path() / "a.xml").string());
+    Load load;
+    testing_support::TestClock clock;
+    load.run(set, clock);
+    EXPECT_FALSE(set.getTexture("face"));
+    ASSERT_TRUE(set.getByteArray("face"));
+    EXPECT_TRUE(ImageCodec::isPng(*set.getByteArray("face")));
+    EXPECT_TRUE(set.getXml("a")) << "everything else loads as before";
+}
+
 TEST(AssetSetTest, LoadsHttpUrlsThroughThePlatformClient)
 {
     testing_support::TestClock clock;

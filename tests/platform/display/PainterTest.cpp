@@ -144,6 +144,33 @@ TEST(PainterTest, ClipRectsNestAndSkipWhatLiesOutside)
     EXPECT_EQ(drawn.batches()[1].clip, (ClipRect{true, 250, 100, 50, 50}));
 }
 
+TEST(PainterTest, DeeplyNestedClipsAreRestoredOnTheWayOut)
+{
+    // Twelve nested clips, each 10 smaller on every side, with a quad after each child: every
+    // quad is clipped by its own container's clip again after the deeper ones have ended.
+    Stage stage;
+    Sprite* parent = &stage;
+    std::vector<Sprite*> levels;
+    for (int depth = 0; depth < 12; ++depth) {
+        auto level = std::make_shared<Sprite>();
+        level->setClipRect(Rectangle(10.0 * depth, 10.0 * depth, 400 - 20.0 * depth, 400 - 20.0 * depth));
+        parent->addChild(level);
+        levels.push_back(level.get());
+        parent = level.get();
+    }
+    for (Sprite* level : levels) {
+        level->addChild(std::make_shared<Quad>(500, 500, 0x0000FF)); // after the deeper level
+    }
+    DrawList drawn = paint(stage);
+    ASSERT_EQ(drawn.batches().size(), 12u);
+    for (int i = 0; i < 12; ++i) {
+        int depth = 11 - i; // the deepest level's quad is drawn first
+        EXPECT_EQ(drawn.batches()[static_cast<std::size_t>(i)].clip,
+                  (ClipRect{true, 10 * depth, 10 * depth, 400 - 20 * depth, 400 - 20 * depth}))
+            << depth;
+    }
+}
+
 TEST(PainterTest, TrimmedFramesKeepTheirPlaceInTheFrameBox)
 {
     Stage stage;

@@ -8,6 +8,8 @@
 
 #include <fstream>
 #include <iterator>
+#include <string>
+#include <string_view>
 
 using namespace plat;
 
@@ -71,6 +73,86 @@ TEST(ImageCodecTest, RejectsWhatIsNoPicture)
     EXPECT_THROW(ImageCodec::decode(text), ImageCodecError);
     EXPECT_THROW(ImageCodec::decode(badJpeg), ImageCodecError);
     EXPECT_THROW(ImageCodec::encodePng(RgbaImage{4, 4, std::vector<std::uint8_t>(10)}), ImageCodecError);
+}
+
+TEST(ImageCodecTest, ReadsTheSizeFromTheHeaderAndChecksLimitsBeforeDecoding)
+{
+    const std::vector<std::uint8_t> png = ImageCodec::encodePng(gradient(5, 3));
+    const std::vector<std::uint8_t> jpeg = readFile(TESSAROC_TEST_FIXTURES "/images/red-blue.jpg");
+    ASSERT_TRUE(ImageCodec::probeSize(png));
+    EXPECT_EQ(ImageCodec::probeSize(png)->width, 5);
+    EXPECT_EQ(ImageCodec::probeSize(png)->height, 3);
+    ASSERT_TRUE(ImageCodec::probeSize(jpeg));
+    EXPECT_EQ(ImageCodec::probeSize(jpeg)->width, 16);
+    EXPECT_EQ(ImageCodec::probeSize(jpeg)->height, 8);
+
+    // A header that claims a huge picture is refused without a byte of pixels being allocated.
+    std::vector<std::uint8_t> forged = png;
+    forged[16] = 0x00;
+    forged[17] = 0x01; // width 65536 + 5
+    const std::vector<std::uint8_t> text = {'<', 'h', 't', 'm', 'l', '>'};
+    const std::vector<std::uint8_t> cutJpeg(jpeg.begin(), jpeg.begin() + 6);
+
+    const ImageLimits limits{1024, 1024, 4096};
+    struct Case
+    {
+        const std::vector<std::uint8_t>* bytes;
+        const char* refusal; // "" when fine
+    };
+    const std::vector<std::uint8_t> big(5000, 0);
+    const Case cases[] = {{&png, ""},
+                          {&jpeg, ""},
+                          {&forged, "picture too large >> 65541 x 3"},
+                          {&text, "no readable PNG or JPEG header"},
+                          {&cutJpeg, "no readable PNG or JPEG header"},
+                          {&big, "picture file too large >> 5000 bytes"}};
+    for (const Case& c : cases) {
+        const std::string why = ImageCodec::checkLimits(*c.bytes, limits);
+        if (std::string(c.refusal).empty()) {
+            EXPECT_EQ(why, "");
+        } else {
+            EXPECT_EQ(why.rfind(c.refusal, 0), 0u) << why;
+        }
+    }
+}
+
+// Bytes that start like a JPEG reach the JPEG decoder and nothing else: no other picture format
+// is guessed from what follows the signature (a 22-byte SVG once reached an SVG parser this way).
+TEST(ImageCodecTest, JpegSignatureLeadsOnlyToTheJpegDecoder)
+{
+    auto bytes = [](std::string_view text) { return std::vector<std::uint8_t>(text.begin(), text.end()); };
+    const std::vector<std::vector<std::uint8_t>> cases = {
+        bytes("\xFF\xD8\xFF<svg><rect/></svg>\n"),
+        bytes("\xFF\xD8\xFF<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"4\" height=\"4\">"
+              "<rect width=\"4\" height=\"4\" fill=\"red\"/></svg>"),
+        bytes("\xFF\xD8\xFF\xE0\x00\x10JFIF\x00\x01\x01\x00\x00\x01\x00\x01\x00\x00<svg/>"),
+    };
+    ASSERT_EQ(cases[0].size(), 22u);
+    for (const auto& input : cases) {
+        SCOPED_TRACE(std::string(input.begin() + 3, input.end()));
+        ASSERT_TRUE(ImageCodec::isJpeg(input));
+        EXPECT_THROW(ImageCodec::decode(input), ImageCodecError);
+        EXPECT_THROW(ImageCodec::decodeJpeg(input), ImageCodecError);
+    }
+}
+
+// A forged frame header is refused before the decoder sizes its buffers from it.
+TEST(ImageCodecTest, JpegLargerThanTheLimitIsRefusedFromItsHeader)
+{
+    std::vector<std::uint8_t> jpeg = readFile(TESSAROC_TEST_FIXTURES "/images/red-blue.jpg");
+    std::size_t sof = 2;
+    while (sof + 9 < jpeg.size() && !(jpeg[sof] == 0xFF && jpeg[sof + 1] == 0xC0)) {
+        ++sof;
+    }
+    ASSERT_LT(sof + 9, jpeg.size()) << "the fixture has a baseline frame header";
+    jpeg[sof + 5] = 0xFF; // height 65 280 + 8
+    jpeg[sof + 7] = 0xFF; // width 65 280 + 16
+    try {
+        ImageCodec::decode(jpeg);
+        FAIL() << "a 65 296 x 65 288 picture decoded";
+    } catch (const ImageCodecError& e) {
+        EXPECT_NE(std::string(e.what()).find("bad picture size"), std::string::npos) << e.what();
+    }
 }
 
 TEST(ZlibTest, RoundTripAndDamage)

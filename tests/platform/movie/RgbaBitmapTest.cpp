@@ -56,3 +56,26 @@ TEST(RgbaBitmapTest, CanvasDrawsItsBitmapsAtTheirPlaces)
     EXPECT_PIXEL(page, 2, 0, 0x00000000);
     EXPECT_THROW(canvas.add(red, -1, 0), std::invalid_argument);
 }
+
+TEST(RgbaBitmapTest, RoundRectanglesLeaveTheirCornersOutAndSmoothTheirEdges)
+{
+    RgbaBitmap bitmap(24, 16);
+    bitmap.fillRoundRect(2, 2, 20, 12, 6, 6, 0xFFFFFFFF);
+    EXPECT_PIXEL(bitmap, 12, 8, 0xFFFFFFFF); // the middle
+    EXPECT_PIXEL(bitmap, 12, 2, 0xFFFFFFFF); // the top edge between the corners
+    EXPECT_PIXEL(bitmap, 2, 2, 0x00000000);  // the cut-off corner
+    EXPECT_PIXEL(bitmap, 1, 8, 0x00000000);  // left of the shape
+    EXPECT_PIXEL(bitmap, 22, 8, 0x00000000); // right of it
+    const std::uint32_t rim = bitmap.pixel(3, 4) >> 24;
+    EXPECT_GT(rim, 0u) << "a pixel the corner's arc crosses is partly covered";
+    EXPECT_LT(rim, 255u);
+
+    // Over what is there, at the colour's own alpha; radii larger than the sides are limited.
+    RgbaBitmap shadow(10, 10);
+    shadow.fill(0xFF0000FF);
+    shadow.fillRoundRect(0, 0, 10, 10, 50, 50, 0x66000000);
+    EXPECT_PIXEL(shadow, 5, 5, 0xFF000099);
+    EXPECT_PIXEL(shadow, 0, 0, 0xFF0000FF) << "a circle of the box's size misses its corner";
+    shadow.fillRoundRect(0, 0, 0, 10, 2, 2, 0xFFFFFFFF);
+    EXPECT_PIXEL(shadow, 5, 5, 0xFF000099) << "an empty rectangle draws nothing";
+}

@@ -5,6 +5,7 @@
 #include "platform/display/Quad.h"
 #include "platform/display/Stage.h"
 #include "platform/display/TouchEvent.h"
+#include "platform/display/WheelEvent.h"
 
 #include "support/TestClock.h"
 
@@ -132,6 +133,24 @@ TEST_F(WindowTest, CloseTextAndKeys)
     windowEvent(SDL_WINDOWEVENT_CLOSE);
     EXPECT_TRUE(window->closeRequested());
     EXPECT_FALSE(window->processEvents());
+}
+
+TEST_F(WindowTest, TheWheelReachesWhatLiesUnderThePointer)
+{
+    std::vector<double> deltas;
+    target->addEventListener(WheelEvent::WHEEL,
+                             [&](Event& e) { deltas.push_back(WheelEvent::from(e)->deltaY()); });
+    SDL_Event e{};
+    e.type = SDL_MOUSEWHEEL;
+    e.wheel.preciseY = 1.5f; // turned away from the player: scrolls up
+    e.wheel.mouseX = 450;
+    e.wheel.mouseY = 350;
+    window->handleEvent(e);
+    e.wheel.direction = SDL_MOUSEWHEEL_FLIPPED;
+    window->handleEvent(e);
+    e.wheel.mouseX = 10; // not over the target
+    window->handleEvent(e);
+    EXPECT_EQ(deltas, (std::vector<double>{-1.5, 1.5}));
 }
 
 TEST_F(WindowTest, DeviceResetDropsUploads)

@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Plays the start of the game in a real window on a virtual display, from an empty storage against
+# a fresh local server, and saves what a player sees under build/shots/start/: the loading overlay
+# and the login scene.
+# Usage: scripts/shots-start.sh
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+scripts/install-deps.sh --tools
+cmake --preset release >/dev/null
+cmake --build --preset release -j "$(nproc)" --target tessaroc tessaroc-server
+
+source scripts/lib/window.sh
+window_start build/shots/start
+
+# The overlay is up while the movies load.
+wait_log 'GameMobile :: loadSwf'
+shot 01-loading
+
+wait_log 'addScene :: sceneName >> LandingScene'
+wait_still 10
+shot 02-login
