@@ -88,8 +88,8 @@ std::string RecordReader::idKey(const json& item)
     return std::to_string(intOf(field(item, "id"))) + "-" + textOf(field(item, "u"));
 }
 
-void RecordReader::forFields(const json& record, std::span<const std::string_view> names,
-                             const std::function<void(std::size_t index, const json& value)>& visit)
+void RecordReader::walkFields(const json& record, std::span<const std::string_view> names, FieldVisit visit,
+                              void* held)
 {
     if (!record.is_object()) {
         return;
@@ -102,7 +102,7 @@ void RecordReader::forFields(const json& record, std::span<const std::string_vie
             ++entry;
         }
         if (entry != fields.end() && std::string_view(entry->first) == names[i]) {
-            visit(i, entry->second);
+            visit(held, i, entry->second);
         }
     }
 }
