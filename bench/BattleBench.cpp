@@ -11,8 +11,36 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
+#include <new>
 #include <random>
 #include <string>
+
+// Every allocation of the process is counted, so the bench reports what a battle allocates. The
+// replacements pair malloc with free themselves; the compiler cannot see that through inlining.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+namespace {
+long allocations = 0;
+} // namespace
+
+void* operator new(std::size_t size)
+{
+    ++allocations;
+    if (void* memory = std::malloc(size == 0 ? 1 : size)) {
+        return memory;
+    }
+    throw std::bad_alloc();
+}
+
+void operator delete(void* memory) noexcept
+{
+    std::free(memory);
+}
+
+void operator delete(void* memory, std::size_t) noexcept
+{
+    std::free(memory);
+}
 
 namespace {
 
@@ -41,6 +69,7 @@ void BM_AutoBattle3v6(benchmark::State& state)
     long turns = 0;
     harness.scene.onMenu = [&turns] { ++turns; };
     int n = 0;
+    const long allocationsBefore = allocations;
     for (auto _ : state) {
         auto main = vk::controller::character::Player::create(std::make_shared<json>(json{
             {"id", 100000001 + n}, {"name", "Hero"}, {"level", 20}, {"skill", {2100101, 2110101, 2100103}}}));
@@ -68,6 +97,8 @@ void BM_AutoBattle3v6(benchmark::State& state)
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["frames_per_battle"] = static_cast<double>(frames) / std::max<long>(1, n);
     state.counters["turns_per_battle"] = static_cast<double>(turns) / std::max<long>(1, n);
+    state.counters["allocations_per_battle"] =
+        static_cast<double>(allocations - allocationsBefore) / std::max<long>(1, n);
 }
 
 BENCHMARK(BM_AutoBattle3v6)->Unit(benchmark::kMillisecond);

@@ -56,14 +56,10 @@ int intOf(const json& record, const char* name)
     return RecordReader::intOf(RecordReader::field(record, name));
 }
 
-double realOf(const json& record, const char* name)
+// The row of a skill the unit uses (read once while the unit fights), or nothing.
+std::optional<character::SkillRow> skillOf(const CharacterCore& unit, int sid)
 {
-    return RecordReader::realOf(RecordReader::field(record, name));
-}
-
-const json* skillRecord(int sid)
-{
-    return sid > 0 ? CharacterCore::context().getAssetData(sid) : nullptr;
+    return sid > 0 ? unit.skillRow(sid) : std::nullopt;
 }
 
 std::string effectName(int code)
@@ -96,6 +92,30 @@ int manhattan(const CharacterCore& a, const CharacterCore& b)
 bool contains(const std::vector<plat::Tile>& cells, plat::Tile cell)
 {
     return std::find(cells.begin(), cells.end(), cell) != cells.end();
+}
+
+// Sorts a short list keeping equal elements in their order, without the buffer that
+// std::stable_sort takes: the lists are a dozen units.
+template <class T, class Before> void sortKeepingTies(std::vector<T>& list, Before before)
+{
+    for (std::size_t i = 1; i < list.size(); ++i) {
+        T item = list[i];
+        std::size_t j = i;
+        for (; j > 0 && before(item, list[j - 1]); --j) {
+            list[j] = list[j - 1];
+        }
+        list[j] = item;
+    }
+}
+
+// Calls visit with each element of a list that is there when the loop starts: elements added
+// meanwhile are not visited, as with a copy, and nothing is copied.
+template <class T, class Visit> void forEachPresent(const std::vector<T>& list, Visit visit)
+{
+    const std::size_t count = list.size();
+    for (std::size_t i = 0; i < count && i < list.size(); ++i) {
+        visit(*list[i]);
+    }
 }
 
 } // namespace
@@ -162,6 +182,7 @@ void BattleManager::joinBattle(const UnitPtr& unit, int team, int gridX, int gri
     if (!unit) {
         return;
     }
+    unit->holdRecordStats();
     unit->gridX = gridX;
     unit->gridY = gridY;
     unit->side = team;
@@ -237,6 +258,7 @@ void BattleManager::startNow()
 
     const std::optional<std::string> step = tutorialStep();
     if (UnitPtr main = _host->mainChar()) {
+        main->holdRecordStats();
         main->side = TEAM_1;
         main->refreshHealthBar();
         main->gridX = 3;
@@ -270,11 +292,11 @@ void BattleManager::startNow()
     for (const auto& trap : _trapArr) {
         _scene->placeTrap(*trap);
     }
-    for (const auto& unit : std::vector<UnitPtr>(_charArr)) {
-        if (!unit->isDead) {
-            placeUnit(*unit);
+    forEachPresent(_charArr, [this](CharacterDisplay& unit) {
+        if (!unit.isDead) {
+            placeUnit(unit);
         }
-    }
+    });
     delayForLesson(step);
     nextActionNow();
 }
@@ -347,6 +369,11 @@ bool BattleManager::quit()
 
 void BattleManager::placeUnit(CharacterDisplay& unit)
 {
+    // A unit put on the field without joining (a screen adding it as the battle starts) is held
+    // from here.
+    if (!unit.recordStatsHeld()) {
+        unit.holdRecordStats();
+    }
     unit.initForBattle();
     unit.playAction(CharacterDisplay::AB_STANDBY);
     if (_scene) {
@@ -367,11 +394,10 @@ std::vector<plat::Tile> BattleManager::occupiedCells() const
 
 void BattleManager::randomPlacement()
 {
-    const std::vector<CharacterCore*> objects = getFieldObjects();
-    std::vector<plat::Tile> empty;
-    for (const std::string& key : field().getEmptyGrids(objects)) {
-        empty.push_back({key[0] - '0', key[1] - '0'});
-    }
+    std::vector<CharacterCore*>& objects = _scratch.placing;
+    collectFieldObjects(objects);
+    battle::BattleField::CellList empty;
+    int emptyCount = battle::BattleField::emptyCells(objects, empty);
     for (CharacterCore* object : objects) {
         if (object->gridX >= 0 && object->gridY >= 0) {
             continue;
@@ -379,24 +405,29 @@ void BattleManager::randomPlacement()
         const bool isTrap = dynamic_cast<Trap*>(object) != nullptr;
         const int minCol = isTrap ? 0 : (object->side == TEAM_2 ? 5 : 0);
         const int maxCol = isTrap ? 8 : (object->side == TEAM_2 ? 8 : 3);
-        std::vector<plat::Tile> candidates;
-        for (plat::Tile cell : empty) {
+        // The candidates, as places in the empty list, in its order.
+        std::array<int, battle::BattleField::COLS * battle::BattleField::ROWS> candidates;
+        int candidateCount = 0;
+        for (int i = 0; i < emptyCount; ++i) {
+            const plat::Tile cell = empty[static_cast<std::size_t>(i)];
             const bool colOk =
                 object->gridX < 0 ? (cell.x >= minCol && cell.x <= maxCol) : cell.x == object->gridX;
             const bool rowOk = object->gridY < 0 || cell.y == object->gridY;
             if (colOk && rowOk) {
-                candidates.push_back(cell);
+                candidates[static_cast<std::size_t>(candidateCount++)] = i;
             }
         }
-        if (candidates.empty()) {
+        if (candidateCount == 0) {
             const bool sideOne = !isTrap && object->side == TEAM_1;
             object->gridX = sideOne ? 0 : 8;
             object->gridY = sideOne ? 0 : 4;
             continue;
         }
-        const plat::Tile chosen = candidates[static_cast<std::size_t>(
-            NumberUtil::randomInteger(0, static_cast<int>(candidates.size()) - 1))];
-        empty.erase(std::find(empty.begin(), empty.end(), chosen));
+        const int place =
+            candidates[static_cast<std::size_t>(NumberUtil::randomInteger(0, candidateCount - 1))];
+        const plat::Tile chosen = empty[static_cast<std::size_t>(place)];
+        std::copy(empty.begin() + place + 1, empty.begin() + emptyCount, empty.begin() + place);
+        --emptyCount;
         object->gridX = chosen.x;
         object->gridY = chosen.y;
     }
@@ -407,16 +438,23 @@ void BattleManager::separateUnits()
 {
     // Units given the same cell by their makers, or by the fallback of a full area, would hide
     // one another from taps and clicks: every later one moves to the nearest free cell.
-    std::vector<plat::Tile> taken;
+    // The cells of blocking traps, then those the units claim in list order.
+    battle::BattleField::CellMask blocked{};
     for (const auto& trap : _trapArr) {
         if (trap->blockage) {
-            for (plat::Tile cell : battle::BattleField::coveredCells(*trap)) {
-                taken.push_back(cell);
-            }
+            battle::BattleField::markCovered(*trap, blocked);
         }
     }
-    std::vector<CharacterDisplay*> clashing;
-    std::vector<plat::Tile> claimed;
+    std::vector<CharacterDisplay*>& clashing = _scratch.clashing;
+    std::vector<plat::Tile>& claimed = _scratch.claimed;
+    clashing.clear();
+    claimed.clear();
+    const auto claim = [&](plat::Tile cell) {
+        claimed.push_back(cell);
+        if (cell.x >= 0 && cell.y >= 0 && cell.x < FIELD_COL && cell.y < FIELD_ROW) {
+            blocked[static_cast<std::size_t>(cell.x)][static_cast<std::size_t>(cell.y)] = true;
+        }
+    };
     for (const auto& unit : _charArr) {
         if (unit->isDead) {
             continue;
@@ -425,17 +463,15 @@ void BattleManager::separateUnits()
         if (contains(claimed, cell)) {
             clashing.push_back(unit.get());
         } else {
-            claimed.push_back(cell);
+            claim(cell);
         }
     }
     for (CharacterDisplay* unit : clashing) {
-        std::vector<plat::Tile> blocked = claimed;
-        blocked.insert(blocked.end(), taken.begin(), taken.end());
-        const plat::Tile free = field().getNearestEmptyGrid({unit->gridX, unit->gridY}, blocked);
-        Logger::info(SOURCE, "separateUnits :: %s :: moved to >> %s,%s", unit->toString(), free.x, free.y);
+        const plat::Tile free = battle::BattleField::nearestFreeCell({unit->gridX, unit->gridY}, blocked);
+        Logger::info(SOURCE, "separateUnits :: %s :: moved to >> %s,%s", unit->logSource(), free.x, free.y);
         unit->gridX = free.x;
         unit->gridY = free.y;
-        claimed.push_back(free);
+        claim(free);
     }
 }
 
@@ -458,13 +494,15 @@ void BattleManager::nextActionNow()
     if (checkResult("nextAction")) {
         return;
     }
-    field().refreshWalkable(getFieldObjects());
+    collectFieldObjects(_scratch.walkable);
+    field().refreshWalkable(_scratch.walkable);
 
-    std::vector<CharacterDisplay*> living = activeChar();
+    std::vector<CharacterDisplay*>& living = _scratch.turnOrder;
+    collectLiving(living);
     if (living.empty()) {
         return;
     }
-    std::stable_sort(living.begin(), living.end(), [](const CharacterDisplay* a, const CharacterDisplay* b) {
+    sortKeepingTies(living, [](const CharacterDisplay* a, const CharacterDisplay* b) {
         if (a->battleTick() != b->battleTick()) {
             return a->battleTick() < b->battleTick();
         }
@@ -511,7 +549,7 @@ void BattleManager::nextActionNow()
 void BattleManager::killUnit(CharacterDisplay& unit)
 {
     unit.isDead = true;
-    Logger::debug(SOURCE, "killUnit :: %s", unit.toString());
+    Logger::debug(SOURCE, "killUnit :: %s", unit.logSource());
     if (auto* view = unit.view()) {
         // The death's "action_complete" reaches the unit, which clears the flag and reports.
         unit.isPlayingAnimation = true;
@@ -523,48 +561,53 @@ void BattleManager::settleDeaths()
 {
     // HP taken without a hit flicker (slams, traps, turn-start effects) kills here; a unit
     // still flickering dies through its own animation end.
-    for (const auto& unit : std::vector<UnitPtr>(_charArr)) {
-        if (!unit->isDead && !unit->isPlayingAnimation && unit->hp() <= 0) {
-            killUnit(*unit);
+    forEachPresent(_charArr, [this](CharacterDisplay& unit) {
+        if (!unit.isDead && !unit.isPlayingAnimation && unit.hp() <= 0) {
+            killUnit(unit);
         }
-    }
+    });
 }
 
 void BattleManager::firePersistentTraps(int minTick)
 {
     const bool idle = trapsIdle();
-    for (const auto& trap : std::vector<TrapPtr>(_trapArr)) {
-        if (trap->type() != data::TrapData::PERSIST) {
-            continue;
-        }
-        trap->updateBattleTick(-minTick);
-        if (trap->battleTick() > 0) {
-            continue;
-        }
-        trap->updateBattleTick(BASE_TICK);
-        CharacterDisplay* unit = idle ? nullptr : gridToChar(trap->gridX, trap->gridY);
-        if (unit == nullptr) {
-            continue;
-        }
-        const int power = trap->power();
-        if (trap->effect() == EffectData::HP_RESTORE) {
-            unit->changeHP(power);
-            say(*unit, "+" + std::to_string(power), GREEN);
-        } else if (trap->effect() == EffectData::POISON) {
-            unit->changeHP(-power);
-            say(*unit, "-" + std::to_string(power), RED);
-        }
-        unit->refreshHealthBar();
-        trap->playAnimation();
-        if (unit->hp() <= 0 && !unit->isPlayingAnimation) {
-            killUnit(*unit);
-        }
+    forEachPresent(_trapArr, [&](Trap& trap) { firePersistentTrap(trap, minTick, idle); });
+}
+
+void BattleManager::firePersistentTrap(Trap& trap, int minTick, bool idle)
+{
+    if (trap.type() != data::TrapData::PERSIST) {
+        return;
+    }
+    trap.updateBattleTick(-minTick);
+    if (trap.battleTick() > 0) {
+        return;
+    }
+    trap.updateBattleTick(BASE_TICK);
+    CharacterDisplay* unit = idle ? nullptr : gridToChar(trap.gridX, trap.gridY);
+    if (unit == nullptr) {
+        return;
+    }
+    const int power = trap.power();
+    if (trap.effect() == EffectData::HP_RESTORE) {
+        unit->changeHP(power);
+        say(*unit, "+" + std::to_string(power), GREEN);
+    } else if (trap.effect() == EffectData::POISON) {
+        unit->changeHP(-power);
+        say(*unit, "-" + std::to_string(power), RED);
+    }
+    unit->refreshHealthBar();
+    trap.playAnimation();
+    if (unit->hp() <= 0 && !unit->isPlayingAnimation) {
+        killUnit(*unit);
     }
 }
 
 bool BattleManager::applyStartEffects(CharacterDisplay& unit)
 {
-    const std::vector<character::BattleEffectEntry> entries = unit.getBattleEffect();
+    // The entries as the turn starts: what they do never adds or ends one, but a copy is sure.
+    std::vector<character::BattleEffectEntry>& entries = _scratch.startEffects;
+    entries.assign(unit.getBattleEffect().begin(), unit.getBattleEffect().end());
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const auto& entry = entries[i];
         if (!entry.isActive()) {
@@ -652,7 +695,7 @@ void BattleManager::actionCompleteNow()
     }
     for (const auto& unit : _charArr) {
         if (unit->isPlayingAnimation) {
-            Logger::debug(SOURCE, "actionComplete :: playing animation >> %s", unit->toString());
+            Logger::debug(SOURCE, "actionComplete :: playing animation >> %s", unit->logSource());
             return;
         }
     }
@@ -666,8 +709,8 @@ void BattleManager::actionCompleteNow()
     }
     _actionPending = false;
 
-    const json* skill = skillRecord(_attacker->selectedSkill);
-    if (skill != nullptr && intOf(*skill, "effect") == EffectData::LEAP && _defender != nullptr) {
+    const auto skill = skillOf(*_attacker, _attacker->selectedSkill);
+    if (skill && skill->effect == EffectData::LEAP && _defender != nullptr) {
         _attacker->selectedSkill = 0;
         std::vector<plat::Tile> others = occupiedCells();
         const plat::Tile cell = field().getNearestEmptyGrid({_defender->gridX, _defender->gridY}, others);
@@ -691,9 +734,9 @@ void BattleManager::actionCompleteNow()
     }
 }
 
-bool BattleManager::checkResult(const std::string& src)
+bool BattleManager::checkResult(const char* src)
 {
-    Logger::debug(SOURCE, "checkResult :: src >> " + src);
+    Logger::debug(SOURCE, "checkResult :: src >> %s", src);
     if (_offerOpen) {
         // The defeat is already on offer: no second question, no second stone or payment.
         return true;
@@ -793,6 +836,7 @@ void BattleManager::releaseField()
             view->removeParents();
             view->destroyActiveAction();
         }
+        unit->releaseRecordStats();
         _released.push_back(unit);
     }
     _charArr.clear();
@@ -822,6 +866,8 @@ void BattleManager::endNow()
     field().clear();
     // Steps of this battle still waiting are void; a start posted by a listener below is not.
     _steps.clear();
+    _skillRows.clear();
+    _walkQueued = false;
     if (_cleanupCall == 0 && !_released.empty()) {
         // Callbacks of the released units may still be on the stack: they go on the next frame.
         _cleanupCall = plat::FrameClock::main().delayCall(
@@ -884,9 +930,20 @@ void BattleManager::generateRandomOrbs()
     }
 }
 
+const std::optional<character::SkillRow>& BattleManager::skillRow(int sid)
+{
+    const auto known = _skillRows.find(sid);
+    if (known != _skillRows.end()) {
+        return known->second;
+    }
+    const json* record = CharacterCore::context().getAssetData(sid);
+    return _skillRows.emplace(sid, record ? std::optional(character::SkillRow::read(*record)) : std::nullopt)
+        .first->second;
+}
+
 BattleManager::TrapPtr BattleManager::makeTrap(int id, int level) const
 {
-    return Trap::create(id, json{{"level", level}});
+    return Trap::create(id, level);
 }
 
 // ---------------------------------------------------------------- input and skill use
@@ -907,7 +964,7 @@ void BattleManager::selectSkillNow(int skillId)
     _attacker->selectedSkill = skillId;
     _scene->showSkillMask();
     clearTargets();
-    const auto marked = showTargets();
+    const auto& marked = showTargets();
     _scene->selectSkillButton(_attacker->selectedSkill);
     if (marked.empty()) {
         _host->info("b6");
@@ -916,13 +973,13 @@ void BattleManager::selectSkillNow(int skillId)
 
 void BattleManager::clearTargets()
 {
-    std::vector<CharacterDisplay*> byRow;
+    std::vector<CharacterDisplay*>& byRow = _scratch.byRow;
+    byRow.clear();
     for (const auto& unit : _charArr) {
         byRow.push_back(unit.get());
     }
-    std::stable_sort(byRow.begin(), byRow.end(), [](const CharacterDisplay* a, const CharacterDisplay* b) {
-        return a->gridY < b->gridY;
-    });
+    sortKeepingTies(byRow,
+                    [](const CharacterDisplay* a, const CharacterDisplay* b) { return a->gridY < b->gridY; });
     for (CharacterDisplay* unit : byRow) {
         if (auto* view = unit->view()) {
             view->hideTargetIcon();
@@ -975,7 +1032,7 @@ void BattleManager::clickGridNow(int gridX, int gridY)
 
 void BattleManager::passTurn(CharacterDisplay& unit)
 {
-    Logger::info(SOURCE, "passTurn :: %s", unit.toString());
+    Logger::info(SOURCE, "passTurn :: %s", unit.logSource());
     unit.aiPass();
 }
 
@@ -983,19 +1040,19 @@ void BattleManager::useSkillOn(CharacterDisplay& target)
 {
     CharacterDisplay& attacker = *_attacker;
     const int sid = attacker.selectedSkill;
-    const json* skill = skillRecord(sid);
-    if (skill == nullptr) {
+    const auto skill = skillOf(attacker, sid);
+    if (!skill) {
         Logger::error(SOURCE, "useSkillOn :: skill not found >> %s", sid);
         if (_aiTurn) {
             passTurn(attacker);
         }
         return;
     }
-    const int type = intOf(*skill, "type");
+    const int type = skill->type;
     const bool unlimited =
         type == EffectData::TYPE_KIDO && attacker.calcBattleEffect(EffectData::UNLIMITED_KIDO) != 0;
     const int cost = attacker.skillCost(sid);
-    const int range = unlimited ? 99 : intOf(*skill, "range");
+    const int range = unlimited ? 99 : skill->range;
     if (cost > attacker.cp()) {
         if (_aiTurn) {
             // No popup waits for an AI: the turn is given up.
@@ -1025,12 +1082,12 @@ void BattleManager::useSkillOn(CharacterDisplay& target)
     }
     _actionPending = true;
     _forceTurnEnd = true;
-    if (intOf(*skill, "position") == EffectData::POSITION_2 && attacker.view() && target.view()) {
+    if (skill->position == EffectData::POSITION_2 && attacker.view() && target.view()) {
         plat::Point beside = target.view()->getPos();
         beside.x += attacker.faceDir() == 1 ? -BESIDE : BESIDE;
         attacker.view()->setPos(beside);
     }
-    const int rarity = intOf(*skill, "rarity");
+    const int rarity = skill->rarity;
     if (rarity == 2 || rarity == 3) {
         const int serial = _serial;
         _scene->playCutIn(sid, [this, serial, sid] {
@@ -1047,9 +1104,9 @@ void BattleManager::useSkillOn(CharacterDisplay& target)
 
 void BattleManager::startSkillAction(int sid)
 {
-    const json* skill = skillRecord(sid);
-    const std::string action = skill ? RecordReader::textOf(RecordReader::field(*skill, "action")) : "";
-    _attacker->playAction(action.empty() ? "Attack_1" : action, sid);
+    const auto skill = skillOf(*_attacker, sid);
+    const std::string action = skill && !skill->action.empty() ? skill->action : "Attack_1";
+    _attacker->playAction(action, sid);
     if (_scene) {
         _scene->playActionEffect(sid);
     }
@@ -1057,7 +1114,17 @@ void BattleManager::startSkillAction(int sid)
 
 void BattleManager::movePath(const std::vector<plat::Tile>& paths)
 {
-    post([this, paths] { movePathNow(paths); });
+    if (_walkQueued) {
+        // A second walk before the first was taken: it waits with a copy of its own.
+        post([this, paths] { movePathNow(paths); });
+        return;
+    }
+    _walk.assign(paths.begin(), paths.end());
+    _walkQueued = true;
+    post([this] {
+        movePathNow(_walk);
+        _walkQueued = false;
+    });
 }
 
 void BattleManager::movePathNow(const std::vector<plat::Tile>& paths)
@@ -1162,24 +1229,26 @@ void BattleManager::effectHitNow()
         return;
     }
     CharacterDisplay& attacker = *_attacker;
-    const json* skill = skillRecord(attacker.selectedSkill);
-    if (skill == nullptr) {
+    const auto skill = skillOf(attacker, attacker.selectedSkill);
+    if (!skill) {
         return;
     }
-    const int type = intOf(*skill, "type");
-    const int effect = intOf(*skill, "effect");
-    const int rule = intOf(*skill, "target");
-    const int duration = intOf(*skill, "duration");
-    const double powerBase = realOf(*skill, "powerBase");
-    const double powerBonus = realOf(*skill, "powerBonus");
+    const int type = skill->type;
+    const int effect = skill->effect;
+    const int rule = skill->target;
+    const int duration = skill->duration;
+    const double powerBase = skill->powerBase;
+    const double powerBonus = skill->powerBonus;
     const bool unlimited =
         type == EffectData::TYPE_KIDO && attacker.calcBattleEffect(EffectData::UNLIMITED_KIDO) != 0;
-    const int range = unlimited ? 99 : intOf(*skill, "range");
+    const int range = unlimited ? 99 : skill->range;
     const int centreX = _defender->gridX;
     const int centreY = _defender->gridY;
 
-    for (const auto& held : std::vector<UnitPtr>(_charArr)) {
-        CharacterDisplay& unit = *held;
+    // The units there as the hit lands; those it summons are not hit.
+    const std::size_t present = _charArr.size();
+    for (std::size_t i = 0; i < present && i < _charArr.size(); ++i) {
+        CharacterDisplay& unit = *_charArr[i];
         if (std::abs(unit.gridX - centreX) + std::abs(unit.gridY - centreY) > range) {
             continue;
         }
@@ -1227,8 +1296,9 @@ void BattleManager::effectHitNow()
             continue;
         }
         bool resisted = false;
-        for (const auto& entry : unit.getBattleEffectByType(EffectData::EFFECT_RESIST)) {
-            resisted = resisted || entry.amount == effect;
+        for (const auto& entry : unit.getBattleEffect()) {
+            resisted = resisted || (entry.effect == EffectData::EFFECT_RESIST && entry.isActive() &&
+                                    entry.amount == effect);
         }
         if (resisted) {
             say(unit, effectName(EffectData::EFFECT_RESIST) + "(" + effectName(effect) + ")", RED);
@@ -1237,7 +1307,7 @@ void BattleManager::effectHitNow()
         if (EffectData::isPersistent(effect)) {
             unit.setBattleEffect(
                 effect, duration,
-                EffectData::effectAmount(effect, power, powerBase, powerBonus, realOf(*skill, "amount")));
+                EffectData::effectAmount(effect, power, powerBase, powerBonus, skill->amountReal));
             sayEffect(unit, effect);
         }
         applyImmediate(effect, *skill, attacker, unit, damage);
@@ -1247,13 +1317,13 @@ void BattleManager::effectHitNow()
     settleDeaths();
 }
 
-void BattleManager::applyImmediate(int effect, const json& skill, CharacterDisplay& attacker,
+void BattleManager::applyImmediate(int effect, const character::SkillRow& skill, CharacterDisplay& attacker,
                                    CharacterDisplay& unit, int damage)
 {
-    const int amount = intOf(skill, "amount");
-    const int duration = intOf(skill, "duration");
-    const double powerBase = realOf(skill, "powerBase");
-    const double powerBonus = realOf(skill, "powerBonus");
+    const int amount = skill.amount;
+    const int duration = skill.duration;
+    const double powerBase = skill.powerBase;
+    const double powerBonus = skill.powerBonus;
     const bool sameSide = unit.side == attacker.side;
     switch (effect) {
     case EffectData::HP_RESTORE: {
@@ -1317,7 +1387,7 @@ void BattleManager::applyImmediate(int effect, const json& skill, CharacterDispl
         break;
     case EffectData::REVIVE:
         if (unit.isDead && sameSide) {
-            Logger::info(SOURCE, "effectHit :: revive >> %s", unit.toString());
+            Logger::info(SOURCE, "effectHit :: revive >> %s", unit.logSource());
             unit.changeHP(unit.hpMax() / 2);
             unit.isDead = false;
             unit.isPlayingAnimation = false;
@@ -1429,7 +1499,11 @@ void BattleManager::applyTrap()
     trap->playAnimation();
     CharacterDisplay& unit = *_attacker;
     _actionPending = true;
-    for (const auto& entry : unit.getBattleEffectByType(EffectData::TRAP_RESISTANCE)) {
+    for (const auto& entry : unit.getBattleEffect()) {
+        if (entry.effect != EffectData::TRAP_RESISTANCE || !entry.isActive()) {
+            continue;
+        }
+        // The first resistance that holds ends the loop at once, before anything changes the list.
         if (entry.amount >= NumberUtil::getRandom() * 100) {
             sayEffect(unit, EffectData::TRAP_RESISTANCE, GREEN);
             unit.actionComplete();
@@ -1470,17 +1544,26 @@ void BattleManager::applyTrap()
 std::vector<CharacterDisplay*> BattleManager::getTargets(int sid) const
 {
     std::vector<CharacterDisplay*> targets;
-    const json* skill = skillRecord(sid);
-    if (skill == nullptr || _attacker == nullptr) {
-        return targets;
+    collectTargets(sid, targets);
+    return targets;
+}
+
+void BattleManager::collectTargets(int sid, std::vector<CharacterDisplay*>& targets) const
+{
+    targets.clear();
+    if (_attacker == nullptr) {
+        return;
+    }
+    const auto skill = skillOf(*_attacker, sid);
+    if (!skill) {
+        return;
     }
     const CharacterDisplay& attacker = *_attacker;
-    int distance = intOf(*skill, "distance");
-    if (intOf(*skill, "type") == EffectData::TYPE_KIDO &&
-        attacker.calcBattleEffect(EffectData::UNLIMITED_KIDO) != 0) {
+    int distance = skill->distance;
+    if (skill->type == EffectData::TYPE_KIDO && attacker.calcBattleEffect(EffectData::UNLIMITED_KIDO) != 0) {
         distance = 99;
     }
-    const int rule = intOf(*skill, "target");
+    const int rule = skill->target;
     for (const auto& held : _charArr) {
         CharacterDisplay* unit = held.get();
         if (unit->isDead) {
@@ -1499,44 +1582,58 @@ std::vector<CharacterDisplay*> BattleManager::getTargets(int sid) const
             targets.push_back(unit);
         }
     }
-    return targets;
 }
 
-std::vector<CharacterDisplay*> BattleManager::showTargets()
+const std::vector<CharacterDisplay*>& BattleManager::showTargets()
 {
+    _marked.clear();
     if (_attacker == nullptr || _attacker->selectedSkill == 0) {
-        return {};
+        return _marked;
     }
-    auto targets = getTargets(_attacker->selectedSkill);
-    for (CharacterDisplay* unit : targets) {
+    collectTargets(_attacker->selectedSkill, _marked);
+    for (CharacterDisplay* unit : _marked) {
         if (auto* view = unit->view()) {
             view->showTargetIcon();
         }
     }
-    return targets;
+    return _marked;
 }
 
 std::vector<CharacterDisplay*> BattleManager::activeChar() const
 {
     std::vector<CharacterDisplay*> living;
+    collectLiving(living);
+    return living;
+}
+
+void BattleManager::collectLiving(std::vector<CharacterDisplay*>& living) const
+{
+    living.clear();
     for (const auto& unit : _charArr) {
         if (!unit->isDead) {
             living.push_back(unit.get());
         }
     }
-    return living;
 }
 
 std::vector<CharacterCore*> BattleManager::getFieldObjects() const
 {
     std::vector<CharacterCore*> objects;
-    for (CharacterDisplay* unit : activeChar()) {
-        objects.push_back(unit);
+    collectFieldObjects(objects);
+    return objects;
+}
+
+void BattleManager::collectFieldObjects(std::vector<CharacterCore*>& objects) const
+{
+    objects.clear();
+    for (const auto& unit : _charArr) {
+        if (!unit->isDead) {
+            objects.push_back(unit.get());
+        }
     }
     for (const auto& trap : _trapArr) {
         objects.push_back(trap.get());
     }
-    return objects;
 }
 
 int BattleManager::emptyGridSize() const

@@ -7,6 +7,8 @@
 #include "controller/IBattleHost.h"
 #include "controller/TutorialSubStep.h"
 #include "controller/battle/ScreenPoint.h"
+#include "controller/character/BattleEffectEntry.h"
+#include "controller/character/SkillRow.h"
 #include "platform/path/TileMap.h"
 
 #include <nlohmann/json_fwd.hpp>
@@ -17,6 +19,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace vk::view {
@@ -125,7 +128,8 @@ public:
     // The living units that skill sid can target from the attacker.
     std::vector<character::CharacterDisplay*> getTargets(int sid) const;
     // The same for the attacker's selected skill, each marked; none without a selected skill.
-    std::vector<character::CharacterDisplay*> showTargets();
+    // The list is the battle's own, kept until the next call.
+    const std::vector<character::CharacterDisplay*>& showTargets();
 
     // ---- queries ----
     std::vector<UnitPtr>& charArr() { return _charArr; }
@@ -142,6 +146,10 @@ public:
     // The nearest living unit of another side (earliest in the list on a tie), or the attacker.
     character::CharacterDisplay* getNearestOpponent(const character::CharacterCore& unit) const;
     character::CharacterDisplay* attacker() const { return _attacker; }
+    // The row of a skill's record, read once a battle (the skill records do not change while a
+    // battle is set up and fought): the units that hold a skill share its row. Nothing for a
+    // skill without a record.
+    const std::optional<character::SkillRow>& skillRow(int sid);
     character::CharacterDisplay* defender() const { return _defender; }
     view::IBattleScene* scene() const { return _scene; }
     const std::vector<std::shared_ptr<character::CharacterCore>>& joinQueue() const { return _joinQueue; }
@@ -173,7 +181,7 @@ private:
     void killUnit(character::CharacterDisplay& unit);
     // Kills every living unit left at 0 HP that no animation will kill.
     void settleDeaths();
-    void applyImmediate(int effect, const nlohmann::json& skill, character::CharacterDisplay& attacker,
+    void applyImmediate(int effect, const character::SkillRow& skill, character::CharacterDisplay& attacker,
                         character::CharacterDisplay& unit, int damage);
     // Puts a trap laid by a skill on the screen; orbs enter animated.
     void placeTrapView(character::Trap& trap);
@@ -189,12 +197,17 @@ private:
     void noPath();
     void effectHitNow();
     void applyTrap();
-    bool checkResult(const std::string& src);
+    bool checkResult(const char* src);
     void revive();
     void clearTargets();
     void randomPlacement();
     void placeUnit(character::CharacterDisplay& unit);
     void firePersistentTraps(int minTick);
+    void firePersistentTrap(character::Trap& trap, int minTick, bool idle);
+    // The lists of getTargets, activeChar and getFieldObjects, written into a list of the caller's.
+    void collectTargets(int sid, std::vector<character::CharacterDisplay*>& targets) const;
+    void collectLiving(std::vector<character::CharacterDisplay*>& living) const;
+    void collectFieldObjects(std::vector<character::CharacterCore*>& objects) const;
     // True when a stun skips the turn.
     bool applyStartEffects(character::CharacterDisplay& unit);
     void passTurn(character::CharacterDisplay& unit);
@@ -226,7 +239,32 @@ private:
     // A revive question is open: a defeat is offered once, and answered once.
     bool _offerOpen = false;
     bool _defeatSounded = false;
+    // The field's last walk, kept for the step that takes it; a second one while it waits is
+    // copied into its step instead.
+    std::vector<plat::Tile> _walk;
+    bool _walkQueued = false;
     std::deque<std::function<void()>> _steps;
+    // The skill rows read this battle, by skill id; emptied at every end.
+    std::unordered_map<int, std::optional<character::SkillRow>> _skillRows;
+    // The units showTargets marked last.
+    std::vector<character::CharacterDisplay*> _marked;
+    // Lists the turn flow builds again and again, kept so that their storage is reused; each
+    // belongs to one step, which never runs inside itself.
+    struct Scratch
+    {
+        // nextActionNow: the field objects for walkability, and the living units in turn order.
+        std::vector<character::CharacterCore*> walkable;
+        std::vector<character::CharacterDisplay*> turnOrder;
+        // clearTargets: the units by row.
+        std::vector<character::CharacterDisplay*> byRow;
+        // randomPlacement: the field objects to place.
+        std::vector<character::CharacterCore*> placing;
+        // separateUnits: the units on a cell claimed before them, and the cells claimed.
+        std::vector<character::CharacterDisplay*> clashing;
+        std::vector<plat::Tile> claimed;
+        // applyStartEffects: the entries as the turn starts.
+        std::vector<character::BattleEffectEntry> startEffects;
+    } _scratch;
     bool _draining = false;
     // The frame-clock call that lets go of released units, while one is pending.
     std::uint64_t _cleanupCall = 0;

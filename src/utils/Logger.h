@@ -31,20 +31,26 @@ public:
     static const std::string& name();
     static void setLogLevel(int level);
     static int logLevel();
+    // True when lines of the level are written; a caller whose arguments cost text to build
+    // (a hot path's) checks first.
+    static bool writes(int level) { return state().level >= level; }
 
-    template <class... Args> static void info(std::string_view source, std::string_view message, const Args&... args)
+    template <class... Args>
+    static void info(std::string_view source, std::string_view message, const Args&... args)
     {
         if (state().level >= LOG_INFO) {
             write(" -- INFO :: ", source, message, {toText(args)...}, false);
         }
     }
-    template <class... Args> static void debug(std::string_view source, std::string_view message, const Args&... args)
+    template <class... Args>
+    static void debug(std::string_view source, std::string_view message, const Args&... args)
     {
         if (state().level >= LOG_DEBUG) {
             write(" ++ DEBUG :: ", source, message, {toText(args)...}, false);
         }
     }
-    template <class... Args> static void error(std::string_view source, std::string_view message, const Args&... args)
+    template <class... Args>
+    static void error(std::string_view source, std::string_view message, const Args&... args)
     {
         write(" ** ERROR :: ", source, message, {toText(args)...}, true);
     }

@@ -74,7 +74,11 @@ public:
     {
         return scene ? BattleManager::BATTLE_SCENE : "";
     }
-    void changeScene(const std::string& name) override { scenesOpened.push_back(name); }
+    void changeScene(const std::string& name) override
+    {
+        scenesOpened.push_back(name);
+        trace([&] { return "changeScene " + name; });
+    }
     vk::view::IBattleScene* currentBattleScene() const override { return scene; }
     std::shared_ptr<CharacterDisplay> mainChar() const override { return main; }
     void dispatchEvent(const std::string& type) override
@@ -82,6 +86,7 @@ public:
         events.push_back(type + (type == BattleManager::EVT_BATTLE_END
                                      ? ":" + std::to_string(BattleManager::i().winner)
                                      : ""));
+        trace([this] { return "dispatchEvent " + events.back(); });
         if (auto it = listeners.find(type); it != listeners.end() && it->second) {
             it->second();
         }
@@ -93,18 +98,28 @@ public:
             text += ":" + arg;
         }
         messages.push_back(text);
+        trace([&] { return "message " + text; });
     }
-    void info(const std::string& key) override { infos.push_back(key); }
+    void info(const std::string& key) override
+    {
+        infos.push_back(key);
+        trace([&] { return "info " + key; });
+    }
     void confirm(const std::string& key, std::function<void()> yes, std::function<void()> no) override
     {
         questions.push_back(key);
+        trace([&] { return "confirm " + key; });
         pendingYes = std::move(yes);
         pendingNo = std::move(no);
         if (autoAnswer) {
             answer(*autoAnswer);
         }
     }
-    void playSound(const std::string& name) override { sounds.push_back(name); }
+    void playSound(const std::string& name) override
+    {
+        sounds.push_back(name);
+        trace([&] { return "playSound " + name; });
+    }
     int countItem(int id) const override
     {
         const auto it = items.find(id);
@@ -114,12 +129,19 @@ public:
     {
         ++used[id];
         --items[id];
+        trace([id] { return "useItem " + std::to_string(id); });
     }
     int jade() const override { return jadeValue; }
     void payRevive() override
     {
         ++payments;
         jadeValue -= BattleManager::REVIVE_JADE;
+        trace([] { return std::string("payRevive"); });
+    }
+
+    template <class Make> static void trace(Make make)
+    {
+        Stage::traceCurrent([&] { return "host " + make(); });
     }
 
     // Answers the open question; the callbacks are kept, so a test can answer twice.
@@ -232,7 +254,7 @@ public:
         return (attacker ? attacker->toString() + " (" + attacker->name() + ", side " +
                                std::to_string(attacker->side) + ")"
                          : std::string("no attacker")) +
-               " :: menu >> " + scene.lastMenu;
+               " :: menu >> " + scene.lastMenu();
     }
 
     // True while the screen waits for the player's input with nothing left to play.

@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <deque>
 #include <fstream>
@@ -45,12 +46,25 @@ using vk::controller::character::CharacterDisplay;
 using vk::controller::character::RecordReader;
 using vk::controller::character::Trap;
 
+class FakeCharacterView;
+
+// One completion: a call, or the end of an animation of a character view, which is skipped
+// when the view is gone or disposed by then. The view's kind costs no allocation.
+struct Completion
+{
+    std::function<void()> done;
+    std::weak_ptr<FakeCharacterView> view;
+    void (*onView)(FakeCharacterView&) = nullptr;
+
+    void run();
+};
+
 // Completions waiting for their frame. With delay 0 every completion, and every one it causes,
-// is delivered within the frame it was made in.
+// is delivered within the frame it was made in, in the order they were made.
 class CompletionQueue
 {
 public:
-    void push(std::function<void()> done, int delayFrames)
+    void push(Completion done, int delayFrames)
     {
         _items.push_back({_frame + std::max(0, delayFrames), std::move(done)});
     }
@@ -65,9 +79,9 @@ public:
             if (due == _items.end()) {
                 return;
             }
-            auto done = std::move(due->done);
+            Completion done = std::move(due->done);
             _items.erase(due);
-            done();
+            done.run();
         }
         throw std::logic_error("CompletionQueue::deliverFrame :: completions never settle");
     }
@@ -81,9 +95,10 @@ private:
     struct Item
     {
         long frame;
-        std::function<void()> done;
+        Completion done;
     };
-    std::deque<Item> _items;
+    // Kept in place, so a battle's completions reuse the storage.
+    std::vector<Item> _items;
     long _frame = 0;
 };
 
@@ -115,8 +130,12 @@ struct Stage
 
     void later(std::function<void()> done, int delay)
     {
+        later(Completion{std::move(done), {}, nullptr}, delay);
+    }
+    void later(Completion done, int delay)
+    {
         if (synchronous) {
-            done();
+            done.run();
         } else {
             queue.push(std::move(done), delay);
         }
@@ -126,6 +145,28 @@ struct Stage
         if (logging) {
             log.push_back(line);
         }
+    }
+    // Notes the line that make() builds, only while the stage logs: whole battles pay nothing.
+    template <class Make> void trace(Make make)
+    {
+        if (logging) {
+            log.push_back(make());
+        }
+    }
+
+    // Notes a call of a fake on the current stage, when there is one and it logs.
+    template <class Make> static void traceCurrent(Make make)
+    {
+        if (Stage* stage = current()) {
+            stage->trace(make);
+        }
+    }
+    // A number as it is, to the last bit, for traces.
+    static std::string number(double value)
+    {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.17g", value);
+        return text;
     }
 
     // The stage of the running headless battle, or null.
@@ -152,7 +193,11 @@ public:
         return it == teams.end() ? std::vector<CharacterCore*>{} : it->second;
     }
     int createIdCounter(int prefix) override { return prefix * 10000 + ++counter; }
-    void changeSoundVolume(double volume) override { volumes.push_back(volume); }
+    void changeSoundVolume(double volume) override
+    {
+        volumes.push_back(volume);
+        Stage::traceCurrent([volume] { return "context changeSoundVolume " + Stage::number(volume); });
+    }
     vk::view::IBattleScene* battleScene() const override { return scene; }
     void battleActionComplete() override { ++actionCompletes; }
     void battleEffectHit() override { ++effectHits; }
@@ -191,23 +236,35 @@ public:
         unitId = id;
         unit = &attached;
         ++instances;
+        trace([] { return std::string("attach"); });
     }
-    void setFps(int value) override { fps = value; }
-    void setFolder(const std::string& value) override { folder = value; }
+    void setFps(int value) override
+    {
+        fps = value;
+        trace([value] { return "setFps " + std::to_string(value); });
+    }
+    void setFolder(const std::string& value) override
+    {
+        folder = value;
+        trace([&value] { return "setFolder " + value; });
+    }
     void init(double value, bool withPreload) override
     {
         initScale = value;
         preload = withPreload;
+        trace([=] { return "init " + Stage::number(value) + " " + std::to_string(withPreload); });
     }
     void dispose() override
     {
         disposed = true;
         ++disposals;
         listeners.clear();
+        trace([] { return std::string("dispose"); });
     }
     void setEventListener(const std::string& type, const void* key, std::function<void()> handler) override
     {
         listeners.try_emplace({type, key}, std::move(handler));
+        trace([&type] { return "setEventListener " + type; });
     }
     void destroyActionList() override { record("destroyActionList"); }
     void destroyActiveAction() override { record("destroyActiveAction"); }
@@ -223,6 +280,7 @@ public:
         later(
             [](FakeCharacterView& view) {
                 view.flickering = false;
+                view.trace([] { return std::string("flicker ends"); });
                 view.fire(EVT_ACTION_COMPLETE);
             },
             Stage::current()->timing.flicker);
@@ -237,6 +295,7 @@ public:
         later(
             [](FakeCharacterView& view) {
                 view.onField = false;
+                view.trace([] { return std::string("death ends"); });
                 view.fire(EVT_ACTION_COMPLETE);
             },
             Stage::current()->timing.death);
@@ -255,32 +314,74 @@ public:
         record("faceLeft");
         facing = -1;
     }
-    void setPos(const plat::Point& point) override { pos = point; }
+    void setPos(const plat::Point& point) override
+    {
+        pos = point;
+        trace([&point] { return "setPos " + Stage::number(point.x) + "," + Stage::number(point.y); });
+    }
     plat::Point getPos() const override { return pos; }
-    void addParent(const std::shared_ptr<plat::Sprite>&) override {}
+    void addParent(const std::shared_ptr<plat::Sprite>&) override
+    {
+        trace([] { return std::string("addParent"); });
+    }
     void removeParents() override
     {
         record("removeParents");
         onField = false;
     }
-    void setScale(double x, double) override { scale = x; }
-    void setActive(bool value) override { active = value; }
-    void showCombatText(const std::string& text, std::uint32_t color, double) override
+    void setScale(double x, double y) override
+    {
+        scale = x;
+        trace([=] { return "setScale " + Stage::number(x) + "," + Stage::number(y); });
+    }
+    void setActive(bool value) override
+    {
+        active = value;
+        trace([value] { return "setActive " + std::to_string(value); });
+    }
+    void showCombatText(const std::string& text, std::uint32_t color, double delay) override
     {
         combatTexts.push_back({text, color == 0 ? 0xFF0000u : color});
+        trace([&] {
+            return "showCombatText " + text + " " + std::to_string(color) + " " + Stage::number(delay);
+        });
     }
-    void setHealthBarWidth(double factor) override { barWidth = factor; }
-    void setHeathBarScale(double fraction) override { healthScale = fraction; }
-    void hideTargetIcon() override { targetIcon = false; }
-    void showTargetIcon() override { targetIcon = true; }
+    void setHealthBarWidth(double factor) override
+    {
+        barWidth = factor;
+        trace([factor] { return "setHealthBarWidth " + Stage::number(factor); });
+    }
+    void setHeathBarScale(double fraction) override
+    {
+        healthScale = fraction;
+        trace([fraction] { return "setHeathBarScale " + Stage::number(fraction); });
+    }
+    void hideTargetIcon() override
+    {
+        targetIcon = false;
+        trace([] { return std::string("hideTargetIcon"); });
+    }
+    void showTargetIcon() override
+    {
+        targetIcon = true;
+        trace([] { return std::string("showTargetIcon"); });
+    }
     bool hasTargetIcon() const override { return targetIcon; }
-    void setActionBarWidth(double) override {}
+    void setActionBarWidth(double factor) override
+    {
+        trace([factor] { return "setActionBarWidth " + Stage::number(factor); });
+    }
     void setActionBarScale(double fraction, bool animation) override
     {
         actionScale = fraction;
         actionAnimated = animation;
+        trace(
+            [=] { return "setActionBarScale " + Stage::number(fraction) + " " + std::to_string(animation); });
     }
-    void moveFront() override {}
+    void moveFront() override
+    {
+        trace([] { return std::string("moveFront"); });
+    }
 
     // Calls are recorded off a stage, and on one while it logs: whole battles need no record.
     static bool recording() { return Stage::current() == nullptr || Stage::current()->logging; }
@@ -289,18 +390,28 @@ public:
         if (recording()) {
             calls.emplace_back(call);
         }
+        trace([call] { return std::string(call); });
     }
     template <class Make> void record(Make make)
     {
         if (recording()) {
             calls.push_back(make());
+            trace([this] { return calls.back(); });
         }
+    }
+    // Notes a call on the stage's log, after the unit id of the view.
+    template <class Make> void trace(Make make) const
+    {
+        Stage::traceCurrent([&] { return "view " + std::to_string(unitId) + " " + make(); });
     }
 
     // Runs every listener of the event, as the view does when an animation ends.
     void fire(const std::string& type)
     {
-        std::vector<std::function<void()>> handlers;
+        // The handlers as the event starts, in a list kept between events (a nested event of
+        // this view finds it taken and makes its own).
+        std::vector<std::function<void()>> handlers = std::move(_firing);
+        handlers.clear();
         for (auto& [key, handler] : listeners) {
             if (key.first == type) {
                 handlers.push_back(handler);
@@ -309,19 +420,13 @@ public:
         for (auto& handler : handlers) {
             handler();
         }
+        _firing = std::move(handlers);
     }
 
     // Runs fn on this view through the stage's queue, unless the view is gone by then.
-    void later(std::function<void(FakeCharacterView&)> fn, int delay)
+    void later(void (*fn)(FakeCharacterView&), int delay)
     {
-        std::weak_ptr<FakeCharacterView> weak = weak_from_this();
-        Stage::current()->later(
-            [weak, fn = std::move(fn)] {
-                if (auto view = weak.lock(); view && !view->disposed) {
-                    fn(*view);
-                }
-            },
-            delay);
+        Stage::current()->later(Completion{{}, weak_from_this(), fn}, delay);
     }
 
     // Views made and disposed so far; a disposed view may be gone, so tests count instead.
@@ -337,6 +442,7 @@ public:
     bool preload = false;
     bool disposed = false;
     std::map<std::pair<std::string, const void*>, std::function<void()>> listeners;
+    std::vector<std::function<void()>> _firing;
     std::vector<std::string> calls;
     std::vector<std::string> actions;
     std::vector<std::pair<std::string, std::uint32_t>> combatTexts;
@@ -358,11 +464,16 @@ public:
 class FakeTrapView : public vk::view::ITrapView, public std::enable_shared_from_this<FakeTrapView>
 {
 public:
-    void attach(int id) override { trapId = id; }
+    void attach(int id) override
+    {
+        trapId = id;
+        trace("attach");
+    }
     void play() override
     {
         ++plays;
         hidden = false;
+        trace("play");
         if (Stage::current() == nullptr) {
             return;
         }
@@ -380,23 +491,35 @@ public:
         disposed = true;
         ++disposals;
         listeners.clear();
+        trace("dispose");
     }
     void addEventListener(const std::string& type, std::function<void()> listener) override
     {
         listeners.emplace_back(type, std::move(listener));
+        trace("addEventListener");
     }
-    void hide() override { hidden = true; }
-    void removeParents() override {}
+    void hide() override
+    {
+        hidden = true;
+        trace("hide");
+    }
+    void removeParents() override { trace("removeParents"); }
 
     // The animation started by play() ends.
     void complete()
     {
+        trace("complete");
         auto pending = listeners;
         for (auto& [type, listener] : pending) {
             if (type == EVT_COMPLETE) {
                 listener();
             }
         }
+    }
+
+    void trace(const char* call) const
+    {
+        Stage::traceCurrent([&] { return "trap " + std::to_string(trapId) + " " + call; });
     }
 
     static inline int disposals = 0;
@@ -412,22 +535,53 @@ public:
 class FakeBattleScene : public vk::view::IBattleScene
 {
 public:
-    void show() override {}
-    void close() override {}
-    void enableInput() override { input = true; }
-    void disableInput() override { input = false; }
-    void playStart() override {}
-    void playTransition() override { ++transitions; }
-    void preloadEffect(int) override {}
+    void show() override
+    {
+        trace([] { return std::string("show"); });
+    }
+    void close() override
+    {
+        trace([] { return std::string("close"); });
+    }
+    void enableInput() override
+    {
+        input = true;
+        trace([] { return std::string("enableInput"); });
+    }
+    void disableInput() override
+    {
+        input = false;
+        trace([] { return std::string("disableInput"); });
+    }
+    void playStart() override
+    {
+        trace([] { return std::string("playStart"); });
+    }
+    void playTransition() override
+    {
+        ++transitions;
+        trace([] { return std::string("playTransition"); });
+    }
+    void preloadEffect(int id) override
+    {
+        trace([id] { return "preloadEffect " + std::to_string(id); });
+    }
     void placeTrap(Trap& trap, bool animate) override
     {
         ++trapsPlaced;
         animatedTraps += animate ? 1 : 0;
-        (void)trap;
+        trace([&] {
+            return "placeTrap " + std::to_string(trap.id()) + " at " + std::to_string(trap.gridX) + "," +
+                   std::to_string(trap.gridY) + " " + std::to_string(animate);
+        });
     }
     void placeChar(CharacterDisplay& unit) override
     {
         ++unitsPlaced;
+        trace([&] {
+            return "placeChar " + std::to_string(unit.id()) + " at " + std::to_string(unit.gridX) + "," +
+                   std::to_string(unit.gridY);
+        });
         if (auto* view = dynamic_cast<FakeCharacterView*>(unit.view())) {
             view->onField = true;
             view->pos = {};
@@ -438,6 +592,10 @@ public:
     void moveChar(CharacterDisplay& unit, int gridX, int gridY) override
     {
         walks.push_back({unit.id(), gridX, gridY});
+        trace([&] {
+            return "moveChar " + std::to_string(unit.id()) + " to " + std::to_string(gridX) + "," +
+                   std::to_string(gridY);
+        });
         auto* view = dynamic_cast<FakeCharacterView*>(unit.view());
         if (view == nullptr) {
             return;
@@ -445,40 +603,57 @@ public:
         view->pos.x = gridX * BattleManager::GRID_WIDTH;
         view->pos.y = gridY * BattleManager::GRID_HEIGHT;
         if (Stage::current() != nullptr) {
-            view->later([](FakeCharacterView& v) { v.unit->actionComplete(); },
-                        Stage::current()->timing.move);
+            view->later(
+                [](FakeCharacterView& v) {
+                    v.trace([] { return std::string("walk ends"); });
+                    v.unit->actionComplete();
+                },
+                Stage::current()->timing.move);
         }
     }
-    void playCutIn(int, std::function<void()> callback) override
+    void playCutIn(int sid, std::function<void()> callback) override
     {
         ++cutIns;
+        trace([sid] { return "playCutIn " + std::to_string(sid); });
         if (Stage::current() == nullptr) {
             callback();
             return;
         }
-        Stage::current()->later(std::move(callback), Stage::current()->timing.cutIn);
+        Stage::current()->later(
+            [callback = std::move(callback)] {
+                trace([] { return std::string("cut-in ends"); });
+                callback();
+            },
+            Stage::current()->timing.cutIn);
     }
-    void playActionEffect(int) override {}
+    void playActionEffect(int sid) override
+    {
+        trace([sid] { return "playActionEffect " + std::to_string(sid); });
+    }
     bool isPlaying() const override { return effectsOnScreen > 0; }
     void createField() override
     {
         ++fieldsBuilt;
+        trace([] { return std::string("createField"); });
         resetGridDisplay();
     }
     void resetGridDisplay() override
     {
+        trace([] { return std::string("resetGridDisplay"); });
         for (auto& column : cells) {
             column.fill(false);
         }
     }
     void activateGrid(int x, int y) override
     {
+        trace([=] { return "activateGrid " + std::to_string(x) + "," + std::to_string(y); });
         if (x >= 0 && y >= 0 && x < 9 && y < 5) {
             cells[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)] = true;
         }
     }
     void deactivateGrid(int x, int y) override
     {
+        trace([=] { return "deactivateGrid " + std::to_string(x) + "," + std::to_string(y); });
         if (x >= 0 && y >= 0 && x < 9 && y < 5) {
             cells[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)] = false;
         }
@@ -488,23 +663,56 @@ public:
         return x >= 0 && y >= 0 && x < 9 && y < 5 &&
                cells[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)];
     }
-    void updateMenu(const std::string& name, int level, int hp, int cp, double, double) override
+    void updateMenu(const std::string& name, int level, int hp, int cp, double hpScale,
+                    double cpScale) override
     {
         ++menus;
+        trace([&] {
+            return "updateMenu " + name + " " + std::to_string(level) + " " + std::to_string(hp) + " " +
+                   std::to_string(cp) + " " + Stage::number(hpScale) + " " + Stage::number(cpScale);
+        });
         if (onMenu) {
             onMenu();
         }
-        lastMenu =
-            name + " L" + std::to_string(level) + " HP " + std::to_string(hp) + " CP " + std::to_string(cp);
+        _menu.name.assign(name);
+        _menu.level = level;
+        _menu.hp = hp;
+        _menu.cp = cp;
     }
-    void selectSkillButton(int skillId) override { selectedButton = skillId; }
-    void showSkillMask() override { mask = true; }
-    void removeSkillMask() override { mask = false; }
-    void tweenSkillIcon(int sid) override { usedSkills.push_back(sid); }
+    // The last menu's name, level, HP and CP, for stall reports.
+    std::string lastMenu() const
+    {
+        return _menu.name + " L" + std::to_string(_menu.level) + " HP " + std::to_string(_menu.hp) + " CP " +
+               std::to_string(_menu.cp);
+    }
+    void selectSkillButton(int skillId) override
+    {
+        selectedButton = skillId;
+        trace([skillId] { return "selectSkillButton " + std::to_string(skillId); });
+    }
+    void showSkillMask() override
+    {
+        mask = true;
+        trace([] { return std::string("showSkillMask"); });
+    }
+    void removeSkillMask() override
+    {
+        mask = false;
+        trace([] { return std::string("removeSkillMask"); });
+    }
+    void tweenSkillIcon(int sid) override
+    {
+        usedSkills.push_back(sid);
+        trace([sid] { return "tweenSkillIcon " + std::to_string(sid); });
+    }
+    template <class Make> static void trace(Make make)
+    {
+        Stage::traceCurrent([&] { return "scene " + make(); });
+    }
 
     // The skill effects the screen adds for an action of that skill: one on each unit of the
     // area that the skill's target rule takes for an area skill, else one at the defender.
-    int effectTargets(const json& skill) const;
+    int effectTargets(const vk::controller::character::SkillRow& skill) const;
 
     // The lit cells, as "xy" keys row by row.
     std::vector<std::string> litCells() const
@@ -536,11 +744,28 @@ public:
     int cutIns = 0;
     int transitions = 0;
     int menus = 0;
-    std::string lastMenu;
     std::vector<int> usedSkills;
     // Each walk as {unit id, gridX, gridY}.
-    std::vector<std::vector<int>> walks;
+    std::vector<std::array<int, 3>> walks;
+
+private:
+    struct Menu
+    {
+        std::string name;
+        int level = 0;
+        int hp = 0;
+        int cp = 0;
+    } _menu;
 };
+
+inline void Completion::run()
+{
+    if (onView == nullptr) {
+        done();
+    } else if (auto alive = view.lock(); alive && !alive->disposed) {
+        onView(*alive);
+    }
+}
 
 inline void FakeCharacterView::playAction(const std::string& name, int effect)
 {
@@ -552,8 +777,9 @@ inline void FakeCharacterView::playAction(const std::string& name, int effect)
     }
     Stage& s = *Stage::current();
     auto* scene = dynamic_cast<FakeBattleScene*>(BattleManager::i().scene());
-    const json* skill = effect > 0 ? CharacterCore::context().getAssetData(effect) : nullptr;
-    if (skill != nullptr && scene == nullptr) {
+    // The skill's record, as the unit reads it (once while it fights).
+    const auto skill = effect > 0 && unit != nullptr ? unit->skillRow(effect) : std::nullopt;
+    if (skill && scene == nullptr) {
         // A real battle screen draws the effects and reports their hits and ends itself; the
         // view only asks for them at the skill's frame, as the real views do.
         later(
@@ -565,50 +791,57 @@ inline void FakeCharacterView::playAction(const std::string& name, int effect)
             },
             s.timing.hit);
     }
-    if (skill != nullptr && scene != nullptr) {
+    if (skill && scene != nullptr) {
         // The screen adds the skill's effects at the skill's frame: one on each unit of the
         // area for an area skill, else one at the defender. Only the first reports the hit
         // frames; each reports its end like any animation end.
-        const std::vector<int> hitFrames = RecordReader::numberList(RecordReader::field(*skill, "hit"));
-        const int hits = std::max<int>(1, static_cast<int>(hitFrames.size()));
+        const int hits = std::max(1, skill->hitFrames);
         const int effects = scene->effectTargets(*skill);
         scene->effectsShown += effects;
         for (int e = 0; e < effects; ++e) {
             ++scene->effectsOnScreen;
             if (e == 0) {
                 for (int h = 0; h < hits; ++h) {
-                    later([](FakeCharacterView& view) { view.unit->effectHit(); }, s.timing.hit);
+                    later(
+                        [](FakeCharacterView& view) {
+                            view.trace([] { return std::string("hit frame"); });
+                            view.unit->effectHit();
+                        },
+                        s.timing.hit);
                 }
             }
             s.later(
                 [scene] {
                     // The scene outlives the views of one battle; it is dropped with the harness.
                     --scene->effectsOnScreen;
+                    FakeBattleScene::trace([] { return std::string("effect ends"); });
                     BattleManager::i().actionComplete();
                 },
                 s.timing.effectEnd);
         }
     }
-    later([](FakeCharacterView& view) { view.unit->actionComplete(); }, s.timing.actionEnd);
+    later(
+        [](FakeCharacterView& view) {
+            view.trace([] { return std::string("action ends"); });
+            view.unit->actionComplete();
+        },
+        s.timing.actionEnd);
 }
 
-inline int FakeBattleScene::effectTargets(const json& skill) const
+inline int FakeBattleScene::effectTargets(const vk::controller::character::SkillRow& skill) const
 {
-    const auto number = [&skill](const char* name) {
-        return RecordReader::intOf(RecordReader::field(skill, name));
-    };
     const BattleManager& b = BattleManager::i();
     const CharacterDisplay* attacker = b.attacker();
     const CharacterDisplay* defender = b.defender();
-    if (number("position") != vk::data::EffectData::POSITION_3) {
+    if (skill.position != vk::data::EffectData::POSITION_3) {
         return 1;
     }
     if (attacker == nullptr || defender == nullptr) {
         return 0;
     }
-    const int range = number("range");
-    const int rule = number("target");
-    const bool revives = number("effect") == vk::data::EffectData::REVIVE;
+    const int range = skill.range;
+    const int rule = skill.target;
+    const bool revives = skill.effect == vk::data::EffectData::REVIVE;
     int count = 0;
     for (const auto& unit : BattleManager::i().charArr()) {
         const int distance =

@@ -75,7 +75,7 @@ public:
         }
         const auto hitFrames = vk::controller::character::RecordReader::numberList(
             vk::controller::character::RecordReader::field(*skill, "hit"));
-        const int effects = effectTargets(*skill);
+        const int effects = effectTargets(vk::controller::character::SkillRow::read(*skill));
         effectsShown += effects;
         effectsOnScreen += effects;
         for (int e = 0; e < effects; ++e) {

@@ -1,6 +1,7 @@
 // The 9 x 5 battle field: which tiles can be walked, the cells a unit can reach in a turn, the
 // walks themselves and the empty-cell searches used for placement. Path requests run as jobs of
-// a frame job queue, so a range display answers on the next frame, never inside the call.
+// a frame job queue, so a range display answers on the next frame, never inside the call. The
+// searches reuse the field's buffers: a turn's requests allocate nothing.
 #pragma once
 
 #include "mobile/utils/FrameThread.h"
@@ -8,7 +9,7 @@
 #include "platform/path/PathFinder.h"
 #include "platform/path/TileMap.h"
 
-#include <deque>
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -25,8 +26,10 @@ class BattleField : public plat::EventDispatcher
 public:
     static constexpr int COLS = 9;
     static constexpr int ROWS = 5;
-    static constexpr const char* TYPE_DISPLAY = "display";
-    static constexpr const char* TYPE_MOVE = "move";
+    // One flag per cell, by column then row.
+    using CellMask = std::array<std::array<bool, ROWS>, COLS>;
+    // Up to every cell of the field, in a list's order; the count says how many are used.
+    using CellList = std::array<plat::Tile, COLS * ROWS>;
 
     static BattleField& getInstance();
     static BattleField& i() { return getInstance(); }
@@ -69,31 +72,62 @@ public:
     // The nearest cell, columns then rows, without a living unit on its own cell; (0, 0) when
     // none is free.
     plat::Tile getNearestEmptyGrid(plat::Tile targetGrid, const std::vector<plat::Tile>& occupied) const;
+    // The same search with the occupied cells marked.
+    static plat::Tile nearestFreeCell(plat::Tile targetGrid, const CellMask& occupied);
     // The keys "xy" of the cells not covered by a placed blocking object, row by row.
     std::vector<std::string> getEmptyGrids(const std::vector<character::CharacterCore*>& fieldObjects) const;
+    // The same cells into cells; returns how many there are.
+    static int emptyCells(const std::vector<character::CharacterCore*>& fieldObjects, CellList& cells);
+    // Marks every cell a blocking object covers.
+    static void markCovered(const character::CharacterCore& object, CellMask& cells);
     // Every cell the object covers, cut at the field's edges.
     static std::vector<plat::Tile> coveredCells(const character::CharacterCore& object);
 
     // The cells found reachable by the last range display.
     std::vector<plat::Tile> results;
 
-    int pendingRequests() const { return static_cast<int>(_requests.size()); }
+    int pendingRequests() const { return static_cast<int>(_requests.size() - _nextRequest); }
 
 private:
+    // A cell of a range display, or a walk.
+    enum class RequestType
+    {
+        DISPLAY,
+        MOVE
+    };
     struct Request
     {
         plat::Tile start;
         plat::Tile end;
         int range = 0;
-        std::string type;
+        RequestType type = RequestType::DISPLAY;
     };
 
+    // Calls visit with each cell the object covers, row by row.
+    template <class Visit>
+    static void forEachCoveredCell(const character::CharacterCore& object, Visit visit);
+
     void process();
-    void answer(const Request& request, const std::optional<plat::Path>& path);
+    void answerDisplay(const Request& request);
+    void answerMove(const Request& request, bool found);
+    void completeWhenDone();
+    // Every tile walkable change goes through here, so the walk lengths are found again.
+    void setTileWalkable(plat::Tile grid, bool walkable);
+    // The fewest steps from start to the cell, or PathFinder::NO_WALK: one search answers every
+    // cell of a range display, until the start or a tile changes.
+    int stepsTo(plat::Tile start, plat::Tile cell);
 
     plat::TileMap _map{COLS, ROWS, true};
     plat::PathFinder _finder;
-    std::deque<Request> _requests;
+    // Requests in order; those before _nextRequest are answered. Emptied once all are.
+    std::vector<Request> _requests;
+    std::size_t _nextRequest = 0;
+    // The walk of the last move request.
+    plat::Path _walk;
+    // Steps from _stepsStart to every tile, while _stepsValid.
+    std::vector<int> _steps;
+    plat::Tile _stepsStart;
+    bool _stepsValid = false;
     bool _processing = false;
     Screen _screen;
     PathHandler _onPath;

@@ -15,8 +15,10 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <limits>
+#include <string_view>
 
 namespace vk::controller::character {
 
@@ -57,12 +59,43 @@ std::shared_ptr<IUnitContext>& installedContext()
     return context;
 }
 
+// The installed context as read on every stat read: set with it, so a read pays no guard.
+IUnitContext* currentContext = nullptr;
+
 const char* const WORN_WITH_TAMA[] = {"weapon", "clothing", "head"};
+
+// B(n), the battle terms of one stat read, with the scene asked once: the sum of the active
+// amounts of a code, 0 outside the battle scene.
+struct BattleTerms
+{
+    const std::vector<BattleEffectEntry>& effects;
+    bool inBattle;
+
+    int operator()(int effect) const
+    {
+        if (!inBattle) {
+            return 0;
+        }
+        std::int64_t sum = 0;
+        for (const auto& entry : effects) {
+            if (entry.effect == effect && entry.isActive()) {
+                sum += entry.amount;
+            }
+        }
+        return clampToInt(sum);
+    }
+};
+
+bool holds(const std::vector<int>& list, int value)
+{
+    return std::find(list.begin(), list.end(), value) != list.end();
+}
 
 } // namespace
 
 CharacterCore::CharacterCore(int id, std::shared_ptr<json> record)
-    : _record(record ? std::move(record) : std::make_shared<json>(json::object())), _id(id)
+    : _record(record ? std::move(record) : std::make_shared<json>(json::object())), _id(id),
+      _logSource("[CharacterCore] :: id >> " + std::to_string(id))
 {
 }
 
@@ -72,21 +105,23 @@ std::shared_ptr<IUnitContext> CharacterCore::setContext(std::shared_ptr<IUnitCon
 {
     auto previous = installedContext();
     installedContext() = context ? std::move(context) : std::make_shared<NoUnitContext>();
+    currentContext = installedContext().get();
     return previous;
 }
 
 IUnitContext& CharacterCore::context()
 {
-    return *installedContext();
-}
-
-std::string CharacterCore::toString() const
-{
-    return "[CharacterCore] :: id >> " + std::to_string(_id);
+    if (currentContext == nullptr) {
+        currentContext = installedContext().get();
+    }
+    return *currentContext;
 }
 
 std::string CharacterCore::name() const
 {
+    if (_heldStats) {
+        return _heldStats->name;
+    }
     const json& value = field(record(), "name");
     if (value.is_string()) {
         return value.get<std::string>();
@@ -96,7 +131,7 @@ std::string CharacterCore::name() const
 
 int CharacterCore::level() const
 {
-    return intOf(field(record(), "level"));
+    return _heldStats ? _heldStats->level : intOf(field(record(), "level"));
 }
 
 int CharacterCore::xp() const
@@ -127,6 +162,9 @@ const json* CharacterCore::back() const
 
 std::vector<int> CharacterCore::skill() const
 {
+    if (_heldStats) {
+        return _heldStats->skills;
+    }
     std::vector<int> skills;
     const json& list = field(record(), "skill");
     if (list.is_array()) {
@@ -149,7 +187,7 @@ int CharacterCore::inv_size() const
 
 int CharacterCore::charType() const
 {
-    return intOf(field(record(), "type"));
+    return _heldStats ? _heldStats->type : intOf(field(record(), "type"));
 }
 
 std::vector<json> CharacterCore::guardian() const
@@ -157,23 +195,163 @@ std::vector<json> CharacterCore::guardian() const
     return {};
 }
 
-double CharacterCore::equipmentTerm(int effect) const
+RecordStats CharacterCore::readRecordStats() const
 {
-    double sum = 0;
-    for (const char* slot : WORN_WITH_TAMA) {
-        const json& tama = field(field(record(), slot), "tama");
+    // The unit record's fields the stats read, in key order, read in one walk along it.
+    enum : std::size_t
+    {
+        AGILITY,
+        AI,
+        CLOTHING,
+        CP,
+        HEAD,
+        HP,
+        LEVEL,
+        MOVE,
+        NAME,
+        POWER,
+        SKILL,
+        TYPE,
+        WEAPON,
+        FIELD_COUNT
+    };
+    static constexpr std::array<std::string_view, FIELD_COUNT> NAMES = {
+        "agility", "ai",   "clothing", "cp",    "head", "hp",    "level",
+        "move",    "name", "power",    "skill", "type", "weapon"};
+    static const json missing;
+    // Weapon, clothing and head, as WORN_WITH_TAMA lists them.
+    std::array<const json*, 3> worn = {&missing, &missing, &missing};
+
+    RecordStats stats;
+    RecordReader::forFields(record(), NAMES, [&](std::size_t name, const json& value) {
+        switch (name) {
+        case AGILITY:
+            stats.agility = intOf(value);
+            break;
+        case AI:
+            stats.skillRules = SkillRules::read(value);
+            break;
+        case CLOTHING:
+            worn[1] = &value;
+            break;
+        case CP:
+            stats.cp = realOf(value);
+            break;
+        case HEAD:
+            worn[2] = &value;
+            break;
+        case HP:
+            stats.hp = realOf(value);
+            break;
+        case LEVEL:
+            stats.level = intOf(value);
+            break;
+        case MOVE:
+            stats.move = intOf(value);
+            break;
+        case NAME:
+            stats.name = value.is_string() ? value.get<std::string>()
+                         : value.is_null() ? std::string()
+                                           : value.dump();
+            break;
+        case POWER:
+            stats.power = intOf(value);
+            break;
+        case SKILL:
+            if (value.is_array()) {
+                for (const json& id : value) {
+                    stats.skills.push_back(intOf(id));
+                }
+            }
+            break;
+        case TYPE:
+            stats.type = intOf(value);
+            break;
+        case WEAPON:
+            worn[0] = &value;
+            break;
+        default:
+            break;
+        }
+    });
+    stats.baseArmor = baseArmor();
+    for (const json* piece : worn) {
+        const json& tama = field(*piece, "tama");
         if (!tama.is_array()) {
             continue;
         }
         for (const json& socket : tama) {
             const int tamaId = intOf(socket);
             const json* tamaRecord = tamaId == 0 ? nullptr : context().getAssetData(tamaId);
-            if (tamaRecord != nullptr && intOf(field(*tamaRecord, "effect")) == effect) {
-                sum += realOf(field(*tamaRecord, "amount"));
+            if (tamaRecord == nullptr) {
+                continue;
+            }
+            const int effect = intOf(field(*tamaRecord, "effect"));
+            if (effect >= 0 && effect < RecordStats::TAMA_CODES) {
+                stats.tama[static_cast<std::size_t>(effect)] += realOf(field(*tamaRecord, "amount"));
             }
         }
     }
-    return sum + getAttributeBonus(effect);
+    stats.attributes = attribute();
+    for (const json* piece : worn) {
+        const json* gear = context().getAssetData(intOf(field(*piece, "id")));
+        if (gear != nullptr) {
+            stats.gearBonuses.push_back({intOf(field(*gear, "effect")), intOf(field(*gear, "amount")),
+                                         numberList(field(*gear, "attrbonus"))});
+        }
+    }
+    return stats;
+}
+
+std::optional<SkillRow> CharacterCore::readSkillRow(int skillId)
+{
+    const json* skillRecord = context().getAssetData(skillId);
+    if (skillRecord == nullptr) {
+        return std::nullopt;
+    }
+    return SkillRow::read(*skillRecord);
+}
+
+void CharacterCore::holdRecordStats()
+{
+    _heldStats.reset();
+    RecordStats stats = readRecordStats();
+    std::vector<int> ids = stats.skills;
+    ids.push_back(BattleManager::CHARGE_SKILL);
+    for (int id : ids) {
+        const bool known = std::any_of(stats.skillRows.begin(), stats.skillRows.end(),
+                                       [id](const RecordStats::Skill& held) { return held.id == id; });
+        if (!known) {
+            stats.skillRows.push_back({id, BattleManager::i().skillRow(id)});
+        }
+    }
+    _heldStats = std::move(stats);
+    statsChanged();
+}
+
+void CharacterCore::holdReadStats(RecordStats stats)
+{
+    _heldStats = std::move(stats);
+    statsChanged();
+}
+
+void CharacterCore::releaseRecordStats()
+{
+    _heldStats.reset();
+    statsChanged();
+}
+
+std::optional<SkillRow> CharacterCore::skillRow(int skillId) const
+{
+    return withSkillRow(
+        skillId, [](const SkillRow* row) { return row ? std::optional<SkillRow>(*row) : std::nullopt; });
+}
+
+double CharacterCore::equipmentTerm(const RecordStats& stats, int effect) const
+{
+    const double tama =
+        effect >= 0 && effect < RecordStats::TAMA_CODES ? stats.tama[static_cast<std::size_t>(effect)] : 0.0;
+    return tama + getAttributeBonus(effect);
 }
 
 int CharacterCore::hp()
@@ -182,14 +360,40 @@ int CharacterCore::hp()
     return _hp;
 }
 
+template <class T, class Compute>
+T CharacterCore::keptStat(unsigned bit, T KeptStats::*slot, Compute compute) const
+{
+    const bool inBattle = context().isBattleScene();
+    if (_heldStats && !_attributeBonusBuilt) {
+        // Every stat reads the team bonus first: reading it here changes nothing but when.
+        buildAttributeBonus();
+    }
+    if (_heldStats && _kept.inBattle == inBattle && (_kept.known & bit) != 0) {
+        return _kept.*slot;
+    }
+    const T value = withRecordStats([&](const RecordStats& r) {
+        return compute(r, BattleTerms{_effects, inBattle});
+    });
+    if (_heldStats) {
+        if (_kept.inBattle != inBattle) {
+            _kept.known = 0;
+            _kept.inBattle = inBattle;
+        }
+        _kept.*slot = value;
+        _kept.known |= bit;
+    }
+    return value;
+}
+
 int CharacterCore::hpMax() const
 {
-    const double units = realOf(field(record(), "hp")) + equipmentTerm(EffectData::HP_MAX_UP) +
-                         calcBattleEffect(EffectData::HP_MAX_UP) + calcBattleEffect(EffectData::STATS_UP) -
-                         calcBattleEffect(EffectData::STATS_DOWN);
-    // Never 0 or below: a maximum is divided by wherever a ratio is shown, and a stats-down
-    // effect must not kill by itself.
-    return std::max(1, Formula::dropFraction(units * 20 + equipmentTerm(EffectData::STATS_UP)));
+    return keptStat(1u << 0, &KeptStats::hpMax, [this](const RecordStats& r, const BattleTerms& B) {
+        const double units = r.hp + equipmentTerm(r, EffectData::HP_MAX_UP) + B(EffectData::HP_MAX_UP) +
+                             B(EffectData::STATS_UP) - B(EffectData::STATS_DOWN);
+        // Never 0 or below: a maximum is divided by wherever a ratio is shown, and a stats-down
+        // effect must not kill by itself.
+        return std::max(1, Formula::dropFraction(units * 20 + equipmentTerm(r, EffectData::STATS_UP)));
+    });
 }
 
 int CharacterCore::cp()
@@ -200,47 +404,53 @@ int CharacterCore::cp()
 
 int CharacterCore::cpMax() const
 {
-    const double units = realOf(field(record(), "cp")) + equipmentTerm(EffectData::CP_MAX_UP) +
-                         calcBattleEffect(EffectData::CP_MAX_UP) + calcBattleEffect(EffectData::STATS_UP) -
-                         calcBattleEffect(EffectData::STATS_DOWN);
-    // Never 0 or below, for the same reason as hpMax.
-    return std::max(1, Formula::dropFraction(units * 5 + equipmentTerm(EffectData::STATS_UP)));
+    return keptStat(1u << 1, &KeptStats::cpMax, [this](const RecordStats& r, const BattleTerms& B) {
+        const double units = r.cp + equipmentTerm(r, EffectData::CP_MAX_UP) + B(EffectData::CP_MAX_UP) +
+                             B(EffectData::STATS_UP) - B(EffectData::STATS_DOWN);
+        // Never 0 or below, for the same reason as hpMax.
+        return std::max(1, Formula::dropFraction(units * 5 + equipmentTerm(r, EffectData::STATS_UP)));
+    });
 }
 
 int CharacterCore::power() const
 {
-    const std::int64_t p = std::int64_t{intOf(field(record(), "power"))} +
-                           Formula::dropFraction(equipmentTerm(EffectData::POWER_UP)) +
-                           Formula::dropFraction(equipmentTerm(EffectData::STATS_UP)) +
-                           calcBattleEffect(EffectData::POWER_UP) - calcBattleEffect(EffectData::POWER_DOWN) +
-                           calcBattleEffect(EffectData::STATS_UP) - calcBattleEffect(EffectData::STATS_DOWN);
-    return Formula::halfUp(static_cast<double>(clampToInt(p)) *
-                           (1 + calcBattleEffect(EffectData::POWER_UP_PERC) / 100.0));
+    return keptStat(1u << 2, &KeptStats::power, [this](const RecordStats& r, const BattleTerms& B) {
+        const std::int64_t p =
+            std::int64_t{r.power} + Formula::dropFraction(equipmentTerm(r, EffectData::POWER_UP)) +
+            Formula::dropFraction(equipmentTerm(r, EffectData::STATS_UP)) + B(EffectData::POWER_UP) -
+            B(EffectData::POWER_DOWN) + B(EffectData::STATS_UP) - B(EffectData::STATS_DOWN);
+        return Formula::halfUp(static_cast<double>(clampToInt(p)) *
+                               (1 + B(EffectData::POWER_UP_PERC) / 100.0));
+    });
 }
 
 int CharacterCore::agility() const
 {
-    const std::int64_t a = std::int64_t{intOf(field(record(), "agility"))} +
-                           Formula::dropFraction(equipmentTerm(EffectData::AGILITY_UP)) +
-                           Formula::dropFraction(equipmentTerm(EffectData::STATS_UP)) +
-                           calcBattleEffect(EffectData::AGILITY_UP) + calcBattleEffect(EffectData::STATS_UP) -
-                           calcBattleEffect(EffectData::STATS_DOWN);
-    return clampToInt(a);
+    return keptStat(1u << 3, &KeptStats::agility, [this](const RecordStats& r, const BattleTerms& B) {
+        const std::int64_t a =
+            std::int64_t{r.agility} + Formula::dropFraction(equipmentTerm(r, EffectData::AGILITY_UP)) +
+            Formula::dropFraction(equipmentTerm(r, EffectData::STATS_UP)) + B(EffectData::AGILITY_UP) +
+            B(EffectData::STATS_UP) - B(EffectData::STATS_DOWN);
+        return clampToInt(a);
+    });
 }
 
 int CharacterCore::armor() const
 {
-    const std::int64_t a = std::int64_t{baseArmor()} +
-                           Formula::dropFraction(equipmentTerm(EffectData::ARMOR_UP)) +
-                           Formula::dropFraction(equipmentTerm(EffectData::STATS_UP)) +
-                           calcBattleEffect(EffectData::ARMOR_UP) - calcBattleEffect(EffectData::ARMOR_DOWN) +
-                           calcBattleEffect(EffectData::STATS_UP) - calcBattleEffect(EffectData::STATS_DOWN);
-    return std::max(0, clampToInt(a));
+    return keptStat(1u << 4, &KeptStats::armor, [this](const RecordStats& r, const BattleTerms& B) {
+        const std::int64_t a =
+            std::int64_t{r.baseArmor} + Formula::dropFraction(equipmentTerm(r, EffectData::ARMOR_UP)) +
+            Formula::dropFraction(equipmentTerm(r, EffectData::STATS_UP)) + B(EffectData::ARMOR_UP) -
+            B(EffectData::ARMOR_DOWN) + B(EffectData::STATS_UP) - B(EffectData::STATS_DOWN);
+        return std::max(0, clampToInt(a));
+    });
 }
 
 double CharacterCore::critical() const
 {
-    return equipmentTerm(EffectData::CRITICAL_UP) + calcBattleEffect(EffectData::CRITICAL_UP);
+    return keptStat(1u << 5, &KeptStats::critical, [this](const RecordStats& r, const BattleTerms& B) {
+        return equipmentTerm(r, EffectData::CRITICAL_UP) + B(EffectData::CRITICAL_UP);
+    });
 }
 
 std::vector<int> CharacterCore::attribute() const
@@ -262,13 +472,13 @@ std::vector<int> CharacterCore::attribute() const
 
 int CharacterCore::moveRange() const
 {
-    Logger::debug(toString(), "moveRange :: _moved >> %s", _moved);
+    Logger::debug(_logSource, "moveRange :: _moved >> %s", _moved);
     return std::max(0, MOVE_CELLS - _moved);
 }
 
 bool CharacterCore::isMoveable() const
 {
-    Logger::debug(toString(), "isMoveable :: _moved >> %s", _moved);
+    Logger::debug(_logSource, "isMoveable :: _moved >> %s", _moved);
     return _moved < MOVE_CELLS;
 }
 
@@ -277,49 +487,78 @@ double CharacterCore::getAttributeBonus(int effectType) const
     if (!_attributeBonusBuilt) {
         buildAttributeBonus();
     }
-    const auto it = _attributeBonus.find(effectType);
-    return it == _attributeBonus.end() ? 0.0 : it->second;
+    for (const auto& [effect, amount] : _attributeBonus) {
+        if (effect == effectType) {
+            return amount;
+        }
+    }
+    return 0.0;
 }
 
 void CharacterCore::buildAttributeBonus() const
 {
     _attributeBonusBuilt = true;
-    const IUnitContext& game = context();
-    std::vector<std::vector<int>> teamLists;
-    if (game.isBattleScene()) {
-        for (CharacterCore* mate : game.getTeam(side)) {
-            if (mate != nullptr && mate != this && !mate->isDead) {
-                teamLists.push_back(mate->attribute());
-            }
-        }
-    } else {
-        for (const json& item : guardian()) {
-            const json* guardianRecord = game.getAssetData(intOf(field(item, "id")));
-            if (guardianRecord != nullptr) {
-                teamLists.push_back(numberList(field(*guardianRecord, "attribute")));
-            }
-        }
+    // Built beside the last list: the stats kept from it stay while the team gives the same.
+    std::vector<std::pair<int, int>>& bonus = _attributeBonusBuilding;
+    bonus.clear();
+    collectAttributeBonus(bonus);
+    if (bonus != _attributeBonus) {
+        _attributeBonus.swap(bonus);
+        statsChanged();
     }
-    for (const char* slot : WORN_WITH_TAMA) {
-        const json* gear = game.getAssetData(intOf(field(field(record(), slot), "id")));
-        if (gear == nullptr) {
-            continue;
+}
+
+void CharacterCore::collectAttributeBonus(std::vector<std::pair<int, int>>& bonus) const
+{
+    const IUnitContext& game = context();
+    withRecordStats([&](const RecordStats& own) {
+        const bool inBattle = game.isBattleScene();
+        const bool anyBonus =
+            std::any_of(own.gearBonuses.begin(), own.gearBonuses.end(),
+                        [](const RecordStats::GearBonus& gear) { return !gear.attributes.empty(); });
+        // Without an attribute to match, no team list changes anything; in battle the lists are
+        // not even gathered. Elsewhere they are, as reading the guardians builds their list.
+        if (inBattle && !anyBonus) {
+            return;
         }
-        const int effect = intOf(field(*gear, "effect"));
-        const int amount = intOf(field(*gear, "amount"));
-        for (int a : numberList(field(*gear, "attrbonus"))) {
-            for (const auto& list : teamLists) {
-                if (std::find(list.begin(), list.end(), a) != list.end()) {
-                    _attributeBonus[effect] += amount;
+        std::vector<std::vector<int>> teamLists;
+        if (inBattle) {
+            for (CharacterCore* mate : game.getTeam(side)) {
+                if (mate != nullptr && mate != this && !mate->isDead) {
+                    teamLists.push_back(mate->_heldStats ? mate->_heldStats->attributes : mate->attribute());
+                }
+            }
+        } else {
+            for (const json& item : guardian()) {
+                const json* guardianRecord = game.getAssetData(intOf(field(item, "id")));
+                if (guardianRecord != nullptr) {
+                    teamLists.push_back(numberList(field(*guardianRecord, "attribute")));
                 }
             }
         }
-    }
+        for (const RecordStats::GearBonus& gear : own.gearBonuses) {
+            for (int a : gear.attributes) {
+                for (const auto& list : teamLists) {
+                    if (!holds(list, a)) {
+                        continue;
+                    }
+                    auto entry = std::find_if(bonus.begin(), bonus.end(), [&gear](const auto& held) {
+                        return held.first == gear.effect;
+                    });
+                    if (entry == bonus.end()) {
+                        bonus.emplace_back(gear.effect, 0);
+                        entry = std::prev(bonus.end());
+                    }
+                    entry->second += gear.amount;
+                }
+            }
+        }
+    });
 }
 
 void CharacterCore::resetAttributeBonus()
 {
-    _attributeBonus.clear();
+    // Read again at the next stat read; the stats kept go only if the list then differs.
     _attributeBonusBuilt = false;
 }
 
@@ -339,6 +578,7 @@ void CharacterCore::restoreStatus()
 {
     _cooldowns.clear();
     _effects.clear();
+    statsChanged();
     _hp = hpMax();
     _cp = cpMax();
     isDead = false;
@@ -364,13 +604,10 @@ void CharacterCore::nextTurn()
     // waits would take every turn: the tick is at least 1.
     _battleTick = clampToInt(std::max<std::int64_t>(1, std::int64_t{TURN_TICKS} - agility()));
 
-    for (auto it = _cooldowns.begin(); it != _cooldowns.end();) {
-        if (--it->second <= 0) {
-            it = _cooldowns.erase(it);
-        } else {
-            ++it;
-        }
+    for (auto& cooldown : _cooldowns) {
+        --cooldown.second;
     }
+    std::erase_if(_cooldowns, [](const auto& cooldown) { return cooldown.second <= 0; });
     // An entry ages out when one more turn start would pass its duration; dropping those first
     // means the count of every entry kept is below its duration and can grow without overflow.
     std::erase_if(_effects,
@@ -378,18 +615,26 @@ void CharacterCore::nextTurn()
     for (auto& entry : _effects) {
         ++entry.turnPassed;
     }
+    statsChanged();
 }
 
 void CharacterCore::actionComplete() {}
 
 void CharacterCore::setSkillCooldown(int skillId)
 {
-    const json* skillRecord = context().getAssetData(skillId);
-    if (skillRecord == nullptr) {
-        Logger::error(toString(), "setSkillCooldown :: skill not found >> %s", skillId);
-        return;
-    }
-    _cooldowns[skillId] = intOf(field(*skillRecord, "cooldown"));
+    withSkillRow(skillId, [&](const SkillRow* row) {
+        if (row == nullptr) {
+            Logger::error(_logSource, "setSkillCooldown :: skill not found >> %s", skillId);
+            return;
+        }
+        const auto held = std::find_if(_cooldowns.begin(), _cooldowns.end(),
+                                       [skillId](const auto& cooldown) { return cooldown.first == skillId; });
+        if (held != _cooldowns.end()) {
+            held->second = row->cooldown;
+        } else {
+            _cooldowns.emplace_back(skillId, row->cooldown);
+        }
+    });
 }
 
 bool CharacterCore::isSkillUsable(int skillId)
@@ -397,39 +642,46 @@ bool CharacterCore::isSkillUsable(int skillId)
     if (getSkillCooldown(skillId) > 0) {
         return false;
     }
-    const json* skillRecord = context().getAssetData(skillId);
-    if (skillRecord == nullptr) {
-        Logger::error(toString(), "isSkillUsable :: skill not found >> %s", skillId);
-        return false;
-    }
-    return skillCost(skillId) <= cp();
+    return withSkillRow(skillId, [&](const SkillRow* row) {
+        if (row == nullptr) {
+            Logger::error(_logSource, "isSkillUsable :: skill not found >> %s", skillId);
+            return false;
+        }
+        return skillCost(skillId) <= cp();
+    });
 }
 
 int CharacterCore::skillCost(int skillId) const
 {
-    const json* skillRecord = context().getAssetData(skillId);
-    if (skillRecord == nullptr) {
-        return 0;
-    }
-    const int type = intOf(field(*skillRecord, "type"));
-    if (type == EffectData::TYPE_KIDO && calcBattleEffect(EffectData::UNLIMITED_KIDO) > 0) {
-        return 0;
-    }
-    const std::int64_t cost = std::int64_t{intOf(field(*skillRecord, "cp"))} -
-                              calcBattleEffect(EffectData::familyEffect(EffectData::CP_REDUCTION_T, type));
-    return clampToInt(std::max<std::int64_t>(0, cost));
+    return withSkillRow(skillId, [&](const SkillRow* row) {
+        if (row == nullptr) {
+            return 0;
+        }
+        if (row->type == EffectData::TYPE_KIDO && calcBattleEffect(EffectData::UNLIMITED_KIDO) > 0) {
+            return 0;
+        }
+        const std::int64_t cost =
+            std::int64_t{row->cp} -
+            calcBattleEffect(EffectData::familyEffect(EffectData::CP_REDUCTION_T, row->type));
+        return clampToInt(std::max<std::int64_t>(0, cost));
+    });
 }
 
 int CharacterCore::getSkillCooldown(int skillId) const
 {
-    const auto it = _cooldowns.find(skillId);
-    return it == _cooldowns.end() ? 0 : it->second;
+    for (const auto& [id, turns] : _cooldowns) {
+        if (id == skillId) {
+            return turns;
+        }
+    }
+    return 0;
 }
 
 void CharacterCore::setBattleEffect(int effect, int duration, int amount)
 {
     // One below the int maximum, so that ageing and ending an entry never overflow its count.
     _effects.push_back({effect, std::min(duration, std::numeric_limits<int>::max() - 1), amount, 0});
+    statsChanged();
 }
 
 std::vector<BattleEffectEntry> CharacterCore::getBattleEffectByType(int effect) const
@@ -451,16 +703,18 @@ bool CharacterCore::hasBattleEffect(int effect) const
 
 int CharacterCore::calcBattleEffect(int effect) const
 {
-    if (!context().isBattleScene()) {
-        return 0;
-    }
-    std::int64_t sum = 0;
+    return BattleTerms{_effects, context().isBattleScene()}(effect);
+}
+
+std::optional<int> CharacterCore::leastBattleEffect(int effect) const
+{
+    std::optional<int> least;
     for (const auto& entry : _effects) {
         if (entry.effect == effect && entry.isActive()) {
-            sum += entry.amount;
+            least = least ? std::min(*least, entry.amount) : entry.amount;
         }
     }
-    return clampToInt(sum);
+    return least;
 }
 
 void CharacterCore::removeBattleEffect(int effect)
@@ -468,26 +722,42 @@ void CharacterCore::removeBattleEffect(int effect)
     for (auto& entry : _effects) {
         if (entry.effect == effect && entry.isActive()) {
             entry.turnPassed = entry.duration + 1;
+            statsChanged();
             return;
         }
     }
 }
 
-std::vector<int> CharacterCore::getUsableSkills()
+void CharacterCore::getUsableSkills(std::vector<int>& usable)
+{
+    withRecordStats(
+        [&](const RecordStats& stats) { usable.assign(stats.skills.begin(), stats.skills.end()); });
+    keepUsable(usable);
+}
+
+std::vector<int> CharacterCore::usableSkills()
 {
     std::vector<int> usable;
-    for (int id : skill()) {
+    getUsableSkills(usable);
+    return usable;
+}
+
+void CharacterCore::keepUsable(std::vector<int>& skills)
+{
+    std::size_t kept = 0;
+    for (const int id : skills) {
         if (isSkillUsable(id)) {
-            usable.push_back(id);
+            skills[kept++] = id;
         }
     }
-    return usable;
+    skills.resize(kept);
 }
 
 void CharacterCore::ai()
 {
-    Logger::info(toString(), "ai");
-    const std::vector<int> usable = getUsableSkills();
+    Logger::info(_logSource, "ai");
+    std::vector<int>& usable = _usableSkills;
+    getUsableSkills(usable);
     if (usable.empty()) {
         if (cp() < cpMax() / 2.0) {
             aiCharge();
@@ -498,7 +768,7 @@ void CharacterCore::ai()
     }
     selectedSkill = usable.front();
     BattleManager& battle = BattleManager::i();
-    const auto targets = battle.showTargets();
+    const auto& targets = battle.showTargets();
     if (targets.empty()) {
         aiMove();
         return;
@@ -510,7 +780,7 @@ void CharacterCore::ai()
 
 void CharacterCore::aiCharge()
 {
-    Logger::info(toString(), "aiCharge");
+    Logger::info(_logSource, "aiCharge");
     selectedSkill = BattleManager::CHARGE_SKILL;
     // A charge that cannot be paid would be refused and leave the turn waiting.
     if (!isSkillUsable(BattleManager::CHARGE_SKILL)) {
@@ -522,20 +792,15 @@ void CharacterCore::aiCharge()
 
 void CharacterCore::aiMove()
 {
-    Logger::info(toString(), "aiMove :: %s", _moved);
+    Logger::info(_logSource, "aiMove :: %s", _moved);
     selectedSkill = 0;
     if (hasBattleEffect(EffectData::ROOT) || !isMoveable()) {
         aiPass();
         return;
     }
     int range = MOVE_CELLS - _moved;
-    const auto slows = getBattleEffectByType(EffectData::SLOW);
-    if (!slows.empty()) {
-        int least = slows.front().amount;
-        for (const auto& entry : slows) {
-            least = std::min(least, entry.amount);
-        }
-        range = std::max(1, least);
+    if (const std::optional<int> slow = leastBattleEffect(EffectData::SLOW)) {
+        range = std::max(1, *slow);
     }
     requestWalkableGrid(range);
 }
@@ -550,7 +815,7 @@ void CharacterCore::requestWalkableGrid(int range)
 void CharacterCore::gotWalkableGrid()
 {
     BattleManager& battle = BattleManager::i();
-    const std::vector<plat::Tile> cells = BattleManager::field().results;
+    const std::vector<plat::Tile>& cells = BattleManager::field().results;
     const CharacterCore* opponent = battle.getNearestOpponent(*this);
     if (cells.empty() || opponent == nullptr) {
         aiPass();
@@ -572,7 +837,7 @@ void CharacterCore::gotWalkableGrid()
 
 void CharacterCore::aiPass()
 {
-    Logger::info(toString(), "pass");
+    Logger::info(_logSource, "pass");
     _moved = MOVE_CELLS;
     _attacked = true;
     actionComplete();
@@ -580,10 +845,12 @@ void CharacterCore::aiPass()
 
 void CharacterCore::dispose()
 {
+    // Held stats stay: a used-up trap is still read while its last animation plays.
     _attributeBonus.clear();
     _attributeBonusBuilt = false;
     _cooldowns.clear();
     _effects.clear();
+    statsChanged();
 }
 
 } // namespace vk::controller::character

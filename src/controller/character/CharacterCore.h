@@ -1,17 +1,20 @@
 // The base of every unit on the battle grid (player characters, guardians, enemies, allied units
 // and traps): the unit record, cell, side, HP and CP, turn tick, moves, skill cooldowns and battle
 // effects, with stats computed at every read from the record, socketed tama, the team-attribute
-// bonus and the active effects. Works bare outside battle too, to read a record's gear.
+// bonus and the active effects. Works bare outside battle too, to read a record's gear. While a
+// battle holds the unit, the part of the stats that records give is read once (RecordStats).
 #pragma once
 
 #include "controller/character/BattleEffectEntry.h"
 #include "controller/character/IUnitContext.h"
+#include "controller/character/RecordStats.h"
 
 #include <nlohmann/json_fwd.hpp>
 
-#include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vk::controller::character {
@@ -36,7 +39,9 @@ public:
     static IUnitContext& context();
 
     // "[CharacterCore] :: id >> " + id; opens the unit's log lines.
-    std::string toString() const;
+    std::string toString() const { return _logSource; }
+    // The same text, kept: log lines name the unit without building it.
+    const std::string& logSource() const { return _logSource; }
 
     // Record getters.
     int id() const { return _id; }
@@ -67,6 +72,16 @@ public:
     double critical() const;
     // Attribute numbers of the worn weapon, clothing and head, first occurrence kept.
     virtual std::vector<int> attribute() const;
+
+    // The battle holds a fighting unit's record stats: read from the records here, once, and used
+    // by every stat read until released. Holding again reads them anew (the battle does at each
+    // join, a gear change does while they are held). Unheld, every stat read reads the records.
+    // The skill rows come from the running battle's, read once a battle.
+    void holdRecordStats();
+    void releaseRecordStats();
+    bool recordStatsHeld() const { return _heldStats.has_value(); }
+    // The row of a skill's record (the held one while held), or nothing when it has none.
+    std::optional<SkillRow> skillRow(int skillId) const;
 
     // Turn state.
     int battleTick() const { return _battleTick; }
@@ -136,8 +151,12 @@ public:
     bool blockage = true;
 
 protected:
-    // The equipped skills that can be used now, in list order.
-    virtual std::vector<int> getUsableSkills();
+    // The equipped skills that can be used now, in list order, written into usable.
+    virtual void getUsableSkills(std::vector<int>& usable);
+    // The same in a list of its own.
+    std::vector<int> usableSkills();
+    // Keeps, in order, the skills that can be used now.
+    void keepUsable(std::vector<int>& skills);
     // Uses the charge skill on the unit's own cell; passes when the charge cannot be paid.
     virtual void aiCharge();
     // Asks the field for the cells reachable with the rest of the turn's moves (less under
@@ -148,6 +167,37 @@ protected:
     // Armor of the unit's own kind; 0 for a bare unit.
     virtual int baseArmor() const { return 0; }
 
+    // Reads the record stats from the records (without the skill rows, which only a hold reads).
+    virtual RecordStats readRecordStats() const;
+    // Holds stats read another way (a trap's, from its row) as they are: no skill rows.
+    void holdReadStats(RecordStats stats);
+    // The smallest amount among the active entries of a code, or nothing when none is active.
+    std::optional<int> leastBattleEffect(int effect) const;
+    // Calls use with the record stats: the held ones, or ones read for this call. use must not
+    // hold or release them.
+    template <class Use> auto withRecordStats(Use&& use) const
+    {
+        if (_heldStats) {
+            return use(*_heldStats);
+        }
+        const RecordStats read = readRecordStats();
+        return use(read);
+    }
+    // Calls use with the row of a skill, or with nullptr when the skill has no record.
+    template <class Use> auto withSkillRow(int skillId, Use&& use) const
+    {
+        if (_heldStats) {
+            for (const RecordStats::Skill& held : _heldStats->skillRows) {
+                if (held.id == skillId) {
+                    return use(held.row ? &*held.row : nullptr);
+                }
+            }
+        }
+        const std::optional<SkillRow> read = readSkillRow(skillId);
+        return use(read ? &*read : nullptr);
+    }
+    static std::optional<SkillRow> readSkillRow(int skillId);
+
     nlohmann::json& record() { return *_record; }
     const nlohmann::json& record() const { return *_record; }
 
@@ -157,18 +207,47 @@ protected:
     int _battleTick = 0;
 
 private:
+    // The stats last computed while the record stats are held, for the scene they were computed
+    // in: a turn reads each many times, and they change only with what statsChanged() names.
+    struct KeptStats
+    {
+        unsigned known = 0;
+        bool inBattle = false;
+        int hpMax = 0;
+        int cpMax = 0;
+        int power = 0;
+        int agility = 0;
+        int armor = 0;
+        double critical = 0;
+    };
+    // The one place the kept stats go: the held record stats, the effects or the team bonus
+    // changed.
+    void statsChanged() const { _kept.known = 0; }
+    // A stat from the kept ones, or computed by compute(record stats, battle terms) and kept.
+    template <class T, class Compute> T keptStat(unsigned bit, T KeptStats::*slot, Compute compute) const;
+
     // T(n): socketed tama of weapon, clothing and head plus the team-attribute bonus.
-    double equipmentTerm(int effect) const;
+    double equipmentTerm(const RecordStats& stats, int effect) const;
     void buildAttributeBonus() const;
+    void collectAttributeBonus(std::vector<std::pair<int, int>>& bonus) const;
 
     int _id;
-    mutable std::map<int, int> _attributeBonus;
-    // Built since the last reset; a unit without any bonus keeps an empty map, built all the same.
+    std::string _logSource;
+    std::optional<RecordStats> _heldStats;
+    mutable KeptStats _kept;
+    // The team-attribute bonus by effect code, in the order the codes were first added.
+    mutable std::vector<std::pair<int, int>> _attributeBonus;
+    // Built since the last reset; a unit without any bonus keeps an empty list, built all the same.
     mutable bool _attributeBonusBuilt = false;
+    // Where the next list is built, to compare with the last.
+    mutable std::vector<std::pair<int, int>> _attributeBonusBuilding;
     int _hp = 0;
     int _cp = 0;
-    std::map<int, int> _cooldowns;
+    // Turns left by skill id; a short list, kept in place so a turn allocates nothing.
+    std::vector<std::pair<int, int>> _cooldowns;
     std::vector<BattleEffectEntry> _effects;
+    // ai()'s list of usable skills, kept so a turn reuses its storage.
+    std::vector<int> _usableSkills;
 };
 
 } // namespace vk::controller::character

@@ -41,7 +41,7 @@ CharacterDisplay::~CharacterDisplay()
 
 void CharacterDisplay::dispose()
 {
-    Logger::info(toString(), "dispose");
+    Logger::info(logSource(), "dispose");
     if (_view) {
         // Taken out first: a view that reports back while it is disposed finds no view.
         auto view = std::move(_view);
@@ -61,7 +61,7 @@ void CharacterDisplay::initForBattle()
 
 void CharacterDisplay::actionComplete()
 {
-    Logger::info(toString(), "actionComplete :: isPlayingAnimation >> %s", isPlayingAnimation);
+    Logger::info(logSource(), "actionComplete :: isPlayingAnimation >> %s", isPlayingAnimation);
     if (_view) {
         if (_faceDir == 1) {
             _view->faceRight();
@@ -76,14 +76,14 @@ void CharacterDisplay::actionComplete()
     if (hp() <= 0 && !isDead) {
         // The death's own "action_complete" comes back here and takes the branch below.
         isDead = true;
-        Logger::debug(toString(), "playDead");
+        Logger::debug(logSource(), "playDead");
         if (_view) {
             _view->playDead();
             return;
         }
     }
     isPlayingAnimation = false;
-    Logger::debug(toString(), "actionComplete");
+    Logger::debug(logSource(), "actionComplete");
     context().battleActionComplete();
 }
 
@@ -127,7 +127,7 @@ void CharacterDisplay::move(int gridX, int gridY, int range)
     if (view::IBattleScene* scene = context().battleScene()) {
         scene->moveChar(*this, gridX, gridY);
     } else {
-        Logger::error(toString(), "move :: no battle scene >> %s,%s", gridX, gridY);
+        Logger::error(logSource(), "move :: no battle scene >> %s,%s", gridX, gridY);
     }
     const std::int64_t blade = calcBattleEffect(data::EffectData::MOVE_BLADE);
     if (blade > 0) {

@@ -531,6 +531,10 @@ void CharacterMain::embedTama(const json& item, const json& tama, int slot)
     const auto worn = record().find(wornSlot);
     if (worn != record().end() && worn->is_object() && sameCopy(*worn, gearId, textOf(field(item, "u")))) {
         socket(*worn);
+        // The worn gear's tama changed: a fighting unit reads them again.
+        if (recordStatsHeld()) {
+            holdRecordStats();
+        }
     }
     owned.erase(static_cast<std::size_t>(tamaIndex));
 }

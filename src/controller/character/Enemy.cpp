@@ -38,7 +38,9 @@ constexpr auto field = &RecordReader::field;
 
 json gear(int assetId)
 {
-    return json{{"id", assetId}};
+    json piece = json::object();
+    piece["id"] = assetId;
+    return piece;
 }
 
 bool isGearSlot(const std::string& key)
@@ -85,23 +87,24 @@ std::shared_ptr<Enemy> Enemy::create(int id, const json& data)
         level = 1;
     }
     IUnitContext& game = context();
-    auto record = std::make_shared<json>(json{
-        {"id", game.createIdCounter(data::AssetData::ENEMY_PREFIX)},
-        {"level", level},
-        {"name", row->name},
-        {"type", row->type},
-        {"skill", row->skill},
-        {"weapon", gear(row->weapon)},
-        {"clothing", gear(row->clothing)},
-        {"head", gear(row->head)},
-        {"back", gear(0)},
-        {"move", row->move},
-        {"hp", row->hp > 10 ? row->hp / 20.0 : static_cast<double>(Formula::enemyHp(row->hp, level))},
-        {"cp", Formula::enemyCp(row->cp, level)},
-        {"power", Formula::enemyPower(row->power, level)},
-        {"agility", Formula::enemyAgility(row->agility, level)},
-        {"armor", Formula::enemyArmor(row->armor, level)},
-    });
+    // Field by field: a braced record copies every value it holds once more.
+    auto record = std::make_shared<json>(json::object());
+    json& fields = *record;
+    fields["id"] = game.createIdCounter(data::AssetData::ENEMY_PREFIX);
+    fields["level"] = level;
+    fields["name"] = row->name;
+    fields["type"] = row->type;
+    fields["skill"] = row->skill;
+    fields["weapon"] = gear(row->weapon);
+    fields["clothing"] = gear(row->clothing);
+    fields["head"] = gear(row->head);
+    fields["back"] = gear(0);
+    fields["move"] = row->move;
+    fields["hp"] = row->hp > 10 ? row->hp / 20.0 : static_cast<double>(Formula::enemyHp(row->hp, level));
+    fields["cp"] = Formula::enemyCp(row->cp, level);
+    fields["power"] = Formula::enemyPower(row->power, level);
+    fields["agility"] = Formula::enemyAgility(row->agility, level);
+    fields["armor"] = Formula::enemyArmor(row->armor, level);
     if (!row->texture.empty()) {
         (*record)["texture"] = row->texture;
     }
@@ -119,7 +122,7 @@ std::shared_ptr<Enemy> Enemy::create(int id, const json& data)
             } else if (isGearSlot(key)) {
                 (*record)[key] = gear(intOf(it.value()));
             } else {
-                if (key == "ai") {
+                if (key == "ai" && Logger::writes(Logger::LOG_DEBUG)) {
                     Logger::debug("Enemy", ".create :: ai >> " + it.value().dump());
                 }
                 (*record)[key] = it.value();
@@ -157,7 +160,7 @@ void Enemy::ai()
 
 void Enemy::aiMove()
 {
-    Logger::info(toString(), "aiMove :: %s", _moved);
+    Logger::info(logSource(), "aiMove :: %s", _moved);
     selectedSkill = 0;
     if (hasBattleEffect(EffectData::ROOT)) {
         const data::EffectRow* root = EffectData::getRow(EffectData::ROOT);
@@ -167,113 +170,101 @@ void Enemy::aiMove()
         aiPass();
         return;
     }
-    const int move = intOf(field(record(), "move"));
+    const int move = withRecordStats([](const RecordStats& stats) { return stats.move; });
     if (!isMoveable() || move <= 0) {
         aiPass();
         return;
     }
     int range = move;
-    const auto slows = getBattleEffectByType(EffectData::SLOW);
-    if (!slows.empty()) {
-        int least = slows.front().amount;
-        for (const auto& entry : slows) {
-            least = std::min(least, entry.amount);
-        }
-        range = std::max(1, least);
+    if (const std::optional<int> slow = leastBattleEffect(EffectData::SLOW)) {
+        range = std::max(1, *slow);
     }
     requestWalkableGrid(range);
 }
 
-std::vector<int> Enemy::ruleSelection(const json& rule)
+void Enemy::ruleSelection(const SkillRules::Rule& rule, const std::vector<int>& skills,
+                          std::vector<int>& chosen)
 {
-    const std::vector<int> skills = skill();
-    std::vector<int> chosen;
-    const json& positions = field(rule, "skill");
-    if (positions.is_array()) {
-        for (const json& position : positions) {
-            const int index = intOf(position);
-            // Positions outside the skill list name nothing.
-            if (index >= 0 && index < static_cast<int>(skills.size())) {
-                chosen.push_back(skills[static_cast<std::size_t>(index)]);
-            }
+    chosen.clear();
+    for (const int index : rule.positions) {
+        // Positions outside the skill list name nothing.
+        if (index >= 0 && index < static_cast<int>(skills.size())) {
+            chosen.push_back(skills[static_cast<std::size_t>(index)]);
         }
     }
-    if (RecordReader::textOf(field(rule, "method")) == "serial") {
-        for (int id : chosen) {
-            if (isSkillUsable(id)) {
-                return {id};
-            }
+    if (rule.serial) {
+        const auto first =
+            std::find_if(chosen.begin(), chosen.end(), [this](int id) { return isSkillUsable(id); });
+        const int kept = first == chosen.end() ? 0 : *first;
+        chosen.clear();
+        if (kept != 0) {
+            chosen.push_back(kept);
         }
-        return {};
     }
-    return chosen;
 }
 
-std::vector<int> Enemy::usableExcept(const std::vector<Withheld>& rules)
+void Enemy::usableExcept(const std::vector<Withheld>& rules, std::vector<int>& usable)
 {
+    usable.clear();
     const double life = hp();
     const double most = hpMax();
-    std::vector<int> usable;
-    for (int id : skill()) {
-        const int group = id % 1000;
-        bool withheld = false;
-        for (const Withheld& rule : rules) {
-            const bool held = life >= most * rule.fraction;
-            withheld = withheld || (held && std::find(rule.groups.begin(), rule.groups.end(), group) !=
-                                                rule.groups.end());
+    withRecordStats([&](const RecordStats& stats) {
+        for (int id : stats.skills) {
+            const int group = id % 1000;
+            bool withheld = false;
+            for (const Withheld& rule : rules) {
+                const bool held = life >= most * rule.fraction;
+                withheld = withheld || (held && std::find(rule.groups.begin(), rule.groups.end(), group) !=
+                                                    rule.groups.end());
+            }
+            if (!withheld && isSkillUsable(id)) {
+                usable.push_back(id);
+            }
         }
-        if (!withheld && isSkillUsable(id)) {
-            usable.push_back(id);
-        }
-    }
-    return usable;
+    });
 }
 
 int Enemy::skillAt(std::size_t position) const
 {
-    const std::vector<int> skills = skill();
-    return position < skills.size() ? skills[position] : 0;
+    return withRecordStats([position](const RecordStats& stats) {
+        return position < stats.skills.size() ? stats.skills[position] : 0;
+    });
 }
 
-std::vector<int> Enemy::onlyIfUsable(int id)
+void Enemy::onlyIfUsable(int id, std::vector<int>& usable)
 {
+    usable.clear();
     if (id != 0 && isSkillUsable(id)) {
-        return {id};
+        usable.push_back(id);
     }
-    return {};
 }
 
-std::vector<int> Enemy::getUsableSkills()
+void Enemy::getUsableSkills(std::vector<int>& usable)
 {
-    const json& rules = field(record(), "ai");
-    std::optional<std::vector<int>> selection;
-    if (rules.is_object() && !rules.empty()) {
-        if (rules.contains("first") && _aiTurns == 1) {
-            selection = ruleSelection(rules["first"]);
-        } else {
-            const int life = static_cast<int>(std::floor(static_cast<double>(hp()) / hpMax() * 100));
-            for (auto it = rules.begin(); it != rules.end(); ++it) {
-                const std::string& key = it.key();
-                const auto dash = key.find('-');
-                if (dash == std::string::npos) {
-                    continue;
-                }
-                const int lo = intOf(json(key.substr(0, dash)));
-                const int hi = intOf(json(key.substr(dash + 1)));
-                if (lo <= life && life <= hi) {
-                    selection = ruleSelection(it.value());
+    withRecordStats([&](const RecordStats& stats) {
+        // The candidates: the skills of the rule that applies now (every matching band is read,
+        // the last one counts), else the whole list.
+        const SkillRules& rules = stats.skillRules;
+        bool selected = false;
+        if (rules.any) {
+            if (rules.first && _aiTurns == 1) {
+                ruleSelection(*rules.first, stats.skills, usable);
+                selected = true;
+            } else {
+                const int life = static_cast<int>(std::floor(static_cast<double>(hp()) / hpMax() * 100));
+                for (const SkillRules::Band& band : rules.bands) {
+                    if (band.lo <= life && life <= band.hi) {
+                        ruleSelection(band.rule, stats.skills, usable);
+                        selected = true;
+                    }
                 }
             }
         }
-    }
-    const std::vector<int> candidates = selection ? *selection : skill();
-    std::vector<int> usable;
-    for (int id : candidates) {
-        if (isSkillUsable(id)) {
-            usable.push_back(id);
+        if (!selected) {
+            usable.assign(stats.skills.begin(), stats.skills.end());
         }
-    }
-    return usable;
+        keepUsable(usable);
+    });
 }
 
 } // namespace vk::controller::character

@@ -44,7 +44,7 @@ protected:
     // Walks up to the record's move (Slow's least amount instead), or passes.
     void aiMove() override;
     // The skills of the rule that applies now (or the whole list), kept when usable.
-    std::vector<int> getUsableSkills() override;
+    void getUsableSkills(std::vector<int>& usable) override;
 
     // A skill group withheld while hp >= hpMax x fraction; the group of a skill id is its
     // last three digits.
@@ -54,15 +54,16 @@ protected:
         std::vector<int> groups;
     };
     // The unit's usable skills in list order, less the groups withheld at its current HP.
-    std::vector<int> usableExcept(const std::vector<Withheld>& rules);
+    void usableExcept(const std::vector<Withheld>& rules, std::vector<int>& usable);
     // The skill at a position of the unit's list, or 0.
     int skillAt(std::size_t position) const;
     // {id} when the skill is usable now, else nothing.
-    std::vector<int> onlyIfUsable(int id);
+    void onlyIfUsable(int id, std::vector<int>& usable);
 
 private:
     // The skill ids at a rule's positions; "serial" keeps only the first usable one.
-    std::vector<int> ruleSelection(const nlohmann::json& rule);
+    void ruleSelection(const SkillRules::Rule& rule, const std::vector<int>& skills,
+                       std::vector<int>& chosen);
 
     int _aiTurns = 0;
 };

@@ -24,7 +24,11 @@ constexpr auto field = &RecordReader::field;
 
 json gear(int assetId)
 {
-    return assetId == 0 ? json::object() : json{{"id", assetId}};
+    json piece = json::object();
+    if (assetId != 0) {
+        piece["id"] = assetId;
+    }
+    return piece;
 }
 
 bool isGearSlot(const std::string& key)
@@ -67,21 +71,22 @@ std::shared_ptr<NPC> NPC::create(int id, const json& data)
     const int level = spawnLevel.is_null() ? 1 : intOf(spawnLevel);
     IUnitContext& game = context();
 
-    auto record = std::make_shared<json>(json{
-        {"id", game.createIdCounter(data::AssetData::NPC_PREFIX)},
-        {"level", level},
-        {"name", row->name},
-        {"skill", row->skill},
-        {"weapon", gear(row->weapon)},
-        {"clothing", gear(row->clothing)},
-        {"head", gear(row->head)},
-        {"back", json::object()},
-        {"hp", row->hp ? *row->hp : curveHp(level)},
-        {"cp", row->cp ? *row->cp : curveCp(level)},
-        {"power", row->power ? *row->power : curvePower(level)},
-        {"agility", row->agility ? *row->agility : curveAgility(level)},
-        {"armor", row->armor ? *row->armor : 0},
-    });
+    // Field by field: a braced record copies every value it holds once more.
+    auto record = std::make_shared<json>(json::object());
+    json& fields = *record;
+    fields["id"] = game.createIdCounter(data::AssetData::NPC_PREFIX);
+    fields["level"] = level;
+    fields["name"] = row->name;
+    fields["skill"] = row->skill;
+    fields["weapon"] = gear(row->weapon);
+    fields["clothing"] = gear(row->clothing);
+    fields["head"] = gear(row->head);
+    fields["back"] = json::object();
+    fields["hp"] = row->hp ? *row->hp : curveHp(level);
+    fields["cp"] = row->cp ? *row->cp : curveCp(level);
+    fields["power"] = row->power ? *row->power : curvePower(level);
+    fields["agility"] = row->agility ? *row->agility : curveAgility(level);
+    fields["armor"] = row->armor ? *row->armor : 0;
     if (!row->texture.empty()) {
         (*record)["texture"] = row->texture;
     }
@@ -115,7 +120,9 @@ std::shared_ptr<NPC> NPC::create(int id, const json& data)
     }
     (*record)["skill"] = std::move(skills);
 
-    Logger::debug("NPC", "charData >> %s", Logger::printObject(*record));
+    if (Logger::writes(Logger::LOG_DEBUG)) {
+        Logger::debug("NPC", "charData >> %s", Logger::printObject(*record));
+    }
     const int unitId = intOf((*record)["id"]);
     return std::make_shared<NPC>(unitId, std::move(record));
 }

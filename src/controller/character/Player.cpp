@@ -90,28 +90,13 @@ void Player::writeLevelBase(const char* key, int start) const
     (*_record)[key] = levelBase(start, level());
 }
 
-int Player::hpMax() const
+RecordStats Player::readRecordStats() const
 {
     writeLevelBase("hp", 10);
-    return CharacterDisplay::hpMax();
-}
-
-int Player::cpMax() const
-{
     writeLevelBase("cp", 20);
-    return CharacterDisplay::cpMax();
-}
-
-int Player::power() const
-{
     writeLevelBase("power", 1);
-    return CharacterDisplay::power();
-}
-
-int Player::agility() const
-{
     writeLevelBase("agility", 1);
-    return CharacterDisplay::agility();
+    return CharacterDisplay::readRecordStats();
 }
 
 int Player::curEquipSet() const
@@ -250,6 +235,10 @@ void Player::useEquipSet(int setId, bool updateServer)
 
     if (view::ICharacterView* characterView = view()) {
         characterView->destroyActiveAction();
+    }
+    // The worn gear and skills changed: a fighting unit reads them again.
+    if (recordStatsHeld()) {
+        holdRecordStats();
     }
     resetAttributeBonus();
 

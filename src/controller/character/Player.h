@@ -29,12 +29,6 @@ public:
     static std::shared_ptr<ICharacterNet> setNet(std::shared_ptr<ICharacterNet> net);
     static ICharacterNet& net();
 
-    // Each first writes the level-derived base into the record, then sums as every unit does.
-    int hpMax() const override;
-    int cpMax() const override;
-    int power() const override;
-    int agility() const override;
-
     // Index 0-4 of the worn set. A missing value, or one outside 0-4 from the server, reads as 0
     // and is stored as 0; setting an index outside 0-4 is ignored.
     int curEquipSet() const;
@@ -79,6 +73,10 @@ protected:
     const nlohmann::json* ownedByKey(const std::string& key) const;
     // Drops the kept guardian list; the next read builds it again.
     void dropGuardianCache();
+
+    // The level-derived bases of hp, cp, power and agility are written into the record first,
+    // then read as every unit reads them.
+    RecordStats readRecordStats() const override;
 
 private:
     void writeLevelBase(const char* field, int base) const;

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
+#include <string_view>
 
 namespace vk::controller::character {
 
@@ -65,13 +67,15 @@ std::vector<int> RecordReader::numberList(const json& value)
     if (value.is_number()) {
         numbers.push_back(intOf(value));
     } else if (value.is_string()) {
-        const std::string& text = value.get_ref<const std::string&>();
+        const std::string_view text = value.get_ref<const std::string&>();
         std::size_t start = 0;
         while (start <= text.size()) {
             const std::size_t comma = std::min(text.find(',', start), text.size());
-            const std::string piece = text.substr(start, comma - start);
-            if (piece.find_first_not_of(" \t") != std::string::npos) {
-                numbers.push_back(intOf(json(piece)));
+            const std::string_view piece = text.substr(start, comma - start);
+            if (piece.find_first_not_of(" \t") != std::string_view::npos) {
+                // The piece's value as numeric text reads, without making a text of it.
+                const std::optional<double> parsed = plat::Json::parseNumber(piece);
+                numbers.push_back(parsed ? intOf(json(*parsed)) : 0);
             }
             start = comma + 1;
         }
@@ -82,6 +86,25 @@ std::vector<int> RecordReader::numberList(const json& value)
 std::string RecordReader::idKey(const json& item)
 {
     return std::to_string(intOf(field(item, "id"))) + "-" + textOf(field(item, "u"));
+}
+
+void RecordReader::walkFields(const json& record, std::span<const std::string_view> names, FieldVisit visit,
+                              void* held)
+{
+    if (!record.is_object()) {
+        return;
+    }
+    // The object's own map: its iterators step without the checks of the record's.
+    const json::object_t& fields = record.get_ref<const json::object_t&>();
+    auto entry = fields.begin();
+    for (std::size_t i = 0; i < names.size() && entry != fields.end(); ++i) {
+        while (entry != fields.end() && std::string_view(entry->first) < names[i]) {
+            ++entry;
+        }
+        if (entry != fields.end() && std::string_view(entry->first) == names[i]) {
+            visit(held, i, entry->second);
+        }
+    }
 }
 
 } // namespace vk::controller::character

@@ -6,7 +6,12 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include <cstdint>
+#include <functional>
+#include <memory>
+#include <span>
 #include <string>
+#include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace vk::controller::character {
@@ -33,6 +38,28 @@ public:
     static std::vector<int> numberList(const nlohmann::json& value);
     // The key text of one owned copy: id + "-" + u.
     static std::string idKey(const nlohmann::json& item);
+
+    // Calls visit(i, value) for each names[i] the record holds, in one walk along it: names must
+    // be in key order (as a record object keeps its keys). What field() of each name finds.
+    template <class Visit>
+    static void forFields(const nlohmann::json& record, std::span<const std::string_view> names,
+                          Visit&& visit)
+    {
+        // The visitor is called through a plain pointer: a record read at every unit's join
+        // wraps nothing and allocates nothing for it.
+        using Held = std::remove_reference_t<Visit>;
+        walkFields(
+            record, names,
+            [](void* held, std::size_t index, const nlohmann::json& value) {
+                (*static_cast<Held*>(held))(index, value);
+            },
+            const_cast<void*>(static_cast<const void*>(std::addressof(visit))));
+    }
+
+private:
+    using FieldVisit = void (*)(void* held, std::size_t index, const nlohmann::json& value);
+    static void walkFields(const nlohmann::json& record, std::span<const std::string_view> names,
+                           FieldVisit visit, void* held);
 };
 
 } // namespace vk::controller::character

@@ -31,6 +31,17 @@ int Trap::powerAtLevel(int rowPower, int level)
     return Formula::halfUp(static_cast<double>(rowPower) * (level - 1) / 98) + 1;
 }
 
+std::shared_ptr<Trap> Trap::create(int id, int level)
+{
+    const data::TrapRow* row = data::TrapData::get(id);
+    if (row == nullptr) {
+        return nullptr;
+    }
+    // Advances the shared counter, as a record's id would.
+    context().createIdCounter(data::AssetData::TRAP_PREFIX);
+    return std::make_shared<Trap>(id, *row, level);
+}
+
 std::shared_ptr<Trap> Trap::create(int id, const json& tObj)
 {
     const data::TrapRow* row = data::TrapData::get(id);
@@ -73,10 +84,43 @@ std::shared_ptr<Trap> Trap::create(int id, const json& tObj)
 
 Trap::Trap(int id, std::shared_ptr<json> data) : CharacterCore(id, std::move(data))
 {
-    blockage = intOf(field(record(), "blockage")) != 0;
+    const json& own = record();
+    blockage = intOf(field(own, "blockage")) != 0;
+    _persistance = intOf(field(own, "persistance")) == 1;
+    _type = intOf(field(own, "type"));
+    _effect = intOf(field(own, "effect"));
+    _duration = intOf(field(own, "duration"));
+    _amount = intOf(field(own, "amount"));
+    // A trap uses no skill: no rows are held.
+    holdReadStats(readRecordStats());
+    attachView(intOf(field(own, "visible")) != 0);
+}
+
+Trap::Trap(int id, const data::TrapRow& row, int level) : CharacterCore(id, nullptr)
+{
+    blockage = row.blockage != 0;
+    _persistance = row.persistance == 1;
+    _type = row.type;
+    _effect = row.effect;
+    _duration = row.duration;
+    // What create(id, tObj) writes into the record and a read takes back out: the curves at a
+    // level of at least 1, the level as given.
+    const int curveLevel = level <= 0 ? 1 : level;
+    RecordStats stats;
+    stats.name = row.name;
+    stats.level = level;
+    stats.type = row.type;
+    stats.hp = Formula::trapHp(row.hp, curveLevel);
+    stats.power = powerAtLevel(row.power, curveLevel);
+    holdReadStats(std::move(stats));
+    attachView(row.visible != 0);
+}
+
+void Trap::attachView(bool visible)
+{
     _view = utils::GF::getClassInstance<view::ITrapView>(data::Config::SOURCE_PACKAGE_VIEW() + VIEW_CLASS);
-    _view->attach(id);
-    if (intOf(field(record(), "visible")) == 0) {
+    _view->attach(id());
+    if (!visible) {
         _view->hide();
     }
     restoreStatus();
@@ -91,27 +135,27 @@ Trap::~Trap()
 
 bool Trap::persistance() const
 {
-    return intOf(field(record(), "persistance")) == 1;
+    return _persistance;
 }
 
 int Trap::type() const
 {
-    return intOf(field(record(), "type"));
+    return _type;
 }
 
 int Trap::effect() const
 {
-    return intOf(field(record(), "effect"));
+    return _effect;
 }
 
 int Trap::duration() const
 {
-    return intOf(field(record(), "duration"));
+    return _duration;
 }
 
 int Trap::amount() const
 {
-    return intOf(field(record(), "amount"));
+    return _amount;
 }
 
 void Trap::playAnimation()

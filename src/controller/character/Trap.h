@@ -1,5 +1,7 @@
 // A field object of a battle: a trap, an obstacle or an orb, built from a trap table row at a
-// level, with its picture behind the trap view contract. It has no character view.
+// level, with its picture behind the trap view contract. It has no character view. Its record is
+// whole from its making, so its stats and kind are read once; a trap the battle makes itself (an
+// orb, a laid trap) is read straight from its row, with no record built.
 #pragma once
 
 #include "controller/character/CharacterCore.h"
@@ -8,6 +10,10 @@
 
 namespace vk::view {
 class ITrapView;
+}
+
+namespace vk::data {
+struct TrapRow;
 }
 
 namespace vk::controller::character {
@@ -22,8 +28,12 @@ public:
     // field of tObj but id laid over the record (hp in hit points). nullptr, with an error
     // line, for an id without a row: the spawn is skipped.
     static std::shared_ptr<Trap> create(int id, const nlohmann::json& tObj);
+    // The same trap for a tObj of only its level, read from the row alone.
+    static std::shared_ptr<Trap> create(int id, int level);
     // The unit id is the table id: traps of one kind share it.
     Trap(int id, std::shared_ptr<nlohmann::json> data);
+    // A trap of the row at the level, with an empty record (create(id, level) makes it).
+    Trap(int id, const data::TrapRow& row, int level);
     ~Trap() override;
 
     // Power by level: a row power below 100 stands as it is; from 100 up it grows with the
@@ -49,7 +59,15 @@ public:
     bool isOrb = false;
 
 private:
+    // Makes the view and fills the unit (after the stats are held).
+    void attachView(bool visible);
+
     std::shared_ptr<view::ITrapView> _view;
+    bool _persistance = false;
+    int _type = 0;
+    int _effect = 0;
+    int _duration = 0;
+    int _amount = 0;
 };
 
 } // namespace vk::controller::character

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -17,6 +18,10 @@ constexpr double TWO_TO_32 = 4294967296.0;
 // Truncates toward zero and wraps modulo 2^32 into the signed range; NaN and the infinities give 0.
 int wrapToInt32(double value)
 {
+    // Most numbers already fit: truncating them is all the wrap does.
+    if (value >= -2147483648.0 && value <= 2147483647.0) {
+        return static_cast<int>(value);
+    }
     if (!std::isfinite(value)) {
         return 0;
     }
@@ -194,6 +199,14 @@ bool Json::parse(std::string_view text, nlohmann::json& out, std::string* error)
 
 std::optional<double> Json::parseNumber(std::string_view text)
 {
+    // Plain digits, the usual case ("5", "2100101"), read as they stand: the same value.
+    if (!text.empty() && text.size() <= 9 && std::all_of(text.begin(), text.end(), isDigit)) {
+        int value = 0;
+        for (char c : text) {
+            value = value * 10 + (c - '0');
+        }
+        return value;
+    }
     text = trimBlanks(text);
     if (text.empty()) {
         return 0.0;

@@ -28,7 +28,9 @@ public:
     }
 
     // False for a tile off the map.
-    bool isWalkable(Tile tile) const { return contains(tile) && _walkable[index(tile)]; }
+    bool isWalkable(Tile tile) const { return contains(tile) && _walkable[index(tile)] != 0; }
+    // The flag of the tile at an index, which must be on the map.
+    bool isWalkableAt(std::size_t index) const { return _walkable[index] != 0; }
     // A tile off the map is ignored.
     void setWalkable(Tile tile, bool walkable);
     void setAllWalkable(bool walkable);
@@ -42,7 +44,8 @@ public:
 private:
     int _width;
     int _height;
-    std::vector<bool> _walkable;
+    // One byte a tile: the searches read it per step, and bit packing costs more than it saves.
+    std::vector<unsigned char> _walkable;
 };
 
 } // namespace plat

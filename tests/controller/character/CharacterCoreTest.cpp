@@ -30,7 +30,7 @@ public:
     std::vector<json> guardian() const override { return guardians; }
     void walk(int cells) { _moved += cells; }
     void pass() { aiPass(); }
-    std::vector<int> usable() { return getUsableSkills(); }
+    std::vector<int> usable() { return usableSkills(); }
 
     int ownArmor = 0;
     std::vector<json> guardians;

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 using character_fakes::FakeBattleScene;
 using nlohmann::json;
 using vk::controller::character::CharacterDisplay;
@@ -159,7 +161,7 @@ TEST_F(CharacterDisplayTest, WalksUnderMoveBlade)
         }
     }
     EXPECT_EQ(scene.walks.size(), cases.size());
-    EXPECT_EQ(scene.walks[0], (std::vector<int>{5, 4, 2}));
+    EXPECT_EQ(scene.walks[0], (std::array<int, 3>{5, 4, 2}));
 }
 
 TEST_F(CharacterDisplayTest, BarsShowDefinedFractions)

@@ -16,7 +16,7 @@ class ProbeEnemy : public Enemy
 {
 public:
     using Enemy::Enemy;
-    using Enemy::getUsableSkills;
+    using Enemy::usableSkills;
 };
 
 TEST_F(BattleTest, EnemyRecordFromTableCurvesAndSpawn)
@@ -69,25 +69,25 @@ TEST_F(BattleTest, HitPointBandsPickTheRuleAndSerialRulesKeepOneSkill)
     unit->restoreStatus();
     ASSERT_EQ(unit->hpMax(), 1000);
     using Ids = std::vector<int>;
-    EXPECT_EQ(unit->getUsableSkills(), (Ids{2100160, 2100161}));
+    EXPECT_EQ(unit->usableSkills(), (Ids{2100160, 2100161}));
     unit->changeHP(-691);
     // 30.9 % reads as 30.
-    EXPECT_EQ(unit->getUsableSkills(), (Ids{2100162}));
+    EXPECT_EQ(unit->usableSkills(), (Ids{2100162}));
 
     auto serial =
         makeUnit<ProbeEnemy>(10961, {{"cp", 100},
                                      {"skill", {2100160, 2100161, 2100162}},
                                      {"ai", {{"0-100", {{"skill", {1, 2}}, {"method", "serial"}}}}}});
     serial->restoreStatus();
-    EXPECT_EQ(serial->getUsableSkills(), (Ids{2100161}));
+    EXPECT_EQ(serial->usableSkills(), (Ids{2100161}));
     serial->setSkillCooldown(2100161);
     serial->setSkillCooldown(2100162);
     // The rule's skills all cool down: no candidate, though skill 0 is usable.
-    EXPECT_EQ(serial->getUsableSkills(), Ids{});
+    EXPECT_EQ(serial->usableSkills(), Ids{});
 
     auto without = makeUnit<ProbeEnemy>(10962, {{"cp", 100}, {"skill", {2100160, 2100161}}});
     without->restoreStatus();
-    EXPECT_EQ(without->getUsableSkills(), (Ids{2100160, 2100161}));
+    EXPECT_EQ(without->usableSkills(), (Ids{2100160, 2100161}));
 }
 
 TEST_F(BattleTest, TheFirstRuleHoldsOnTheFirstTurnOnly)

@@ -93,3 +93,38 @@ TEST_F(TrapTest, HiddenTrapsShowWhenTheyPlayAndSpentOnesDisposeThemselves)
     EXPECT_TRUE(watch.expired());
     EXPECT_EQ(FakeTrapView::disposals, 1);
 }
+
+TEST_F(TrapTest, ATrapMadeFromItsRowReadsAsOneMadeFromARecordOfItsLevel)
+{
+    const int counterBefore = game->counter;
+    for (int id = TrapData::FIRST_ID; id <= TrapData::LAST_ID; ++id) {
+        for (const int level : {-2, 0, 1, 7, 40, 99}) {
+            auto fromRecord = Trap::create(id, {{"level", level}});
+            auto fromRow = Trap::create(id, level);
+            ASSERT_NE(fromRecord, nullptr);
+            ASSERT_NE(fromRow, nullptr);
+            const std::string at = std::to_string(id) + " at " + std::to_string(level);
+            fromRecord->restoreStatus();
+            fromRow->restoreStatus();
+            EXPECT_EQ(fromRow->name(), fromRecord->name()) << at;
+            EXPECT_EQ(fromRow->level(), fromRecord->level()) << at;
+            EXPECT_EQ(fromRow->charType(), fromRecord->charType()) << at;
+            EXPECT_EQ(fromRow->type(), fromRecord->type()) << at;
+            EXPECT_EQ(fromRow->effect(), fromRecord->effect()) << at;
+            EXPECT_EQ(fromRow->duration(), fromRecord->duration()) << at;
+            EXPECT_EQ(fromRow->amount(), fromRecord->amount()) << at;
+            EXPECT_EQ(fromRow->persistance(), fromRecord->persistance()) << at;
+            EXPECT_EQ(fromRow->blockage, fromRecord->blockage) << at;
+            EXPECT_EQ(fromRow->hp(), fromRecord->hp()) << at;
+            EXPECT_EQ(fromRow->hpMax(), fromRecord->hpMax()) << at;
+            EXPECT_EQ(fromRow->cpMax(), fromRecord->cpMax()) << at;
+            EXPECT_EQ(fromRow->power(), fromRecord->power()) << at;
+            EXPECT_EQ(fromRow->agility(), fromRecord->agility()) << at;
+            EXPECT_EQ(fromRow->armor(), fromRecord->armor()) << at;
+            EXPECT_EQ(viewOf(*fromRow).hidden, viewOf(*fromRecord).hidden) << at;
+        }
+    }
+    // Each made trap takes a unit id from the shared counter, as its record would.
+    EXPECT_EQ(game->counter - counterBefore, 2 * 20 * 6);
+    EXPECT_EQ(Trap::create(30999, 5), nullptr);
+}

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <deque>
 #include <random>
@@ -139,4 +140,40 @@ TEST(PathFinderTest, ShortestOnRandomMaps)
         }
     }
     EXPECT_GT(found, 100) << "the maps must leave enough walks to test";
+}
+
+TEST(PathFinderTest, StepsFromOneSearchAreTheLengthsOfEveryWalk)
+{
+    std::mt19937 random(20240108);
+    PathFinder finder;
+    std::vector<int> steps;
+    plat::Path path;
+    for (int round = 0; round < 100; ++round) {
+        const int width = round % 4 == 0 ? 13 : 9;
+        const int height = round % 4 == 0 ? 7 : 5;
+        TileMap map(width, height);
+        std::uniform_int_distribution<int> coin(0, 99);
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                map.setWalkable({x, y}, coin(random) >= 30);
+            }
+        }
+        // The start may stand on a blocked tile, as a unit does.
+        const Tile start{static_cast<int>(random() % width), static_cast<int>(random() % height)};
+        finder.stepsFrom(map, start, steps);
+        ASSERT_EQ(steps.size(), static_cast<std::size_t>(width * height));
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                const Tile end{x, y};
+                const bool found = finder.findPath(map, start, end, path);
+                const int expected = found ? static_cast<int>(path.size()) - 1 : PathFinder::NO_WALK;
+                // The start counts as reached, walkable or not; findPath needs a walkable end.
+                const int got = end == start && !map.isWalkable(end) ? PathFinder::NO_WALK : steps[map.index(end)];
+                EXPECT_EQ(got, expected) << "round " << round << " to " << x << "," << y;
+            }
+        }
+    }
+    finder.stepsFrom(TileMap(9, 5), {-1, 2}, steps);
+    EXPECT_TRUE(std::all_of(steps.begin(), steps.end(), [](int s) { return s == PathFinder::NO_WALK; }))
+        << "a start off the map reaches nothing";
 }

@@ -11,9 +11,9 @@ void Ene10048::initForBattle()
     Enemy::initForBattle();
 }
 
-std::vector<int> Ene10048::getUsableSkills()
+void Ene10048::getUsableSkills(std::vector<int>& usable)
 {
-    return usableExcept({{0.5, {165, 173, 186}}});
+    usableExcept({{0.5, {165, 173, 186}}}, usable);
 }
 
 } // namespace vk::controller::battle::ai

@@ -15,7 +15,7 @@ public:
     void initForBattle() override;
 
 protected:
-    std::vector<int> getUsableSkills() override;
+    void getUsableSkills(std::vector<int>& usable) override;
 };
 
 } // namespace vk::controller::battle::ai

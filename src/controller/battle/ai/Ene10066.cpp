@@ -22,7 +22,7 @@ void Ene10066::initForBattle()
     Enemy::initForBattle();
 }
 
-std::vector<int> Ene10066::getUsableSkills()
+void Ene10066::getUsableSkills(std::vector<int>& usable)
 {
     const BattleManager& battle = BattleManager::i();
     int choice = 0;
@@ -37,7 +37,7 @@ std::vector<int> Ene10066::getUsableSkills()
     } else {
         choice = hasBattleEffect(EffectData::POWER_UP) ? skillAt(0) : skillAt(4);
     }
-    return onlyIfUsable(choice);
+    onlyIfUsable(choice, usable);
 }
 
 } // namespace vk::controller::battle::ai

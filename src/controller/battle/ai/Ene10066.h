@@ -18,7 +18,7 @@ public:
 protected:
     // Above 30 % HP: skill 1 while it reaches anyone, else mostly skill 3 when it reaches, else
     // skill 2. At 30 % or less: skill 0 while powered up, else skill 4.
-    std::vector<int> getUsableSkills() override;
+    void getUsableSkills(std::vector<int>& usable) override;
 };
 
 } // namespace vk::controller::battle::ai

@@ -5,15 +5,16 @@
 
 namespace vk::controller::battle::ai {
 
-std::vector<int> Ene10085::getUsableSkills()
+void Ene10085::getUsableSkills(std::vector<int>& usable)
 {
     int choice = 0;
     if (static_cast<double>(hp()) / hpMax() > 0.3) {
         choice = utils::NumberUtil::getRandom() <= 0.7 ? skillAt(0) : skillAt(1);
     } else {
-        choice = onlyIfUsable(skillAt(2)).empty() ? skillAt(3) : skillAt(2);
+        onlyIfUsable(skillAt(2), usable);
+        choice = usable.empty() ? skillAt(3) : skillAt(2);
     }
-    return onlyIfUsable(choice);
+    onlyIfUsable(choice, usable);
 }
 
 } // namespace vk::controller::battle::ai

@@ -14,7 +14,7 @@ public:
 protected:
     // Above 30 % HP: skill 0 seven times in ten, else skill 1. Otherwise skill 2 when usable,
     // else skill 3.
-    std::vector<int> getUsableSkills() override;
+    void getUsableSkills(std::vector<int>& usable) override;
 };
 
 } // namespace vk::controller::battle::ai

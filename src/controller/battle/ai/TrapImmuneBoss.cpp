@@ -16,9 +16,9 @@ void TrapImmuneBoss::initForBattle()
     Enemy::initForBattle();
 }
 
-std::vector<int> TrapImmuneBoss::getUsableSkills()
+void TrapImmuneBoss::getUsableSkills(std::vector<int>& usable)
 {
-    return usableExcept(_withheld);
+    usableExcept(_withheld, usable);
 }
 
 } // namespace vk::controller::battle::ai

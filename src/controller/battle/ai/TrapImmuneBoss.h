@@ -18,7 +18,7 @@ public:
     void initForBattle() override;
 
 protected:
-    std::vector<int> getUsableSkills() override;
+    void getUsableSkills(std::vector<int>& usable) override;
 
 private:
     std::vector<Withheld> _withheld;

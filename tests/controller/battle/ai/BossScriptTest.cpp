@@ -23,7 +23,7 @@ template <class Boss> class Exposed : public Boss
 {
 public:
     using Boss::Boss;
-    using Boss::getUsableSkills;
+    using Boss::usableSkills;
 };
 
 struct WithheldCase
@@ -39,7 +39,7 @@ template <class Boss> std::vector<int> candidates(BattleTest& t, int id, int hp)
     auto boss = t.makeUnit<Exposed<Boss>>(id, {{"cp", 100}, {"skill", vk::data::EnemyData::get(id)->skill}});
     boss->restoreStatus();
     boss->changeHP(hp - boss->hpMax());
-    return boss->getUsableSkills();
+    return boss->usableSkills();
 }
 
 std::vector<int> candidatesOf(BattleTest& t, int id, int hp)
@@ -88,7 +88,7 @@ TEST_F(BattleTest, GroupBossesHoldBackSkillsUntilTheirHpDrops)
     // Groups are the last three digits: a replaced list is held back by the same rule.
     auto boss = makeUnit<Exposed<Ene10044>>(10044, {{"cp", 100}, {"skill", {2110148, 2100101}}});
     boss->restoreStatus();
-    EXPECT_EQ(boss->getUsableSkills(), (std::vector<int>{2100101}));
+    EXPECT_EQ(boss->usableSkills(), (std::vector<int>{2100101}));
 }
 
 TEST_F(BattleTest, GroupBossesResistTrapsAllBattle)
