@@ -21,12 +21,13 @@ import heads  # noqa: E402
 import parts  # noqa: E402
 import rig  # noqa: E402
 import ui  # noqa: E402
+import village  # noqa: E402
 import weapons  # noqa: E402
 from svg import fmt, rect  # noqa: E402
 
 # The start-up movies by file, with what each holds.
 STARTUP = {
-    "Village": "Village screen symbols.",
+    "Village": "The village hub's layout: its signs, one button per side screen.",
     "UIMain": "Interface symbols shared by every screen: the status bar, the popups and the target marker.",
     "InventoryPanel": "Inventory screen symbols.",
     "ProfilePanel": "Profile screen symbols.",
@@ -168,6 +169,8 @@ def main():
 
     for name, comment in STARTUP.items():
         m = mv.Movie(comment)
+        if name == "Village":
+            continue
         if name == "UIMain":
             ui.status_bar(m)
             ui.merge_account(m)
@@ -180,6 +183,11 @@ def main():
         save(clothing_movie(number), f"clothing/clothing_{number}.svg")
     for number in weapons.WEAPONS:
         save(weapon_movie(number), f"weapon/wpn_{number}.svg")
+    # The village's signs come last, so that the ids their drawings take leave the other movies'
+    # ids as they were.
+    m = mv.Movie(STARTUP["Village"])
+    village.village_scene(m)
+    save(m, "Village.svg")
     for relative, names in written:
         print(f"make_movies: assets/swf/{relative}: {len(names)} symbols")
 
