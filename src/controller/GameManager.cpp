@@ -37,6 +37,7 @@
 #include "plugins/AdMobManager.h"
 #include "utils/Logger.h"
 #include "utils/TimeUtil.h"
+#include "view/ICharacterView.h"
 #include "view/IGameStage.h"
 
 #include <nlohmann/json.hpp>
@@ -205,6 +206,8 @@ GameManager::GameManager() : _data(std::make_unique<Data>())
         }
     };
     hooks.dropMainCharacter = [this] { mainChar.reset(); };
+    hooks.dropCharacterAnimations = [this] { dropMainCharAnimations(); };
+    hooks.initMainChar = [this](std::function<void()> ready) { initMainChar(std::move(ready)); };
     // The unfinished quest of the login resumes on the quest runner with the ally found again.
     hooks.restartQuest = [](int questId, const json& friends) {
         QuestManager& quests = questManager();
@@ -1100,6 +1103,47 @@ void GameManager::start()
         hooks.initMainChar(ready);
     } else {
         ready();
+    }
+}
+
+void GameManager::initMainChar(std::function<void()> ready)
+{
+    if (!mainChar) {
+        ready();
+        return;
+    }
+    // A character drawn already prepared its idle loop when its view was made: nothing to wait for.
+    const bool drawn = mainChar->view() != nullptr;
+    try {
+        mainChar->init();
+    } catch (const std::exception& e) {
+        Logger::error(SOURCE, "start :: main character has no view >> %s", e.what());
+        ready();
+        return;
+    }
+    view::ICharacterView* view = mainChar->view();
+    if (drawn || !view) {
+        ready();
+        return;
+    }
+    // The view reports once; a character replaced meanwhile (a new login) no longer starts anything.
+    std::weak_ptr<character::CharacterMain> waiting = mainChar;
+    auto pending = std::make_shared<std::function<void()>>(std::move(ready));
+    view->setEventListener(view::ICharacterView::EVT_COMPLETE, this, [this, waiting, pending] {
+        auto character = waiting.lock();
+        if (!*pending || !character || character != mainChar) {
+            return;
+        }
+        auto go = std::move(*pending);
+        *pending = nullptr;
+        go();
+    });
+}
+
+void GameManager::dropMainCharAnimations()
+{
+    if (mainChar && mainChar->view()) {
+        mainChar->view()->destroyActionList();
     }
 }
 

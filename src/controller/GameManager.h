@@ -181,7 +181,7 @@ public:
         std::function<void(std::function<void(std::optional<std::string>)>)> getAccessToken;
         std::function<int()> requestsSentToday;
         // Makes the main character's view and calls ready once its idle animation is prepared
-        // (ready at once when unset).
+        // (ready at once when unset). The hub's own waits for the view's "complete".
         std::function<void(std::function<void()> ready)> initMainChar;
         // Restarts the unfinished quest with the chosen allies (the quest runner).
         std::function<void(int questId, const nlohmann::json& friends)> restartQuest;
@@ -311,6 +311,10 @@ private:
     void streamLoginEvents();
     void removeStreamListeners();
     void offerQuestResume();
+    // The default hooks of the start and the scene switch: the main character's view made and
+    // its "complete" awaited; its built animations dropped.
+    void initMainChar(std::function<void()> ready);
+    void dropMainCharAnimations();
 };
 
 } // namespace vk::controller

@@ -6,7 +6,7 @@
 // again at the next start, and resumes, or is reported failed when the player declines. The
 // screens not built yet are stood in for by doubles that keep to their contracts: the dialog
 // panel and the cut scene go on when tapped, the battle screen starts the battle after its intro
-// and shows the engine's units through the battle harness's fake views, and the result screen
+// and stands the game's own character views on its field, and the result screen
 // credits the reward as the real one does and closes the quest on OK. Run with
 // TESSAROC_TEST_LOG=1 to follow the game's log on stdout (scripts/quest-road.sh).
 #include "Database.h"
@@ -35,6 +35,7 @@
 #include "support/LocalServer.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
+#include "support/ViewBattleScene.h"
 #include "utils/NumberUtil.h"
 #include "view/IDialogPanel.h"
 
@@ -143,11 +144,16 @@ protected:
     }
 };
 
-// The battle screen: the harness's fake field, and the battle started once its intro has played.
-class BattleSceneDouble : public plat::Sprite, public battle_harness::FakeBattleScene
+// The battle screen: a field for the units' real views, and the battle started once its intro has
+// played.
+class BattleSceneDouble : public plat::Sprite, public unit_fakes::ViewBattleScene
 {
 public:
-    BattleSceneDouble() { setName("BattleScene"); }
+    BattleSceneDouble()
+    {
+        setName("BattleScene");
+        addChild(charLayer);
+    }
     void show() override
     {
         Screens::note("battle");
@@ -173,7 +179,7 @@ public:
     }
     void placeChar(vk::controller::character::CharacterDisplay& unit) override
     {
-        FakeBattleScene::placeChar(unit);
+        ViewBattleScene::placeChar(unit);
         field(unit.type + " L" + std::to_string(unit.level()) + " (" + std::to_string(unit.gridX) + "," +
               std::to_string(unit.gridY) + ")");
     }
@@ -311,8 +317,8 @@ protected:
     {
         run.reset();
         auto& registry = plat::ClassRegistry::instance();
-        for (const char* name : {"CharacterView", "TrapView", "MainScene", "DialogPanel", "CutScene",
-                                 "BattleScene", "QuestResult"}) {
+        for (const char* name :
+             {"TrapView", "MainScene", "DialogPanel", "CutScene", "BattleScene", "QuestResult"}) {
             registry.remove(std::string(VIEW_PACKAGE) + name);
         }
         battle_harness::Stage::current() = nullptr;
@@ -339,22 +345,12 @@ protected:
         replace("CutScene", [] { return std::make_shared<CutSceneDouble>(); });
         replace("BattleScene", [] { return std::make_shared<BattleSceneDouble>(); });
         replace("QuestResult", [] { return std::make_shared<ResultDouble>(); });
-        registry.remove(std::string(VIEW_PACKAGE) + "CharacterView");
         registry.remove(std::string(VIEW_PACKAGE) + "TrapView");
-        registry.add<vk::view::ICharacterView, battle_harness::FakeCharacterView>(std::string(VIEW_PACKAGE) +
-                                                                                  "CharacterView");
         registry.add<vk::view::ITrapView, battle_harness::FakeTrapView>(std::string(VIEW_PACKAGE) +
                                                                         "TrapView");
 
         run = std::make_unique<testing_support::GameRun>(*server, device);
         run->eachFrame = [this] { stage.queue.deliverFrame(); };
-        run->onBoot = [](GameManager& hub) {
-            // The character views are made at the start, as the real view's loader will.
-            hub.hooks.initMainChar = [&hub](std::function<void()> ready) {
-                hub.mainChar->init();
-                ready();
-            };
-        };
         ASSERT_TRUE(run->boot()) << log.text();
         ASSERT_EQ(run->scene(), "LandingScene");
     }

@@ -35,9 +35,11 @@ GameRun::GameRun(LocalServer& server, const TempDir& device) : _server(server), 
     fs::create_directories(device.path() / "storage");
     Config::STATIC_SERVER = repo.string() + "/";
     Config::APP_DIR = Config::STATIC_SERVER;
-    Config::APP_STORAGE = "";
     Config::VERSION = "1.0.0";
     Config::ASSET_VERSION = "1.0.0";
+    // The device's cache folder, as the entry sets it: baked figures and layouts are stored there.
+    Config::APP_STORAGE = Config::cacheFolder(device.path() / "cache", device.path() / "storage");
+    fs::create_directories(Config::APP_STORAGE);
     Config::RESTFUL_GATEWAY = server.url();
     Config::ASSET_SERVER = server.url() + "assets/";
 }

@@ -85,7 +85,11 @@ void GameMobile::registerViews()
         }
         const std::string viewName = name;
         if (const view::ViewCatalog::View* built = view::ViewCatalog::find(viewName)) {
-            registry.add<plat::DisplayObject>(qualified, built->make);
+            if (built->registerAs) {
+                built->registerAs(qualified);
+            } else {
+                registry.add<plat::DisplayObject>(qualified, built->make);
+            }
             continue;
         }
         if (data::SceneData::isScene(viewName)) {

@@ -2,13 +2,17 @@
 
 #include "controller/Popup.h"
 #include "mobile/elements/AssetIcon.h"
+#include "mobile/elements/CharacterView.h"
 #include "mobile/elements/IconFactory.h"
 #include "mobile/elements/IconRenderer.h"
+#include "mobile/elements/TargetIcon.h"
 #include "mobile/utils/TweenBite.h"
 #include "mobile/utils/UIConverter.h"
 #include "mobile/utils/UICreator.h"
 #include "mobile/view/PopupView.h"
 #include "mobile/view/PopupsDemo.h"
+#include "platform/core/ClassRegistry.h"
+#include "view/ICharacterView.h"
 
 #include <algorithm>
 
@@ -21,12 +25,19 @@ template <class T> std::shared_ptr<plat::DisplayObject> make()
     return std::static_pointer_cast<plat::DisplayObject>(std::make_shared<T>());
 }
 
+template <class Contract, class T> void registerAs(const std::string& qualifiedName)
+{
+    plat::ClassRegistry::instance().add<Contract, T>(qualifiedName);
+}
+
 } // namespace
 
 const std::vector<ViewCatalog::View>& ViewCatalog::views()
 {
     static const std::vector<View> built = {
         // {"DialogPanel", make<DialogPanel>, &DialogPanel::assets},
+        {"CharacterView", make<elements::CharacterView>, &elements::CharacterView::assets,
+         &registerAs<vk::view::ICharacterView, elements::CharacterView>},
     };
     return built;
 }
@@ -49,6 +60,7 @@ std::vector<const utils::AssetManifest*> ViewCatalog::kitManifests()
         &elements::AssetIcon::assets(),
         &elements::IconRenderer::assets(),
         &elements::IconFactory::assets(),
+        &elements::TargetIcon::assets(),
         &utils::TweenBite::assets(),
     };
 }

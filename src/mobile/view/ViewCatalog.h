@@ -32,6 +32,9 @@ public:
         std::string name;
         std::function<std::shared_ptr<plat::DisplayObject>()> make;
         const utils::AssetManifest& (*assets)();
+        // How the start-up registers a class that the game makes through a contract (a unit
+        // makes its character view as an ICharacterView); null: as a display object, by make.
+        void (*registerAs)(const std::string& qualifiedName) = nullptr;
     };
 
     // The views built so far, in no particular order.

@@ -10,6 +10,7 @@
 #include "mobile/utils/CommonAssets.h"
 #include "mobile/view/GameStage.h"
 #include "mobile/view/PlaceholderView.h"
+#include "mobile/view/ViewCatalog.h"
 #include "platform/core/ClassRegistry.h"
 #include "platform/core/FrameClock.h"
 #include "platform/display/AssetSet.h"
@@ -25,6 +26,7 @@
 #include "support/RecordingStage.h"
 #include "support/TempDir.h"
 #include "support/TestClock.h"
+#include "view/ICharacterView.h"
 #include "view/IGameStage.h"
 
 #include <nlohmann/json.hpp>
@@ -238,8 +240,14 @@ TEST_F(GameMobileTest, ViewsAreCreatedByNameAndOthersAreNot)
 {
     auto& registry = plat::ClassRegistry::instance();
     for (const char* name : GameMobile::VIEW_CLASSES) {
+        const auto* built = vk::mobile::view::ViewCatalog::find(name);
+        if (built && built->registerAs) {
+            continue; // made through its contract
+        }
         EXPECT_TRUE(registry.isA<plat::DisplayObject>(std::string("korvane.vk.mobile.view.") + name)) << name;
     }
+    // A unit makes its body as the view contract.
+    EXPECT_TRUE(registry.isA<vk::view::ICharacterView>("korvane.vk.mobile.view.CharacterView"));
     auto scene = registry.create<plat::DisplayObject>("korvane.vk.mobile.view.MainScene");
     ASSERT_TRUE(std::dynamic_pointer_cast<vk::mobile::view::PlaceholderScene>(scene));
     auto panel = registry.create<plat::DisplayObject>("korvane.vk.mobile.view.QuestPanel");
