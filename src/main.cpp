@@ -1,6 +1,9 @@
 // Program entry of the desktop build: reads the start options and the deployment settings, opens
-// the window, starts the game through its entry (or shows the display engine's demo scene) and
-// runs the frame loop (input, frame clock, drawing) until the window closes or the game exits.
+// the window, starts the game through its entry (or shows the display engine's demo scene; with
+// "--demo kit", the game itself with the screen kit put on show after a guest login; or, for a
+// developer, a screen that nothing opens yet) and runs the frame loop (input, frame clock,
+// drawing) until the window closes or the game exits.
+#include "ScreenDemo.h"
 #include "Tessaroc.h"
 #include "Tessaroc_Android.h"
 #include "controller/AssetCore.h"
@@ -14,6 +17,7 @@
 #include "mobile/controller/StorageManager.h"
 #include "mobile/controller/TrackingManagerMobile.h"
 #include "mobile/view/PopupsDemo.h"
+#include "mobile/view/KitDemo.h"
 #include "net/NetMonitor/NetStatusEvent.h"
 #include "net/NetMonitor/NetStatusMonitor.h"
 #include "platform/core/Application.h"
@@ -82,7 +86,8 @@ Options parseOptions(int argc, char** argv)
 void usage()
 {
     std::fprintf(stderr, "usage: tessaroc [--settings FILE] [--server URL] [--storage DIR] [--android]\n"
-                         "                [--frames N] [--screenshot FILE] [--demo display|ui|popups]\n");
+                         "                [--frames N] [--screenshot FILE]\n"
+                         "                [--demo display|ui|popups|kit|result|cutscene|draw]\n");
 }
 
 // The settings of this run, or a message saying why the game must not start.
@@ -111,6 +116,7 @@ int run(const Options& options, const vk::data::DeploymentSettings& settings)
     std::unique_ptr<vk::Tessaroc> game;
     std::unique_ptr<vk::net::NetMonitor::NetStatusMonitor> reachability;
     std::shared_ptr<plat::Stage> demoStage; // shared: touches on its empty area target it
+    std::unique_ptr<vk::mobile::view::KitDemo> kitDemo;
     plat::Stage* stage = nullptr;
     // The popups demo runs the real start-up and shows its popups instead of the login.
     std::unique_ptr<vk::mobile::view::PopupsDemo> popupsDemo;
@@ -119,7 +125,8 @@ int run(const Options& options, const vk::data::DeploymentSettings& settings)
     if (options.demo == "display" || options.demo == "ui") {
         demoStage = std::make_shared<plat::Stage>(960, 640);
         stage = demoStage.get();
-    } else if (!options.demo.empty() && !showPopups) {
+    } else if (!options.demo.empty() && !showPopups && options.demo != "kit" &&
+               !vk::ScreenDemo::knows(options.demo)) {
         Logger::error("main", "unknown demo >> %s", options.demo);
         return 2;
     } else {
@@ -199,6 +206,14 @@ int run(const Options& options, const vk::data::DeploymentSettings& settings)
         }
     } else {
         game->start();
+        if (options.demo == "kit") {
+            kitDemo = std::make_unique<vk::mobile::view::KitDemo>();
+        }
+    }
+    // The developer's look at a screen of the quest's road, once a new guest is in the village.
+    std::unique_ptr<vk::ScreenDemo> screenDemo;
+    if (vk::ScreenDemo::knows(options.demo)) {
+        screenDemo = std::make_unique<vk::ScreenDemo>(options.demo);
     }
 
     plat::FrameClock& clock = plat::FrameClock::main();
@@ -227,6 +242,8 @@ int run(const Options& options, const vk::data::DeploymentSettings& settings)
         }
     }
     // Everything on the clock belongs to the game that is about to go.
+    kitDemo.reset();
+    screenDemo.reset();
     textFocus.setTextInputSwitch(nullptr);
     clock.purge();
     popupsDemo.reset();

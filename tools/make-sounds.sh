@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Writes the interface sounds under assets/sounds/common/ as short generated tones in MP3, then
 # the battle's sounds and music (tools/sounds/battle_sounds.py: assets/sounds/battle/, effects/,
-# actions/ and traps/). Needs sox and lame (the game itself only reads the committed MP3 files).
+# actions/ and traps/), then the cut scene's music and the draw machine's sounds
+# (tools/sounds/screen_sounds.py). Needs sox and lame (the game itself only reads the committed MP3 files).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -32,3 +33,4 @@ lame --quiet -m m -b 64 --noreplaygain -t "$work/start.wav" "$out/start.mp3"
 ls -l "$out"
 
 python3 tools/sounds/battle_sounds.py
+python3 tools/sounds/screen_sounds.py

@@ -120,9 +120,17 @@ std::optional<AssetServer::File> AssetServer::read(const std::string& version, c
     if (!safeVersion(version) || !safeRelative(path)) {
         return std::nullopt;
     }
+    // The folder is the game package's "assets" folder, and the game names packaged files by
+    // their package path ("assets/textures/..."): such a path is looked up inside the folder.
+    const std::string packagePrefix = _folder.filename().string() + "/";
+    const std::string inFolder = path.rfind(packagePrefix, 0) == 0 ? path.substr(packagePrefix.size()) : path;
     auto found = resolve(_folder / version / path);
-    if (!found) {
-        found = resolve(_folder / path);
+    for (const std::filesystem::path& candidate :
+         {_folder / path, _folder / version / inFolder, _folder / inFolder}) {
+        if (found) {
+            break;
+        }
+        found = resolve(candidate);
     }
     std::error_code ec;
     if (!found || std::filesystem::file_size(*found, ec) > MAX_FILE || ec) {

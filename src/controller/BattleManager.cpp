@@ -284,7 +284,7 @@ std::optional<std::string> BattleManager::tutorialStep()
     return TutorialManager::getInstance().getStep();
 }
 
-double BattleManager::tutorialStepData()
+TutorialSubStep BattleManager::tutorialStepData()
 {
     return TutorialManager::getInstance().stepData();
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "controller/IBattleHost.h"
+#include "controller/TutorialSubStep.h"
 #include "controller/battle/ScreenPoint.h"
 #include "platform/path/TileMap.h"
 
@@ -158,7 +159,7 @@ private:
     void startNow();
     // The tutorial step now, or none.
     static std::optional<std::string> tutorialStep();
-    static double tutorialStepData();
+    static TutorialSubStep tutorialStepData();
     // Fixed cells and turn delays of the lesson battles, after placement and after set-up.
     void placeForLesson(const std::optional<std::string>& step);
     void delayForLesson(const std::optional<std::string>& step);

@@ -9,6 +9,7 @@
 #include "platform/display/Button.h"
 #include "platform/display/Sprite.h"
 #include "platform/io/Json.h"
+#include "utils/Logger.h"
 #include "view/IGameStage.h"
 #include "view/IPanelCore.h"
 
@@ -19,6 +20,7 @@ namespace vk::controller {
 using nlohmann::json;
 
 namespace {
+constexpr const char* SOURCE = "PanelManager";
 constexpr const char* HELP_BUTTON = "btnHelp";
 
 view::IGameStage* stage()
@@ -82,6 +84,12 @@ void PanelManager::showPanel(const std::string& panelName, const std::string& ta
     if (!root) {
         throw std::logic_error("PanelManager::showPanel :: no root stage >> " + panelName);
     }
+    // Checked before anything changes: a name that makes no view leaves the scene and the
+    // current panel as they were.
+    if (!root->hasView(panelName)) {
+        utils::Logger::error(SOURCE, "showPanel :: no view class registered >> %s", panelName);
+        return;
+    }
     root->hideScene();
     if (auto current = std::exchange(_curPanel, nullptr)) {
         current->close();
@@ -119,6 +127,10 @@ std::shared_ptr<view::IPanelCore> PanelManager::overlayPanel(const std::string& 
     view::IGameStage* root = stage();
     if (!root) {
         throw std::logic_error("PanelManager::overlayPanel :: no root stage >> " + panelName);
+    }
+    if (!root->hasView(panelName)) {
+        utils::Logger::error(SOURCE, "overlayPanel :: no view class registered >> %s", panelName);
+        return nullptr;
     }
     root->hideScene();
     auto panel = root->addPanel(panelName);

@@ -47,12 +47,14 @@ public:
     void setProfileCharacter(std::shared_ptr<character::Player> character);
 
     // Takes the scene off the stage, closes the current panel, takes tab as the mode word when it
-    // is not empty, then builds the panel by name on "PanelLayer" and shows it.
+    // is not empty, then builds the panel by name on "PanelLayer" and shows it. A name no view is
+    // registered under is logged and changes nothing.
     void showPanel(const std::string& panelName, const std::string& tab = "");
     // Closes the panel; the current one is forgotten and the scene comes back. The mode word
     // becomes "" and the hand-over value null in both cases.
     void closePanel(const std::shared_ptr<view::IPanelCore>& panel);
-    // Hides the scene and shows a panel by name without making it current.
+    // Hides the scene and shows a panel by name without making it current; null, with nothing
+    // changed, for a name no view is registered under.
     std::shared_ptr<view::IPanelCore> overlayPanel(const std::string& panelName);
     // Closes and forgets the current panel, then removes and disposes everything on "PanelLayer".
     // The mode word and the hand-over value stay.

@@ -6,7 +6,6 @@
 #include "mobile/utils/UICreator.h"
 #include "platform/display/Button.h"
 #include "platform/display/Sprite.h"
-#include "platform/io/Json.h"
 #include "utils/Logger.h"
 
 #include <nlohmann/json.hpp>
@@ -129,7 +128,7 @@ std::optional<std::string> TutorialManager::workOutStep() const
 void TutorialManager::setCurStep(std::optional<std::string> step)
 {
     if (step != _curStep) {
-        _stepData = 0.0;
+        _stepData = {};
     }
     _curStep = std::move(step);
 }
@@ -223,14 +222,14 @@ void TutorialManager::printStatus()
 {
     const std::optional<std::string> step = getStep();
     utils::Logger::info("TutorialManager", "printStatus :: step >> %s :: stepData >> %s",
-                        step.value_or("null"), plat::Json::numberText(_stepData));
+                        step.value_or("null"), _stepData.text());
 }
 
 void TutorialManager::reset()
 {
     _source.reset();
     _curStep.reset();
-    _stepData = 0.0;
+    _stepData = {};
 }
 
 } // namespace vk::controller

@@ -3,6 +3,8 @@
 // follows a step is kept, in memory.
 #pragma once
 
+#include "controller/TutorialSubStep.h"
+
 #include <memory>
 #include <optional>
 #include <string>
@@ -72,8 +74,8 @@ public:
     // remembered as the current one; a different step than before resets the sub-step to 0.
     std::optional<std::string> getStep();
     // The sub-step that screens advance within a step.
-    double stepData() const { return _stepData; }
-    void setStepData(double value) { _stepData = value; }
+    TutorialSubStep stepData() const { return _stepData; }
+    void setStepData(TutorialSubStep value) { _stepData = value; }
     // Stores a step; the sub-step goes back to 0 when it differs from the stored one.
     void setCurStep(std::optional<std::string> step);
     const std::optional<std::string>& curStep() const { return _curStep; }
@@ -96,7 +98,7 @@ private:
 
     std::shared_ptr<const Source> _source;
     std::optional<std::string> _curStep;
-    double _stepData = 0.0;
+    TutorialSubStep _stepData;
 
     std::optional<std::string> workOutStep() const;
     void pointAtSkillPage(plat::Sprite& ui);

@@ -57,6 +57,19 @@ double NumberUtil::platformRandom()
     return systemRandom();
 }
 
+double NumberUtil::clampRatio(double value)
+{
+    if (!(value > 0.0)) { // also NaN
+        return 0.0;
+    }
+    return std::min(value, 1.0);
+}
+
+double NumberUtil::ratio(double part, double whole)
+{
+    return whole > 0.0 ? clampRatio(part / whole) : 0.0;
+}
+
 double NumberUtil::getRandom()
 {
     return ParkMillerGenerator().nextDoubleRange(0, 1);

@@ -1,5 +1,6 @@
 // All chance of the game: each draw makes a new Park-Miller generator seeded from the
-// platform's random source and takes one value from it, so no two draws share state.
+// platform's random source and takes one value from it, so no two draws share state. Also the
+// fill ratios of the bars, which must stay within the track whatever the numbers.
 #pragma once
 
 #include <functional>
@@ -16,6 +17,11 @@ public:
     // A whole number from min to max, both included; raised to min, then lowered to max, so a
     // max below min always gives max.
     static int randomInteger(int min, int max);
+
+    // A fill ratio for bars: value within [0, 1]; NaN gives 0.
+    static double clampRatio(double value);
+    // part / whole as a fill ratio: 0 when whole is not above 0 (an empty bar, never NaN).
+    static double ratio(double part, double whole);
 
     // The platform's random source: a number in [0, 1), or the locked source during a test.
     using Source = std::function<double()>;

@@ -27,6 +27,8 @@ public:
     // Closes the current scene, creates "korvane.vk.mobile.view." + sceneName, shows it and puts
     // it on "SceneLayer".
     virtual void addScene(const std::string& sceneName) = 0;
+    // Whether a view class is registered under "korvane.vk.mobile.view." + viewName.
+    virtual bool hasView(const std::string& viewName) const = 0;
     // Creates "korvane.vk.mobile.view." + panelName on top of "PanelLayer" (without showing it).
     // The panel is a display object as well; the stage's layer owns it.
     virtual std::shared_ptr<IPanelCore> addPanel(const std::string& panelName) = 0;

@@ -194,6 +194,14 @@ TEST_F(MoviesTest, InterfaceSymbolsHaveTheChildrenTheirScreensUse)
         {"UIMain.Popup.MergeAccount", "btnCancel", Drawn},
         {"UIMain.Popup.MergeAccount", "btnHelp", Drawn},
     };
+    for (const char* page : {"InventoryPanel", "ProfilePanel"}) {
+        expected.emplace_back(page, "posBackground", Place);
+        expected.emplace_back(page, "title", Text);
+        for (const char* button : {"btnHelp", "btnClose", "btnProfile", "btnSkill", "btnGear", "btnItem",
+                                   "btnGuardian"}) {
+            expected.emplace_back(page, button, Drawn);
+        }
+    }
     for (const char* row : {"1", "2", "3"}) {
         for (const char* place : {"posIcon", "posHead"}) {
             expected.emplace_back("UIMain.Popup.MergeAccount", std::string(place) + row, Place);

@@ -1,7 +1,8 @@
 // Checks the committed texture atlases against their page pictures and against the texture table
 // of docs/textures.md: every sub-texture inside its page with a gap to its neighbours, and every
 // documented name present in its atlas at its documented size. The common atlases are named by
-// their file stem ("icongroup"), the icon sheets as "icons/" + stem ("icons/skill1").
+// their file stem ("icongroup"), the icon sheets as "icons/" + stem ("icons/skill1"), any other
+// atlas the table names by its path below assets/textures ("battle/resultscreen").
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 
@@ -162,6 +163,12 @@ TEST(TextureAtlasFilesTest, EveryDocumentedTextureIsInItsAtlasAtItsSizeAndNoneIs
     const auto rows = documentedTextures();
     ASSERT_FALSE(rows.empty());
 
+    // Any other atlas that a row names, by its path below assets/textures ("draw/draw"), is held to
+    // the table the same way; the battle's own atlases are documented in docs/battle-art.md.
+    std::set<std::string> holders;
+    for (const DocRow& row : rows) {
+        holders.insert(row.holder);
+    }
     std::map<std::string, std::map<std::string, Size>> atlases; // atlas -> name -> size
     for (const fs::path& xml : atlasFiles()) {
         std::string atlas;
@@ -170,7 +177,10 @@ TEST(TextureAtlasFilesTest, EveryDocumentedTextureIsInItsAtlasAtItsSizeAndNoneIs
         } else if (xml.parent_path() == kIcons) {
             atlas = "icons/" + xml.stem().string();
         } else {
-            continue;
+            atlas = fs::relative(xml, kRoot / "assets" / "textures").replace_extension().generic_string();
+            if (!holders.contains(atlas)) {
+                continue;
+            }
         }
         pugi::xml_document doc;
         ASSERT_TRUE(doc.load_file(xml.c_str())) << xml;

@@ -49,7 +49,7 @@ public:
     static TutorialManager& tutorial() { return TutorialManager::getInstance(); }
 
     // Puts the tutorial on a step ("" : the tutorial is over) at a sub-step.
-    void onStep(const std::string& step, double subStep)
+    void onStep(const std::string& step, vk::controller::TutorialSubStep subStep)
     {
         if (step.empty()) {
             tutorial().setSource(std::make_shared<LessonCharacter>(std::vector<int>{2, 3, 4, 1, 5}, 0));
@@ -78,9 +78,9 @@ struct StartCase
 {
     const char* name;
     std::string step;
-    double subStep;
+    vk::controller::TutorialSubStep subStep;
     plat::Tile mainCell;
-    double subStepAfter;
+    vk::controller::TutorialSubStep subStepAfter;
     // Who acts first, and the foe's tick once the first turn has begun.
     const char* first;
     int foeTick;
@@ -103,7 +103,7 @@ TEST_P(LessonStartTest, MainCellSubStepAndTurnDelays)
     battle().start();
     awaitPlayer();
     EXPECT_EQ((plat::Tile{main->gridX, main->gridY}), c.mainCell);
-    EXPECT_DOUBLE_EQ(tutorial().stepData(), c.subStepAfter);
+    EXPECT_EQ(tutorial().stepData(), c.subStepAfter);
     EXPECT_EQ(battle().attacker()->name(), c.first);
     EXPECT_EQ(foe->battleTick(), c.foeTick);
     const bool allyOnLessonCell = ally->gridX == 5 && ally->gridY == 3;
@@ -172,7 +172,7 @@ TEST_F(TutorialBattleTest, NoRandomOrbsDuringATutorialStepButTheLessonOrbWhenIts
     EXPECT_EQ(orb->level(), 3);
     EXPECT_EQ((plat::Tile{orb->gridX, orb->gridY}), (plat::Tile{6, 3}));
     EXPECT_EQ(scene().animatedTraps, 1);
-    EXPECT_DOUBLE_EQ(tutorial().stepData(), 8.15);
+    EXPECT_EQ(tutorial().stepData(), vk::controller::TutorialSubStep(8.15));
 }
 
 TEST_F(TutorialBattleTest, TheFirstLessonsWalkLeavesTrapsAndTheMenuAlone)

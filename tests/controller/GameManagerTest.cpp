@@ -27,6 +27,7 @@ struct FakeStage : vk::view::IGameStage
     void addToLayer(std::string_view, std::shared_ptr<plat::DisplayObject>) override {}
     vk::view::ISceneCore* curScene() const override { return nullptr; }
     void addScene(const std::string& name) override { calls.push_back("addScene " + name); }
+    bool hasView(const std::string&) const override { return false; }
     std::shared_ptr<vk::view::IPanelCore> addPanel(const std::string&) override { return nullptr; }
     void clearPanels() override { calls.push_back("clearPanels"); }
     void showLoading(const std::string&) override {}

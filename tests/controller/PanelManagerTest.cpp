@@ -79,9 +79,34 @@ TEST_F(PanelManagerTest, ShowPanelHidesTheSceneAndKeepsOneCurrentPanel)
     EXPECT_EQ(headless.find("PanelLayer/*")->name(), "panel2");
 }
 
-TEST_F(PanelManagerTest, APanelThatCannotBeBuiltGivesTheSceneBack)
+TEST_F(PanelManagerTest, AnUnknownPanelNameLeavesSceneAndPanelAsTheyWere)
 {
-    EXPECT_THROW(panels.showPanel("NoSuchPanel", "FriendHub"), plat::ClassNotFoundError);
+    panels.showPanel("ProbePanel", "FriendHub");
+    auto current = panels.curPanel();
+    panels.closePanel(current);
+    trace().clear();
+    panels.showPanel("NoSuchPanel", "ArenaChallenge");
+    EXPECT_EQ(stage->sceneObject()->parent(), stage->layer("SceneLayer").get());
+    EXPECT_TRUE(trace().empty()) << "the scene keeps its input: nothing was hidden";
+    EXPECT_EQ(panels.curPanel(), nullptr);
+    EXPECT_EQ(panels.curTab(), "") << "nor the mode word taken";
+    EXPECT_TRUE(log.contains("ERROR :: PanelManager :: showPanel :: no view class registered >> NoSuchPanel"))
+        << log.text();
+
+    // Over an open panel: it stays current and on the stage.
+    panels.showPanel("ProbePanel");
+    current = panels.curPanel();
+    trace().clear();
+    panels.showPanel("NoSuchPanel");
+    EXPECT_EQ(panels.curPanel(), current);
+    EXPECT_TRUE(trace().empty());
+    EXPECT_EQ(panels.overlayPanel("NoSuchPanel"), nullptr);
+    EXPECT_TRUE(trace().empty());
+}
+
+TEST_F(PanelManagerTest, AClassThatIsNoPanelGivesTheSceneBack)
+{
+    EXPECT_THROW(panels.showPanel("PlainSprite"), std::logic_error);
     EXPECT_EQ(stage->sceneObject()->parent(), stage->layer("SceneLayer").get());
     EXPECT_EQ(trace(), (std::vector<std::string>{"disableInput scene1", "enableInput scene1"}));
     EXPECT_EQ(panels.curPanel(), nullptr);

@@ -126,6 +126,7 @@ struct QuestStage : vk::view::IGameStage
         scenes.push_back(name);
         current = name;
     }
+    bool hasView(const std::string&) const override { return true; }
     std::shared_ptr<vk::view::IPanelCore> addPanel(const std::string& name) override
     {
         panels.push_back(name);

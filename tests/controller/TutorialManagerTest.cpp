@@ -106,7 +106,8 @@ TEST_F(TutorialManagerTest, SubStepLivesAsLongAsItsStep)
     ASSERT_EQ(tutorial.getStep(), "1.0");
     tutorial.setStepData(1.3);
     EXPECT_EQ(tutorial.getStep(), "1.0");
-    EXPECT_DOUBLE_EQ(tutorial.stepData(), 1.3) << "the same step keeps its sub-step";
+    EXPECT_EQ(tutorial.stepData(), vk::controller::TutorialSubStep(1.3))
+        << "the same step keeps its sub-step";
 
     // A null answer stores nothing: the step that comes back keeps its sub-step.
     signIn(nullptr);
@@ -114,17 +115,35 @@ TEST_F(TutorialManagerTest, SubStepLivesAsLongAsItsStep)
     EXPECT_EQ(tutorial.curStep(), "1.0");
     signIn(json::array(), 0);
     EXPECT_EQ(tutorial.getStep(), "1.0");
-    EXPECT_DOUBLE_EQ(tutorial.stepData(), 1.3);
+    EXPECT_EQ(tutorial.stepData(), vk::controller::TutorialSubStep(1.3));
 
     signIn({2, 3}, 0); // a different step
     EXPECT_EQ(tutorial.getStep(), "6.0");
-    EXPECT_DOUBLE_EQ(tutorial.stepData(), 0.0);
+    EXPECT_EQ(tutorial.stepData(), vk::controller::TutorialSubStep(0.0));
 
     tutorial.setStepData(6.2);
     tutorial.setCurStep(std::string("6.0"));
-    EXPECT_DOUBLE_EQ(tutorial.stepData(), 6.2);
+    EXPECT_EQ(tutorial.stepData(), vk::controller::TutorialSubStep(6.2));
     tutorial.setCurStep(std::string("7.0"));
-    EXPECT_DOUBLE_EQ(tutorial.stepData(), 0.0);
+    EXPECT_EQ(tutorial.stepData(), vk::controller::TutorialSubStep(0.0));
+}
+
+TEST(TutorialSubStepTest, SubStepsAreExactAndOrderedAsDecimals)
+{
+    using vk::controller::TutorialSubStep;
+    // Worked out at run time, as a screen advancing by one hundredth would: no rounding drift.
+    EXPECT_EQ(TutorialSubStep::fromHundredths(220 + 10), TutorialSubStep(2.3));
+    EXPECT_EQ(TutorialSubStep(4.51).hundredths(), 451);
+    EXPECT_LT(TutorialSubStep(4.41), TutorialSubStep(4.5)) << "the guardian lesson comes before the battle's";
+    EXPECT_LT(TutorialSubStep(4.5), TutorialSubStep(4.51));
+    EXPECT_LE(TutorialSubStep(8.1), TutorialSubStep(8.1));
+    EXPECT_GT(TutorialSubStep(8.14), TutorialSubStep(8.1));
+    const std::pair<TutorialSubStep, const char*> texts[] = {
+        {TutorialSubStep(), "0"},        {TutorialSubStep(9), "9"},       {TutorialSubStep(2.3), "2.3"},
+        {TutorialSubStep(4.51), "4.51"}, {TutorialSubStep(1.12), "1.12"}, {TutorialSubStep(10.05), "10.05"}};
+    for (const auto& [step, text] : texts) {
+        EXPECT_EQ(step.text(), text);
+    }
 }
 
 TEST_F(TutorialManagerTest, EquipGuardianIsTheOnlyPseudoStep)
@@ -233,7 +252,7 @@ TEST_F(TutorialInterfaceTest, OnTheCharacterPagesOnlyTheSkillPageCanBeOpened)
     }
     tutorial.setStepData(2.2);
     ASSERT_TRUE(update());
-    EXPECT_DOUBLE_EQ(tutorial.stepData(), 2.3);
+    EXPECT_EQ(tutorial.stepData(), vk::controller::TutorialSubStep(2.3));
 
     const auto pointer = arrow();
     ASSERT_NE(pointer, nullptr);
@@ -277,7 +296,7 @@ TEST_F(TutorialInterfaceTest, TheSkillDetailIsExplainedOverAMaskInThreeMessages)
     addButton("btnTrain", 400, 500);
     tutorial.setStepData(2.6);
     ASSERT_TRUE(update());
-    EXPECT_DOUBLE_EQ(tutorial.stepData(), 2.7);
+    EXPECT_EQ(tutorial.stepData(), vk::controller::TutorialSubStep(2.7));
     EXPECT_FALSE(buttons["btnClose"]->enabled()) << "no way out during the lesson";
 
     // "t2_6", raised; nothing on the layout yet.
@@ -361,7 +380,7 @@ TEST_F(TutorialInterfaceTest, OtherStepsAndSubStepsChangeNothing)
     struct Case
     {
         const char* what;
-        double subStep;
+        vk::controller::TutorialSubStep subStep;
         json record; // null: nobody signed in; an empty object: the skill lesson's character
         bool noLayout;
     };
@@ -378,7 +397,7 @@ TEST_F(TutorialInterfaceTest, OtherStepsAndSubStepsChangeNothing)
         tutorial.getStep(); // settles the step: only updateInterface could change the sub-step now
         tutorial.setStepData(c.subStep);
         EXPECT_FALSE(tutorial.updateInterface({c.noLayout ? nullptr : layout})) << c.what;
-        EXPECT_DOUBLE_EQ(tutorial.stepData(), c.subStep) << c.what;
+        EXPECT_EQ(tutorial.stepData(), c.subStep) << c.what;
         EXPECT_EQ(childNames(), (std::vector<std::string>{"btnSkill", "btnGear", "btnClose"})) << c.what;
         for (const auto& [name, button] : buttons) {
             EXPECT_TRUE(button->enabled() && button->touchable()) << c.what << ": " << name;

@@ -3,12 +3,12 @@
 // its battle in auto mode, watches its cut scene and takes its reward; the next quest draws its
 // spawns from its pools and fights two battles beside an allied NPC; a battle lost against
 // enemies far too strong fails the quest; a quest left open when the game stopped is offered
-// again at the next start, and resumes, or is reported failed when the player declines. The
-// screens not built yet are stood in for by doubles that keep to their contracts: the dialog
-// panel and the cut scene go on when tapped, the battle screen starts the battle after its intro
-// and stands the game's own character views on its field, and the result screen
-// credits the reward as the real one does and closes the quest on OK. Run with
-// TESSAROC_TEST_LOG=1 to follow the game's log on stdout (scripts/quest-road.sh).
+// again at the next start, and resumes, or is reported failed when the player declines. The cut
+// scene and the result are the real screens, tapped through as a player does, and the battle's
+// units stand on the field as the game's own character views; the screens not built yet are
+// stood in for by doubles that keep to their contracts: the dialog panel goes on when tapped, the
+// battle screen starts the battle after its intro. Run with TESSAROC_TEST_LOG=1 to follow the
+// game's log on stdout (scripts/quest-road.sh).
 #include "Database.h"
 #include "Statement.h"
 #include "controller/Account.h"
@@ -22,7 +22,9 @@
 #include "mobile/controller/GameMobile.h"
 #include "mobile/elements/ButtonExtended.h"
 #include "mobile/utils/CommonAssets.h"
+#include "mobile/view/CutScene.h"
 #include "mobile/view/GameStage.h"
+#include "mobile/view/QuestResult.h"
 #include "mobile/view/SceneCore.h"
 #include "platform/core/ClassRegistry.h"
 #include "platform/core/Event.h"
@@ -122,28 +124,6 @@ public:
     }
 };
 
-// The cut scene: one tap past its last shot and the quest goes on.
-class CutSceneDouble : public vk::mobile::view::SceneCore
-{
-public:
-    CutSceneDouble() { setName("CutScene"); }
-    void show() override
-    {
-        Screens::note("cutscene");
-        addChild(std::make_shared<plat::Quad>(960, 640, 0x000000));
-        enableInput();
-    }
-
-protected:
-    void inputEvent(const plat::TouchEvent& touch) override
-    {
-        if (touch.getTouch(this, plat::TouchPhase::Ended)) {
-            disableInput();
-            QuestManager::getInstance().runQuest();
-        }
-    }
-};
-
 // The battle screen: a field for the units' real views, and the battle started once its intro has
 // played.
 class BattleSceneDouble : public plat::Sprite, public unit_fakes::ViewBattleScene
@@ -201,48 +181,6 @@ private:
         FakeBattleScene::playTransition();
         Screens::note("battle");
         playStart();
-    }
-};
-
-// The result screen: adds the XP (a level-up refills the stamina), credits the reward to the
-// balances and the bag, and its OK closes the quest and returns to the village.
-class ResultDouble : public vk::mobile::view::SceneCore
-{
-public:
-    ResultDouble() { setName("QuestResult"); }
-    void show() override
-    {
-        Screens::note("result");
-        QuestManager& quests = QuestManager::getInstance();
-        CharacterMain& main = *GameManager::i()->mainChar;
-        const json& reward = quests.reward;
-        const int level = main.level();
-        main.addXP(plat::Json::intField(reward, "xp"));
-        if (main.level() > level) {
-            main.changeStamina(main.max_stamina());
-        }
-        Account& account = Account::getInstance();
-        for (const json& item : plat::Json::arrayField(reward, "reward")) {
-            const int id = plat::Json::intField(item, "id");
-            const int type = vk::data::AssetData::typeOf(id);
-            if (type == vk::data::AssetData::GOLD_ID) {
-                account.setGold(account.gold() + id - 1100000);
-            } else if (type == vk::data::AssetData::JADE_ID) {
-                account.setJade(account.jade() + id - 1200000);
-            } else if ((type >= 13 && type <= 20) || type == 23) {
-                main.insertInv(item);
-            }
-        }
-        auto ok = std::make_shared<vk::mobile::elements::ButtonExtended>(
-            vk::mobile::utils::CommonAssets::textureOr("btn", 150, 56, 0x3A7BD5), "OK");
-        ok->setName("ok");
-        ok->setX(405);
-        ok->setY(530);
-        ok->addEventListener(plat::Event::TRIGGERED, [](plat::Event&) {
-            QuestManager::getInstance().completeQuest();
-            GameManager::i()->changeScene("MainScene");
-        });
-        addChild(ok);
     }
 };
 
@@ -311,6 +249,7 @@ protected:
     Screens screens;
     // How many of the screens seen the player has acted on.
     std::size_t acted = 0;
+    std::string lastScene;
     vk::utils::NumberUtil::LockGuard chance{sequence()};
 
     void TearDown() override
@@ -342,15 +281,24 @@ protected:
         };
         replace("MainScene", [] { return std::make_shared<VillageDouble>(); });
         replace("DialogPanel", [] { return std::make_shared<DialogDouble>(); });
-        replace("CutScene", [] { return std::make_shared<CutSceneDouble>(); });
         replace("BattleScene", [] { return std::make_shared<BattleSceneDouble>(); });
-        replace("QuestResult", [] { return std::make_shared<ResultDouble>(); });
         registry.remove(std::string(VIEW_PACKAGE) + "TrapView");
         registry.add<vk::view::ITrapView, battle_harness::FakeTrapView>(std::string(VIEW_PACKAGE) +
                                                                         "TrapView");
 
         run = std::make_unique<testing_support::GameRun>(*server, device);
-        run->eachFrame = [this] { stage.queue.deliverFrame(); };
+        run->eachFrame = [this] {
+            stage.queue.deliverFrame();
+            // The real cut scene and result are seen as the scenes they are.
+            if (const std::string now = run->scene(); now != lastScene) {
+                lastScene = now;
+                if (now == "CutScene") {
+                    Screens::note("cutscene");
+                } else if (now == "QuestResult") {
+                    Screens::note("result");
+                }
+            }
+        };
         ASSERT_TRUE(run->boot()) << log.text();
         ASSERT_EQ(run->scene(), "LandingScene");
     }
@@ -453,11 +401,53 @@ protected:
                 EXPECT_TRUE(run->headless().tap("PanelLayer/" + std::string(QuestManager::DIALOG_PANEL)))
                     << now;
             } else if (now == "cutscene") {
-                run->clock().frames(2);
-                EXPECT_TRUE(run->headless().tap("SceneLayer/CutScene"));
+                EXPECT_TRUE(watchCutScene()) << log.text();
             }
         }
         return screens.seen;
+    }
+
+    // Taps each of the cut scene's pictures away once it has faded in.
+    bool watchCutScene()
+    {
+        for (int shot = 1; shot <= vk::mobile::view::CutScene::SHOTS; ++shot) {
+            const std::string picture = "SceneLayer/CutScene/shot" + std::to_string(shot);
+            const bool shown = run->pump(
+                [&] {
+                    return run->headless().find("SceneLayer/CutScene/tapHint") &&
+                           run->headless().find(picture);
+                },
+                600);
+            if (!shown || !run->headless().tap(picture)) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    // The result shown: through its level-up when there is one, past the first lesson's words,
+    // then OK.
+    void takeTheReward()
+    {
+        using vk::mobile::view::QuestResult;
+        const auto result = [this] {
+            return dynamic_cast<QuestResult*>(run->headless().find("SceneLayer/QuestResult"));
+        };
+        const auto waiting = [&](const char* view) {
+            QuestResult* shown = result();
+            return shown && shown->stateResult() == view && shown->hasEventListener(plat::TouchEvent::TOUCH);
+        };
+        ASSERT_TRUE(run->pump([&] {
+            return waiting(QuestResult::STATE_LEVELUP) || waiting(QuestResult::STATE_REWARD);
+        })) << log.text();
+        if (result()->stateResult() == QuestResult::STATE_LEVELUP) {
+            run->headless().tapAt(480, 200);
+        }
+        ASSERT_TRUE(run->pump([&] { return waiting(QuestResult::STATE_REWARD); }));
+        while (popupOpen()) {
+            ASSERT_TRUE(run->answer("OK"));
+        }
+        ASSERT_TRUE(run->headless().tap("SceneLayer/QuestResult/ok"));
     }
 
     // The client's character and the server's record tell the same story.
@@ -518,8 +508,7 @@ TEST_F(QuestRoadTest, ANewGuestPlaysTheFirstQuestWithAnAllyAndBothSidesAgreeOnIt
     EXPECT_TRUE(log.contains("char >> ")) << "the ally joined the battle";
     EXPECT_EQ(quests().reward["xp"], 40);
 
-    run->clock().frames(2);
-    ASSERT_TRUE(run->headless().tap("SceneLayer/**/ok"));
+    ASSERT_NO_FATAL_FAILURE(takeTheReward());
     EXPECT_EQ(run->scene(), "MainScene");
     EXPECT_EQ(quests().curQuest(), 0);
     EXPECT_EQ(main().getQuestAttempt(FIRST_QUEST), 1) << "one try of today used";
@@ -538,8 +527,7 @@ TEST_F(QuestRoadTest, TheNextQuestDrawsItsSpawnsFromThePoolsAndFightsTwoBattlesB
     ASSERT_TRUE(run->startAsGuest("Aiko")) << log.text();
     ASSERT_NO_FATAL_FAILURE(chooseAndStart());
     ASSERT_EQ(playOn().back(), "result") << log.text();
-    run->clock().frames(2);
-    ASSERT_TRUE(run->headless().tap("SceneLayer/**/ok"));
+    ASSERT_NO_FATAL_FAILURE(takeTheReward());
     ASSERT_TRUE(run->settle());
 
     screens = Screens{};
@@ -566,8 +554,7 @@ TEST_F(QuestRoadTest, TheNextQuestDrawsItsSpawnsFromThePoolsAndFightsTwoBattlesB
                             [](const std::string& e) { return e == "trap" || e.rfind("npc", 0) == 0; }),
               0);
 
-    run->clock().frames(2);
-    ASSERT_TRUE(run->headless().tap("SceneLayer/**/ok"));
+    ASSERT_NO_FATAL_FAILURE(takeTheReward());
     EXPECT_EQ(idsOf(main().quests()), (std::vector<int>{FIRST_QUEST, SECOND_QUEST}));
     EXPECT_NO_FATAL_FAILURE(expectBothSidesAgree("after the second quest"));
 }
@@ -618,8 +605,7 @@ TEST_F(QuestRoadTest, AQuestLeftOpenIsOfferedAgainAtTheNextStartAndResumesWithIt
     EXPECT_EQ(playOn(),
               (std::vector<std::string>{"dialog 20001", "battle", "cutscene", "dialog 20001", "result"}))
         << "the flow plays again from its start";
-    run->clock().frames(2);
-    ASSERT_TRUE(run->headless().tap("SceneLayer/**/ok"));
+    ASSERT_NO_FATAL_FAILURE(takeTheReward());
     EXPECT_EQ(idsOf(main().quests()), (std::vector<int>{FIRST_QUEST, FIRST_QUEST}));
     EXPECT_NO_FATAL_FAILURE(expectBothSidesAgree("after the resumed quest"));
 }

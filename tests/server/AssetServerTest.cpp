@@ -63,6 +63,9 @@ TEST_F(AssetFilesTest, FilesComeFromTheVersionFolderFirstThenTheFolderItself)
     EXPECT_EQ(local.get("assets/1.0.6/textures/a.png").body, "packaged");
     EXPECT_EQ(local.get("assets/1.0.7/textures/b.xml").body, "<TextureAtlas/>");
     EXPECT_EQ(local.get("assets/1.0.7/textures/missing.png").status, 404);
+    // The game names packaged files by their package path, which starts with the folder's name.
+    EXPECT_EQ(local.get("assets/1.0.6/assets/textures/a.png").body, "packaged");
+    EXPECT_EQ(local.get("assets/1.0.7/assets/textures/a.png").body, "updated");
 }
 
 TEST_F(AssetFilesTest, PathsLeavingTheFolderAreRefused)

@@ -20,6 +20,7 @@ struct RecordingStage : vk::view::IGameStage
     void addToLayer(std::string_view, std::shared_ptr<plat::DisplayObject>) override {}
     vk::view::ISceneCore* curScene() const override { return nullptr; }
     void addScene(const std::string& name) override { scenes.push_back(name); }
+    bool hasView(const std::string&) const override { return false; }
     std::shared_ptr<vk::view::IPanelCore> addPanel(const std::string&) override { return nullptr; }
     void clearPanels() override {}
     void showLoading(const std::string& msg) override { loading.push_back(msg); }

@@ -140,3 +140,20 @@ TEST(NumberUtilTest, EachDrawIsANewGeneratorAndGuardsNest)
         ASSERT_LT(r, 1.0);
     }
 }
+
+TEST(NumberUtilTest, BarRatiosStayOnTheTrack)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case
+    {
+        double part, whole, ratio;
+    };
+    const Case cases[] = {{10, 30, 1.0 / 3}, {30, 30, 1}, {45, 30, 1},  {-5, 30, 0},  {0, 0, 0},
+                          {10, 0, 0},        {10, -3, 0}, {nan, 30, 0}, {10, nan, 0}, {inf, 30, 1}};
+    for (const Case& c : cases) {
+        EXPECT_DOUBLE_EQ(NumberUtil::ratio(c.part, c.whole), c.ratio) << c.part << " / " << c.whole;
+    }
+    EXPECT_EQ(NumberUtil::clampRatio(nan), 0.0);
+    EXPECT_EQ(NumberUtil::clampRatio(0.25), 0.25);
+}

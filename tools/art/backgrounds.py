@@ -1,5 +1,6 @@
 """Backgrounds of the common set ("bg" atlas): the solid masks, the framed panel and popup
-backgrounds, the story backdrop, and the shared panel drawing that the message box reuses."""
+backgrounds, the story backdrop and the rim of its speech boxes, and the shared panel drawing that
+the message box reuses."""
 from svg import (Draw, el, fmt, g, path, rect, circle, poly, INK, WOOD_DARK, WOOD, WOOD_LIGHT, GOLD, GOLD_DARK,
                  GOLD_LIGHT, NIGHT, NIGHT_DARK, RED, RED_DARK, PARCH, uid)
 
@@ -149,6 +150,42 @@ def commonbg():
     return d.sprite("commonbg", w, h, "dusk village backdrop: moon, hills, pagoda, roofs with lit windows")
 
 
+def rounded_rect_path(x, y, w, h, r):
+    """A rounded rectangle as path data, so that two of them can make a ring."""
+    return (f"M{fmt(x + r)},{fmt(y)} H{fmt(x + w - r)} A{fmt(r)},{fmt(r)} 0 0 1 {fmt(x + w)},{fmt(y + r)} "
+            f"V{fmt(y + h - r)} A{fmt(r)},{fmt(r)} 0 0 1 {fmt(x + w - r)},{fmt(y + h)} H{fmt(x + r)} "
+            f"A{fmt(r)},{fmt(r)} 0 0 1 {fmt(x)},{fmt(y + h - r)} V{fmt(y + r)} "
+            f"A{fmt(r)},{fmt(r)} 0 0 1 {fmt(x + r)},{fmt(y)} Z")
+
+
+def dialogframe():
+    """The rim of a story dialog's speech box (650 x 150): carved wood with a gold inner line and
+    corner brackets around a clear middle, laid over the translucent black box so the village
+    backdrop still shows through behind the words."""
+    d = Draw()
+    # The outer corners are nearly square: the box under the rim is a plain rectangle, and round
+    # corners would leave its corners showing.
+    w, h, r, rim = 650, 150, 5, 9
+    wood = d.lin([(0, WOOD_LIGHT), (0.45, WOOD), (1, WOOD_DARK)])
+    ring = rounded_rect_path(1, 1, w - 2, h - 2, r) + " " + rounded_rect_path(rim, rim, w - 2 * rim,
+                                                                              h - 2 * rim, 10)
+    d.add(path(ring, fill=wood, fill_rule="evenodd", stroke=INK, stroke_width=2))
+    # The light catches the top edge of the carving.
+    d.add(path(f"M{r + 4},3.5 H{w - r - 4}", stroke=GOLD_LIGHT, stroke_width=1.4, stroke_opacity=0.45,
+               stroke_linecap="round"))
+    # A soft shade where the rim meets the box, then the gold line just inside it.
+    d.add(rect(rim + 1, rim + 1, w - 2 * rim - 2, h - 2 * rim - 2, 9, fill="none", stroke="#000000",
+               stroke_width=3, stroke_opacity=0.35))
+    d.add(rect(rim + 4, rim + 4, w - 2 * rim - 8, h - 2 * rim - 8, 7, fill="none", stroke=GOLD,
+               stroke_width=1.4, stroke_opacity=0.85))
+    d.add(corner_ornaments(rim + 4, rim + 4, w - 2 * rim - 8, h - 2 * rim - 8, size=16))
+    # Two brass rivets on each short side, as on the lacquer buttons.
+    for x in (rim / 2 + 0.5, w - rim / 2 - 0.5):
+        for y in (h * 0.35, h * 0.65):
+            d.add(circle(x, y, 2.4, fill=GOLD, stroke=INK, stroke_width=1))
+    return d.sprite("dialogframe", w, h, "rim of a story speech box: carved wood, gold line, clear middle")
+
+
 def inputtextbg():
     d = Draw()
     w, h = 500, 50
@@ -168,4 +205,5 @@ def sprites():
         popupbg(),
         commonbg(),
         titlebar(),
+        dialogframe(),
     ]

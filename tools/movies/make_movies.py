@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Writes the packaged movies under assets/swf/: the ten start-up movies (the character actions
-in actionbase/ActionBase.svg, the interface symbols in UIMain.svg, the others empty for now) and
+in actionbase/ActionBase.svg, the interface symbols in UIMain.svg, the common part of the
+character pages in InventoryPanel.svg and ProfilePanel.svg, the others empty for now) and
 the part movies of the gear under head/, clothing/ and weapon/.
 
 Usage: make_movies.py [--root repo]            write the movies
@@ -18,6 +19,7 @@ sys.path.insert(0, HERE)
 
 import movie as mv  # noqa: E402  (puts tools/art on the path)
 import heads  # noqa: E402
+import pages  # noqa: E402
 import parts  # noqa: E402
 import rig  # noqa: E402
 import ui  # noqa: E402
@@ -29,8 +31,8 @@ from svg import fmt, rect  # noqa: E402
 STARTUP = {
     "Village": "The village hub's layout: its signs, one button per side screen.",
     "UIMain": "Interface symbols shared by every screen: the status bar, the popups and the target marker.",
-    "InventoryPanel": "Inventory screen symbols.",
-    "ProfilePanel": "Profile screen symbols.",
+    "InventoryPanel": "Inventory screen symbols: the bag pages' layout, its frame and page tabs.",
+    "ProfilePanel": "Profile screen symbols: the profile page's layout, its frame and page tabs.",
     "ShopPanel": "Shop screen symbols.",
     "QuestPanel": "Quest screen symbols.",
     "FriendListPanel": "Friend screen symbols.",
@@ -175,6 +177,10 @@ def main():
             ui.status_bar(m)
             ui.merge_account(m)
             ui.target_icon(m)
+        elif name == "InventoryPanel":
+            pages.inventory_panel(m)
+        elif name == "ProfilePanel":
+            pages.profile_panel(m)
         save(m, name + ".svg")
     save(action_movie(), "actionbase/ActionBase.svg")
     for number in heads.HEADS:

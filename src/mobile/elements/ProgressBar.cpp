@@ -3,6 +3,7 @@
 #include "mobile/utils/CommonAssets.h"
 #include "platform/display/Quad.h"
 #include "platform/tween/TweenRunner.h"
+#include "utils/NumberUtil.h"
 
 #include <algorithm>
 #include <cmath>
@@ -67,12 +68,9 @@ ProgressBar::ProgressBar(int color) : _kind(color)
 
 double ProgressBar::target(double scale)
 {
-    const double width = FULL_WIDTH * scale;
-    if (width > FULL_WIDTH) {
-        return FULL_WIDTH;
-    }
-    // A negative width would mirror the fill to the left of the track.
-    return std::max(0.0, std::round(width));
+    // A ratio past either end (a negative one would mirror the fill to the left of the track), or
+    // not a number at all, stays on the track.
+    return std::round(FULL_WIDTH * vk::utils::NumberUtil::clampRatio(scale));
 }
 
 void ProgressBar::setFillWidth(double width)

@@ -31,7 +31,7 @@ public:
 
     int kind() const { return _kind; }
 
-    // Fill width = 80 x scale rounded to whole points, at most 80 and at least 0.
+    // Fill width = 80 x scale rounded to whole points, the scale kept within [0, 1] (NaN: 0).
     void setBarScale(double scale);
     // Runs the fill width linearly to the same target over duration seconds of the frame clock,
     // then calls onComplete.

@@ -1,6 +1,7 @@
 #include "mobile/utils/CommonAssets.h"
 
 #include "controller/AssetCore.h"
+#include "controller/GameManager.h"
 #include "mobile/utils/AssetManifest.h"
 #include "platform/display/AssetSet.h"
 #include "platform/display/Image.h"
@@ -66,6 +67,14 @@ std::shared_ptr<plat::DisplayObject> CommonAssets::imageOr(const std::string& na
         return std::make_shared<plat::Image>(found);
     }
     return std::make_shared<plat::Quad>(width, height, rgb);
+}
+
+void CommonAssets::playSound(const std::string& name)
+{
+    vk::controller::GameManager* hub = vk::controller::GameManager::i();
+    if (hub && slot()) {
+        hub->playSoundEffect(*slot(), name);
+    }
 }
 
 } // namespace vk::mobile::utils

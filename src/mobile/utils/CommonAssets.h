@@ -1,6 +1,6 @@
 // The common asset set that controls and popups take their textures, frame lists and sounds
 // from. The start-up loader hands its set over once it is loaded; until then every lookup finds
-// nothing and the callers draw plain boxes instead.
+// nothing, the callers draw plain boxes instead and play nothing.
 #pragma once
 
 #include <cstdint>
@@ -38,6 +38,10 @@ public:
     // the set lacks it.
     static std::shared_ptr<plat::DisplayObject> imageOr(const std::string& name, double width, double height,
                                                         std::uint32_t rgb);
+    // Plays the sound of that name once through the hub, which keeps to the player's sound
+    // setting; nothing without a hub or a set ("select" for an accepted tap, "forbid" for a
+    // refused one).
+    static void playSound(const std::string& name);
 };
 
 } // namespace vk::mobile::utils

@@ -104,6 +104,11 @@ std::shared_ptr<plat::Sprite> GameStage::layer(std::string_view name) const
     return std::dynamic_pointer_cast<plat::Sprite>(getChildByName(std::string(name)));
 }
 
+bool GameStage::hasView(const std::string& viewName) const
+{
+    return plat::ClassRegistry::instance().isA<plat::DisplayObject>(VIEW_PACKAGE + viewName);
+}
+
 std::string GameStage::registeredClass(const std::string& method, const std::string& name)
 {
     std::string qualified = VIEW_PACKAGE + name;

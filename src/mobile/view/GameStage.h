@@ -59,6 +59,7 @@ public:
     vk::view::ISceneCore* curScene() const override { return _scene.get(); }
     // Throws plat::ClassNotFoundError, before anything changes, for a name nothing registered.
     void addScene(const std::string& sceneName) override;
+    bool hasView(const std::string& viewName) const override;
     // Throws plat::ClassNotFoundError for a name nothing registered, std::logic_error for a class
     // that is not a panel.
     std::shared_ptr<vk::view::IPanelCore> addPanel(const std::string& panelName) override;

@@ -9,8 +9,15 @@
 #include "mobile/utils/TweenBite.h"
 #include "mobile/utils/UIConverter.h"
 #include "mobile/utils/UICreator.h"
+#include "mobile/view/CutScene.h"
+#include "mobile/view/DialogPanel.h"
+#include "mobile/view/DrawPanel.h"
+#include "mobile/view/KitDemo.h"
+#include "mobile/view/PanelCore.h"
 #include "mobile/view/PopupView.h"
 #include "mobile/view/PopupsDemo.h"
+#include "mobile/view/QuestResult.h"
+#include "mobile/view/StatusBar.h"
 #include "platform/core/ClassRegistry.h"
 #include "view/ICharacterView.h"
 
@@ -35,9 +42,11 @@ template <class Contract, class T> void registerAs(const std::string& qualifiedN
 const std::vector<ViewCatalog::View>& ViewCatalog::views()
 {
     static const std::vector<View> built = {
-        // {"DialogPanel", make<DialogPanel>, &DialogPanel::assets},
+        {"DialogPanel", make<DialogPanel>, &DialogPanel::assets},
         {"CharacterView", make<elements::CharacterView>, &elements::CharacterView::assets,
          &registerAs<vk::view::ICharacterView, elements::CharacterView>},
+        {QuestResult::VIEW_NAME, make<QuestResult>, &QuestResult::assets},
+        {CutScene::VIEW_NAME, make<CutScene>, &CutScene::assets},
     };
     return built;
 }
@@ -62,6 +71,11 @@ std::vector<const utils::AssetManifest*> ViewCatalog::kitManifests()
         &elements::IconFactory::assets(),
         &elements::TargetIcon::assets(),
         &utils::TweenBite::assets(),
+        &PanelCore::assets(),
+        &StatusBar::assets(),
+        &KitDemo::assets(),
+        // Made by its callers (the treasure shop, the free chests), never by name.
+        &DrawPanel::assets(),
     };
 }
 

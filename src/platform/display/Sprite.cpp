@@ -177,7 +177,13 @@ DisplayObject* Sprite::hitTest(const Point& local)
         if (!child->visible() || !child->touchable()) {
             continue;
         }
-        Point childPoint = child->transformationMatrix().inverted().transformPoint(local);
+        // A child scaled to nothing covers no point; its transform has no inverse, which would
+        // map every point onto its origin.
+        const Matrix transform = child->transformationMatrix();
+        if (transform.a * transform.d - transform.b * transform.c == 0.0) {
+            continue;
+        }
+        Point childPoint = transform.inverted().transformPoint(local);
         if (DisplayObject* hit = child->hitTest(childPoint)) {
             return hit;
         }

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using testing_support::TestClock;
 using vk::mobile::elements::ProgressBar;
 
@@ -37,7 +39,15 @@ TEST(ProgressBarTest, ABarIsAnEightyByTenTrackCentredOnItsX)
 TEST(ProgressBarTest, BarScaleGivesWholePointsUpToTheFullWidth)
 {
     auto bar = ProgressBar::create(ProgressBar::DRAWXP);
-    const std::pair<double, double> cases[] = {{1.5, 80}, {0.333, 27}, {0, 0}, {0.5, 40}, {1, 80}, {-0.2, 0}};
+    const std::pair<double, double> cases[] = {{1.5, 80},
+                                               {0.333, 27},
+                                               {0, 0},
+                                               {0.5, 40},
+                                               {1, 80},
+                                               {-0.2, 0},
+                                               {std::numeric_limits<double>::quiet_NaN(), 0},
+                                               {std::numeric_limits<double>::infinity(), 80},
+                                               {-std::numeric_limits<double>::infinity(), 0}};
     for (const auto& [scale, width] : cases) {
         bar->setBarScale(scale);
         EXPECT_DOUBLE_EQ(bar->fillWidth(), width) << scale;

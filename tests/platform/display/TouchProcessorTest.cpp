@@ -93,6 +93,25 @@ TEST(TouchProcessorTest, HitTestFollowsTransforms)
     EXPECT_EQ(nameAt(stage, 350, 50), "stage");
 }
 
+TEST(TouchProcessorTest, AnObjectScaledToNothingTakesNoTouch)
+{
+    // A progress fill scaled to 0 has no inverse transform: it must not catch every touch.
+    Stage stage;
+    auto under = addQuad(stage, "under", 0, 0, 960, 640);
+    auto fill = addQuad(stage, "fill", 190, 40, 142, 12);
+    fill->setScaleX(0);
+    EXPECT_EQ(nameAt(stage, 480, 560), "under");
+    EXPECT_EQ(nameAt(stage, 190, 45), "under");
+    fill->setScaleX(0.5);
+    EXPECT_EQ(nameAt(stage, 200, 45), "fill");
+    EXPECT_EQ(nameAt(stage, 480, 560), "under");
+    auto flat = std::make_shared<Sprite>();
+    flat->setScaleY(0);
+    stage.addChild(flat);
+    addQuad(*flat, "flattened", 0, 0, 960, 640);
+    EXPECT_EQ(nameAt(stage, 480, 560), "under");
+}
+
 TEST(TouchProcessorTest, TouchStaysWithTheObjectItBeganOnAndBubbles)
 {
     testing_support::TestClock clock;

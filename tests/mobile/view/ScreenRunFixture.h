@@ -1,0 +1,53 @@
+// A whole game run for the screens of a quest's road: the local server (its data changed when a
+// test needs that), the game booted on a fresh device, a new guest signed in and in the village,
+// and the screen harness on the run's stage.
+#pragma once
+
+#include "controller/GameManager.h"
+#include "controller/character/CharacterMain.h"
+#include "server/ServerData.h"
+#include "support/GameRun.h"
+#include "support/LocalServer.h"
+#include "support/LogCapture.h"
+#include "support/ScreenHarness.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+class ScreenRunFixture : public ::testing::Test
+{
+protected:
+    testing_support::LogCapture log;
+    testing_support::TempDir device{"tessaroc-device"};
+    std::unique_ptr<testing_support::LocalServer> server;
+    std::unique_ptr<testing_support::GameRun> run;
+    std::unique_ptr<testing_support::ScreenHarness> screen;
+
+    void TearDown() override
+    {
+        screen.reset();
+        run.reset();
+        server.reset();
+    }
+
+    void start(const std::function<void(server::ServerOptions&)>& configure = {})
+    {
+        server = std::make_unique<testing_support::LocalServer>(configure);
+        run = std::make_unique<testing_support::GameRun>(*server, device);
+        ASSERT_TRUE(run->boot()) << log.text();
+        ASSERT_TRUE(run->startAsGuest("Aiko")) << log.text();
+        ASSERT_TRUE(run->settle());
+        screen = std::make_unique<testing_support::ScreenHarness>(*run);
+    }
+
+    vk::controller::GameManager& hub() const { return run->hub(); }
+    vk::controller::character::CharacterMain& main() const { return *run->hub().mainChar; }
+    bool pump(const std::function<bool()>& condition, int frames = 3000)
+    {
+        return run->pump(condition, frames);
+    }
+    void frames(int n) { run->clock().frames(n); }
+};
