@@ -77,6 +77,18 @@ protected:
         tutorial.setStepData(QuestResult::TUTORIAL_TOLD);
     }
 
+    // The closing words on the story dialog, tapped through once each line has stood a second.
+    bool tapThroughDialog()
+    {
+        int frames = 0;
+        return pump([&] {
+            if (screen->find("PanelLayer/DialogPanel") && ++frames % 60 == 0) {
+                screen->tapAt(480, 320);
+            }
+            return result() != nullptr;
+        });
+    }
+
     // Frames until the result's input has opened (the last entrance has ended).
     bool waitForInput()
     {
@@ -112,6 +124,7 @@ TEST_F(QuestResultTest, TheFirstQuestRunsItsCutSceneThenShowsTheServersRewardAnd
     EXPECT_EQ(hub().musicChannel(), nullptr) << "the music stopped after the fifth picture";
 
     // The runner went on: the closing words, the completion, the result with the server's reply.
+    ASSERT_TRUE(tapThroughDialog()) << log.text();
     ASSERT_TRUE(pump([&] { return result() && result()->state() == QuestResult::STATE_RESULT; }))
         << log.text();
     const json reward = quests().reward;
