@@ -39,6 +39,7 @@ class Secrets;
 class Sessions;
 class SocialProvider;
 class TaskCalls;
+class TestSeed;
 class TestSwitches;
 class TreasureCalls;
 struct ServerContext;
@@ -92,6 +93,7 @@ private:
     std::unique_ptr<MarketCalls> _marketCalls;
     std::unique_ptr<Router> _router;
     std::unique_ptr<TestSwitches> _switches;
+    std::unique_ptr<TestSeed> _seed;
     std::unique_ptr<HttpRoutes> _http;
     std::unique_ptr<HttpFront> _front;
     std::thread _thread;
@@ -103,6 +105,8 @@ private:
     void answerAsset(const httplib::Request& req, httplib::Response& res);
     void answerSwitches(const httplib::Request& req, httplib::Response& res,
                         const httplib::ContentReader& reader, bool clear);
+    void answerSeed(const httplib::Request& req, httplib::Response& res,
+                    const httplib::ContentReader& reader);
 };
 
 } // namespace server
