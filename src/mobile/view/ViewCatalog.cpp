@@ -13,6 +13,7 @@
 #include "mobile/view/DialogPanel.h"
 #include "mobile/view/DrawPanel.h"
 #include "mobile/view/KitDemo.h"
+#include "mobile/view/MainScene.h"
 #include "mobile/view/PanelCore.h"
 #include "mobile/view/PopupView.h"
 #include "mobile/view/PopupsDemo.h"
@@ -47,6 +48,7 @@ const std::vector<ViewCatalog::View>& ViewCatalog::views()
          &registerAs<vk::view::ICharacterView, elements::CharacterView>},
         {QuestResult::VIEW_NAME, make<QuestResult>, &QuestResult::assets},
         {CutScene::VIEW_NAME, make<CutScene>, &CutScene::assets},
+        {MainScene::VIEW_NAME, make<MainScene>, &MainScene::assets},
     };
     return built;
 }

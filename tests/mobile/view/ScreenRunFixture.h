@@ -5,6 +5,8 @@
 
 #include "controller/GameManager.h"
 #include "controller/character/CharacterMain.h"
+#include "mobile/view/GameStage.h"
+#include "mobile/view/MainScene.h"
 #include "server/ServerData.h"
 #include "support/GameRun.h"
 #include "support/LocalServer.h"
@@ -13,6 +15,8 @@
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
 
 #include <functional>
 #include <memory>
@@ -43,6 +47,36 @@ protected:
         screen = std::make_unique<testing_support::ScreenHarness>(*run);
     }
 
+    // The same run for a player past the tutorial: quests 1 to 4 done, so no step holds; seed
+    // adds to the seeding call's body (more quests, things, balances) before the login.
+    void startPastTutorial(const std::function<void(server::ServerOptions&)>& configure = {},
+                           nlohmann::json seed = nlohmann::json::object())
+    {
+        server = std::make_unique<testing_support::LocalServer>([&](server::ServerOptions& options) {
+            options.testSeedCall = true;
+            if (configure) {
+                configure(options);
+            }
+        });
+        testing_support::LocalServer::Player player = server->newPlayer();
+        seed["account"] = player.id;
+        if (!seed.contains("completed")) {
+            seed["completed"] = {1, 2, 3, 4};
+        }
+        auto reply = server->post("__test/seed", seed);
+        ASSERT_TRUE(reply.envelope.contains("data")) << reply.body;
+        run = std::make_unique<testing_support::GameRun>(*server, device);
+        ASSERT_TRUE(run->boot()) << log.text();
+        ASSERT_TRUE(run->startAs(player)) << log.text();
+        ASSERT_TRUE(run->pump([&] { return village() && village()->isReady(); })) << log.text();
+        ASSERT_TRUE(run->settle());
+        screen = std::make_unique<testing_support::ScreenHarness>(*run);
+    }
+
+    vk::mobile::view::MainScene* village() const
+    {
+        return dynamic_cast<vk::mobile::view::MainScene*>(run->headless().gameStage()->curScene());
+    }
     vk::controller::GameManager& hub() const { return run->hub(); }
     vk::controller::character::CharacterMain& main() const { return *run->hub().mainChar; }
     bool pump(const std::function<bool()>& condition, int frames = 3000)
