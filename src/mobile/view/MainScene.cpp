@@ -453,7 +453,7 @@ void MainScene::enableInput()
     const std::optional<std::string> step = tutorialStep();
     if (onStep(step, TutorialManager::STEP_6)) {
         refreshTutorial();
-        SceneCore::enableInput();
+        listenScene();
         return;
     }
     if (!step && startStoryQuest()) {
@@ -466,10 +466,16 @@ void MainScene::enableInput()
     listen();
 }
 
-void MainScene::listen()
+void MainScene::listenScene()
 {
+    // Input comes back from several paths (a message's close, a panel's close): one listener.
     removeEventListeners(plat::TouchEvent::TOUCH);
     SceneCore::enableInput();
+}
+
+void MainScene::listen()
+{
+    listenScene();
     std::shared_ptr<StatusBar> bar = StatusBar::getInstance();
     bar->removeEventListeners(plat::TouchEvent::TOUCH);
     bar->addEventListener(plat::TouchEvent::TOUCH, [this](plat::Event& event) {
@@ -566,11 +572,15 @@ void MainScene::onButton(const std::string& name, plat::Button& button)
 
 bool MainScene::featureDisabled(const std::string& name)
 {
+    GameManager* hub = GameManager::i();
+    const json control = hub ? hub->uiControl() : json();
+    const json& all = Json::field(control, "FEATURE_DISABLED");
+    if (all.is_null() || (all.is_object() && !all.contains(VIEW_NAME))) {
+        return false;
+    }
     try {
-        GameManager* hub = GameManager::i();
-        const json control = hub ? hub->uiControl() : json();
-        const json& features = control.at("FEATURE_DISABLED").at(VIEW_NAME);
-        if (!features.contains(name)) {
+        const json& features = all.at(VIEW_NAME);
+        if (!features.is_object() || !features.contains(name)) {
             return false;
         }
         const std::string key = features.at(name).get<std::string>();
@@ -578,10 +588,8 @@ bool MainScene::featureDisabled(const std::string& name)
         Popup::getInstance().message(known ? lang(key) : std::string(FEATURE_FALLBACK));
         return true;
     } catch (const std::exception& e) {
-        // No switch list, or one that cannot be read: the tap goes on as if none applied.
-        if (GameManager* hub = GameManager::i(); hub && hub->uiControl().contains("FEATURE_DISABLED")) {
-            Logger::error(SOURCE, "feature status error :: %s", e.what());
-        }
+        // A switch list that cannot be read: the tap goes on as if none applied.
+        Logger::error(SOURCE, "feature status error :: %s", e.what());
         return false;
     }
 }
@@ -670,6 +678,13 @@ void MainScene::draw(const std::string& chest)
             [this, chest](const json& reply) { onDrawReply(chest, reply); })));
 }
 
+bool MainScene::isPrize(const json& item)
+{
+    const int id = Json::intField(item, "id");
+    const GameManager* hub = GameManager::i();
+    return hub && id > 0 && hub->getAssetData(id) && !Json::textField(item, "u").empty();
+}
+
 void MainScene::onDrawReply(const std::string& chest, const json& reply)
 {
     controller::account::FreeChest* chests = controller::Account::getInstance().freeChest();
@@ -686,9 +701,7 @@ void MainScene::onDrawReply(const std::string& chest, const json& reply)
     }
     // A prize the game has no record of cannot be shown or kept: refused, the bag stays as it was.
     const json& item = Json::field(reply, "item");
-    const int id = Json::intField(item, "id");
-    GameManager* hub = GameManager::i();
-    if (!main || !hub || id <= 0 || !hub->getAssetData(id) || Json::textField(item, "u").empty()) {
+    if (!main || !isPrize(item)) {
         Logger::error(SOURCE, "draw :: the prize cannot be read, nothing enters the bag >> %s", reply);
         Popup::getInstance().message(lang(DRAW_REFUSED));
         enableInput();
@@ -696,7 +709,7 @@ void MainScene::onDrawReply(const std::string& chest, const json& reply)
     }
     main->insertInv(item);
     auto reveal = std::make_shared<DrawPanel>();
-    reveal->setAssetId(id);
+    reveal->setAssetId(Json::intField(item, "id"));
     std::function<void()> back = bound([this] { enableInput(); });
     reveal->addEventListener(plat::Event::REMOVED_FROM_STAGE, [back](plat::Event&) { back(); });
     reveal->show();

@@ -113,6 +113,9 @@ public:
     // enables nothing.
     static bool serverEnables(const std::string& button, const nlohmann::json& uiControl);
 
+    // Whether a draw reply's item is a prize the bag can take: a known asset id and its copy key.
+    static bool isPrize(const nlohmann::json& item);
+
 protected:
     void inputEvent(const plat::TouchEvent& event) override;
 
@@ -132,6 +135,7 @@ private:
     void runTutorialEntry();
     void afterEntry();
     void listen();
+    void listenScene();
     void onButton(const std::string& name, plat::Button& button);
     bool tutorialButton(const std::string& step, const std::string& name);
     void openButton(const std::string& name);

@@ -3,6 +3,7 @@
 
 #include "controller/AssetCore.h"
 #include "controller/GameManager.h"
+#include "controller/PanelManager.h"
 #include "data/Config.h"
 #include "mobile/elements/ButtonExtended.h"
 #include "mobile/elements/TextFieldExtended.h"
@@ -60,7 +61,11 @@ PlaceholderPanel::PlaceholderPanel(std::string viewName) : _viewName(std::move(v
 
 void PlaceholderPanel::show()
 {
-    PlaceholderContent::build(*this, _viewName, [this] { close(); });
+    // Closed as a real panel closes, through the panel manager, so that the scene comes back.
+    PlaceholderContent::build(*this, _viewName, [this] {
+        controller::PanelManager::getInstance().closePanel(
+            std::dynamic_pointer_cast<vk::view::IPanelCore>(shared_from_this()));
+    });
 }
 
 void PlaceholderPanel::close()
