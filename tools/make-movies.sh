@@ -8,9 +8,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-python3 tools/movies/make_movies.py
-
 if [ "${1:-}" = "--preview" ]; then
+    python3 tools/movies/make_movies.py --mocks build/movies
     tools/movies/build-preview.sh
     build/movies/preview_movies . build/movies
+else
+    python3 tools/movies/make_movies.py
 fi

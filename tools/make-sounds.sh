@@ -2,7 +2,9 @@
 # Writes the interface sounds under assets/sounds/common/ as short generated tones in MP3, then
 # the battle's sounds and music (tools/sounds/battle_sounds.py: assets/sounds/battle/, effects/,
 # actions/ and traps/), then the cut scene's music and the draw machine's sounds
-# (tools/sounds/screen_sounds.py). Needs sox and lame (the game itself only reads the committed MP3 files).
+# (tools/sounds/screen_sounds.py), then the guardian fusion's sounds (tools/sounds/guardian_sounds.py:
+# assets/sounds/mix.mp3 and its rare chime). Needs sox and lame (the game itself only reads the
+# committed MP3 files).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -34,3 +36,4 @@ ls -l "$out"
 
 python3 tools/sounds/battle_sounds.py
 python3 tools/sounds/screen_sounds.py
+python3 tools/sounds/guardian_sounds.py

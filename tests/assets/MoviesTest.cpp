@@ -1,16 +1,19 @@
 // Checks the committed movies under assets/swf/ against what the game asks of them: every file
 // loads through the movie library without a problem, every character action the game can play
 // has its "action" clip with all part slots in every frame, the interface symbols have the
-// children their screens look up, every part movie has every part the dressing asks for and every
-// head, clothing and weapon record has its movie, a dressed figure stands on its action's origin,
-// and docs/movies.md lists exactly the symbols.
+// children their screens look up, with the sizes of what the screens put into the placeholders
+// (lists, frames, icons, still pictures), every part movie has every part the dressing asks for
+// and every head, clothing and weapon record has its movie, a dressed figure stands on its
+// action's origin, and docs/movies.md lists exactly the symbols.
 #include "controller/character/CharacterDisplay.h"
 #include "data/ActionData.h"
 #include "data/EnemyData.h"
 #include "data/NPCData.h"
+#include "mobile/view/PanelCore.h"
 #include "platform/core/ClassRegistry.h"
 #include "platform/display/Texture.h"
 #include "platform/display/TextureAtlas.h"
+#include "platform/io/ImageCodec.h"
 #include "platform/movie/MovieContainer.h"
 #include "platform/movie/MovieLibrary.h"
 #include "utils/DynamicAtlas.h"
@@ -107,6 +110,54 @@ protected:
         }
     }
 
+    // Gear number of the head, clothing and weapon, dressed as the game's dressing does.
+    struct Gear
+    {
+        int head = 10001, clothing = 10001, weapon = 10001;
+    };
+
+    // The starter's gear, and every piece with a part movie worn with the starter's others.
+    std::vector<Gear> everyPiece() const
+    {
+        std::vector<Gear> dressings = {Gear{}};
+        for (const auto& [file, symbols] : symbolsByFile) {
+            std::smatch match;
+            if (std::regex_match(file, match, std::regex(R"((head|clothing|weapon)/[a-z]+_(\d+)\.svg)"))) {
+                Gear gear;
+                (match[1] == "head"       ? gear.head
+                 : match[1] == "clothing" ? gear.clothing
+                                          : gear.weapon) = std::stoi(match[2]);
+                dressings.push_back(gear);
+            }
+        }
+        return dressings;
+    }
+
+    // The union of the slots' bounds of an action clip in its current frame: the figure, in the
+    // coordinates of the action's origin (its feet).
+    static plat::MovieRect figureBounds(MovieContainer& action)
+    {
+        plat::MovieRect figure;
+        for (const auto& slot : slots()) {
+            figure = figure.united(action.getChildByName(slot)->getBounds());
+        }
+        return figure;
+    }
+
+    // The box of a placeholder in the coordinates of its own origin.
+    plat::MovieRect placeBox(const std::string& symbol, const std::string& place)
+    {
+        auto node = create(symbol)->asContainer()->getChildByName(place);
+        if (node == nullptr) {
+            ADD_FAILURE() << symbol << " lacks " << place;
+            return {};
+        }
+        plat::MovieRect box = node->getBounds();
+        box.x -= node->x();
+        box.y -= node->y();
+        return box;
+    }
+
     // The "action" clip of a new instance of ActionBase.<name>, or null (with a failure).
     std::shared_ptr<MovieNode> actionOf(const std::string& name, std::shared_ptr<MovieNode>& symbol)
     {
@@ -194,20 +245,100 @@ TEST_F(MoviesTest, InterfaceSymbolsHaveTheChildrenTheirScreensUse)
         {"UIMain.Popup.MergeAccount", "btnCancel", Drawn},
         {"UIMain.Popup.MergeAccount", "btnHelp", Drawn},
     };
-    for (const char* page : {"InventoryPanel", "ProfilePanel"}) {
-        expected.emplace_back(page, "posBackground", Place);
-        expected.emplace_back(page, "title", Text);
-        for (const char* button : {"btnHelp", "btnClose", "btnProfile", "btnSkill", "btnGear", "btnItem",
-                                   "btnGuardian"}) {
-            expected.emplace_back(page, button, Drawn);
-        }
-    }
     for (const char* row : {"1", "2", "3"}) {
         for (const char* place : {"posIcon", "posHead"}) {
             expected.emplace_back("UIMain.Popup.MergeAccount", std::string(place) + row, Place);
         }
         for (const char* text : {"id", "charname", "level", "jade"}) {
             expected.emplace_back("UIMain.Popup.MergeAccount", std::string(text) + row, Text);
+        }
+    }
+    // The character pages, the tama workshop, the guardians and the treasure shop: text fields,
+    // drawn children (buttons and images), placeholders.
+    struct Page
+    {
+        std::string symbol;
+        std::vector<std::string> texts, drawn, places;
+    };
+    // The page tabs are the ones the panel base's tab bar looks up.
+    const std::vector<std::string> tabs = vk::mobile::view::PanelCore::pageButtons();
+    auto with = [](std::vector<std::string> names, const std::vector<std::string>& more) {
+        names.insert(names.end(), more.begin(), more.end());
+        return names;
+    };
+    const std::vector<Page> pages = {
+        {"InventoryPanel",
+         {"title", "txtTotal"},
+         with({"btnClose", "btnHelp"}, tabs),
+         {"posBackground", "posList"}},
+        {"InventoryPanel.TamaPanel",
+         {"title"},
+         {"btnClose", "btnHelp", "btnEmbedTama", "btnMerge", "btnExtract"},
+         {"posBackground", "posList"}},
+        {"InventoryPanel.TamaEmbed",
+         {"itemname", "description"},
+         {"btnClose"},
+         {"posBackground", "posIcon", "posTama"}},
+        {"TamaDetail",
+         {"itemname", "description", "price"},
+         {"btnTrade", "btnAction", "btnClose"},
+         {"posBackground", "posIcon"}},
+        {"GearDetail",
+         {"itemname", "description", "price", "tamadesc", "upgradePrice"},
+         {"btnUpgrade", "btnEquip", "btnClose"},
+         {"posBackground", "posIcon", "posTama", "posMaterial", "posAttribute", "posUpgrade"}},
+        {"SimpleDetailGear",
+         {"itemname", "description", "price", "tamadesc"},
+         {"btnTrade", "btnClose"},
+         {"posBackground", "posIcon", "posTama", "posCurrency"}},
+        {"SkillDetail",
+         {"skillname", "description", "power", "cp", "cooldown", "distance", "powerinc", "cpinc",
+          "cooldowninc", "distanceinc", "titlePower", "titleCP", "titleCooldown", "titleDistance", "price"},
+         {"btnClose"},
+         {"posBackground", "posIcon", "posMaterial", "posCurrency"}},
+        {"GuardianDetail",
+         {"title",   "titleHP", "titleCP", "titlePower", "titleAgility", "titleArmor",
+          "title1",  "title2",  "title3",  "level",      "maxlevel",     "xp",
+          "gnumber", "gname",   "desc",    "tfSkill1",   "tfSkill2",     "tfSkill3",
+          "hp",      "cp",      "power",   "agility",    "armor"},
+         {"btnClose"},
+         {"posBackground", "posChar", "posIcon", "posStar", "posAttribute", "posSkill"}},
+        {"GuardianPanel",
+         {"title"},
+         {"btnClose", "btnHelp", "btnActionFusion", "btnActionEvolve", "btnTabGallery"},
+         {"posBackground", "posList"}},
+        {"GuardianFusion",
+         {"title", "titleLevel", "titleHP", "titleCP", "titlePower", "titleXP", "titleXPNext", "titleXPGain",
+          "xp", "xpnext", "xpgain", "price", "level", "hp", "cp", "power"},
+         {"btnAdd", "btnFusion", "btnClose"},
+         {"posBackground", "posIcon", "posMaterial"}},
+        {"GuardianEvolve",
+         {"title", "titleLevel", "titleHP", "titleCP", "titlePower", "level", "hp", "cp", "power", "level2",
+          "hp2", "cp2", "power2", "price"},
+         {"btnEvolve", "btnClose"},
+         {"posBackground", "posIcon", "posIcon2", "posMaterial"}},
+        {"ProfilePanel",
+         {"title"},
+         with({"btnClose", "btnHelp", "imgarrowleft", "imgarrowright"}, tabs),
+         {"posBackground", "posScroll"}},
+        {"ProfileScroll",
+         {"gearset", "charname", "level", "hp", "cp", "power", "agility", "critical", "armor", "charid",
+          "titleHP", "titleCP", "titleCritical", "titlePower", "titleAgility", "titleArmor", "title1",
+          "title2", "title3"},
+         {},
+         {"posChar", "posGear", "posSkill", "posGuardian", "posAttribute"}},
+        {"PaymentPanel", {"txt"}, {"btnTreasure", "btnClose", "btnHelp"}, {"posBackground", "posList"}},
+        {"PaymentItem", {}, {"bg"}, {}},
+    };
+    for (const Page& page : pages) {
+        for (const auto& name : page.texts) {
+            expected.emplace_back(page.symbol, name, Text);
+        }
+        for (const auto& name : page.drawn) {
+            expected.emplace_back(page.symbol, name, Drawn);
+        }
+        for (const auto& name : page.places) {
+            expected.emplace_back(page.symbol, name, Place);
         }
     }
 
@@ -303,22 +434,7 @@ TEST_F(MoviesTest, EveryPartMovieHasEveryPartAndEveryWornPieceHasItsMovie)
 
 TEST_F(MoviesTest, EveryGearPieceKeepsTheDressedFigureStandingOnTheActionOrigin)
 {
-    // Gear number of the head, clothing and weapon, dressed as the game's dressing does.
-    struct Gear
-    {
-        int head = 10001, clothing = 10001, weapon = 10001;
-    };
-    std::vector<Gear> dressings = {Gear{}};
-    for (const auto& [file, symbols] : symbolsByFile) {
-        std::smatch match;
-        if (std::regex_match(file, match, std::regex(R"((head|clothing|weapon)/[a-z]+_(\d+)\.svg)"))) {
-            Gear gear;
-            (match[1] == "head"       ? gear.head
-             : match[1] == "clothing" ? gear.clothing
-                                      : gear.weapon) = std::stoi(match[2]);
-            dressings.push_back(gear);
-        }
-    }
+    const std::vector<Gear> dressings = everyPiece();
     ASSERT_GT(dressings.size(), 3u);
 
     for (const auto& gear : dressings) {
@@ -333,10 +449,7 @@ TEST_F(MoviesTest, EveryGearPieceKeepsTheDressedFigureStandingOnTheActionOrigin)
             double lowest = -1e9;
             for (int frame = 1; frame <= action.totalFrames(); ++frame) {
                 action.gotoAndStop(frame);
-                plat::MovieRect figure;
-                for (const auto& slot : slots()) {
-                    figure = figure.united(action.getChildByName(slot)->getBounds());
-                }
+                const plat::MovieRect figure = figureBounds(action);
                 // No part reaches through the floor: the game stands an action on the bottom of
                 // its frames' common bounds, so the feet would float.
                 EXPECT_LE(figure.bottom(), 3) << symbolName << " frame " << frame << " wearing " << worn;
@@ -370,6 +483,127 @@ TEST_F(MoviesTest, DressedStandbyBakesIntoFramesOfOneSize)
     EXPECT_GT(frames.front()->height(), 100);
     EXPECT_LT(frames.front()->height(), 135);
     EXPECT_LT(frames.front()->width(), 160);
+}
+
+TEST_F(MoviesTest, PlaceholdersHaveTheSizeOfWhatTheScreensPutIntoThem)
+{
+    // The frame textures that go into posBackground, by their size in the common set.
+    std::map<std::string, std::pair<double, double>> textures;
+    const std::regex subTexture(
+        R"re(<SubTexture name="([^"]+)" x="\d+" y="\d+" width="(\d+)" height="(\d+)")re");
+    for (const char* atlas : {"bg.xml", "common.xml", "icongroup.xml"}) {
+        const std::string xml = read(kRoot / "assets" / "textures" / "common" / atlas);
+        for (std::sregex_iterator it(xml.begin(), xml.end(), subTexture), end; it != end; ++it) {
+            textures[(*it)[1]] = {std::stod((*it)[2]), std::stod((*it)[3])};
+        }
+    }
+    // symbol, placeholder, the common texture or the size of what goes into it
+    std::vector<std::tuple<std::string, std::string, std::pair<double, double>>> expected = {
+        {"InventoryPanel", "posList", {760, 470}},
+        {"GuardianPanel", "posList", {760, 470}},
+        {"PaymentPanel", "posList", {760, 470}},
+        {"InventoryPanel.TamaPanel", "posList", {740, 455}},
+        {"ProfilePanel", "posScroll", {754, 489}},
+        {"GearDetail", "posTama", {340, 60}},
+        {"GearDetail", "posMaterial", {340, 60}},
+        {"SimpleDetailGear", "posTama", {340, 60}},
+        {"SimpleDetailGear", "posCurrency", textures.at("icon_gold")},
+        {"SkillDetail", "posCurrency", textures.at("icon_gold")},
+        {"GearDetail", "posUpgrade", {83, 83}},
+        {"GuardianEvolve", "posIcon2", {83, 83}},
+    };
+    for (const char* panel : {"InventoryPanel", "InventoryPanel.TamaPanel", "GuardianPanel", "GuardianDetail",
+                              "ProfilePanel", "PaymentPanel"}) {
+        expected.emplace_back(panel, "posBackground", textures.at("panelbg"));
+    }
+    for (const char* popup : {"InventoryPanel.TamaEmbed", "GearDetail", "SimpleDetailGear", "SkillDetail",
+                              "GuardianFusion", "GuardianEvolve"}) {
+        expected.emplace_back(popup, "posBackground", textures.at("popupbg"));
+        expected.emplace_back(popup, "posIcon", std::pair{83.0, 83.0});
+    }
+    expected.emplace_back("TamaDetail", "posBackground", textures.at("confirm_box"));
+    expected.emplace_back("TamaDetail", "posIcon", std::pair{83.0, 83.0});
+    expected.emplace_back("GuardianDetail", "posIcon", std::pair{83.0, 83.0});
+
+    for (const auto& [symbol, place, size] : expected) {
+        const plat::MovieRect box = placeBox(symbol, place);
+        EXPECT_NEAR(box.width, size.first, 1) << symbol << "." << place;
+        EXPECT_NEAR(box.height, size.second, 1) << symbol << "." << place;
+    }
+    // The item page centres its detail by the layout's size, which is its box's.
+    const plat::MovieRect detail = create("TamaDetail")->getBounds();
+    EXPECT_NEAR(detail.width, textures.at("confirm_box").first, 1);
+    EXPECT_NEAR(detail.height, textures.at("confirm_box").second, 1);
+}
+
+TEST_F(MoviesTest, StillPicturesStandInsideTheirPlaceholders)
+{
+    // posChar's origin is where the feet go: a still picture stands on its bottom centre.
+    auto holds = [](const plat::MovieRect& box, const plat::MovieRect& figure) {
+        return box.x <= figure.x + 2 && box.right() >= figure.right() - 2 && box.y <= figure.y + 2 &&
+               box.bottom() >= figure.bottom() - 2;
+    };
+    // Every guardian's picture in the guardian profile popup.
+    const plat::MovieRect guardianBox = placeBox("GuardianDetail", "posChar");
+    const auto guardians = nlohmann::json::parse(read(kRoot / "server" / "data" / "guardians.json"));
+    int pictures = 0;
+    for (const auto& guardian : guardians.at("guardians")) {
+        if (!guardian.contains("swf") || !guardian.at("swf").is_string()) {
+            continue;
+        }
+        const std::string file = read(kRoot / "assets" / "textures" / "guardians" /
+                                      guardian.at("swf").get<std::string>() / "StaticBone.png");
+        const auto size =
+            plat::ImageCodec::probeSize({reinterpret_cast<const std::uint8_t*>(file.data()), file.size()});
+        ASSERT_TRUE(size.has_value()) << guardian.at("id");
+        const plat::MovieRect picture = {-size->width / 2.0, -static_cast<double>(size->height),
+                                         static_cast<double>(size->width), static_cast<double>(size->height)};
+        EXPECT_TRUE(holds(guardianBox, picture))
+            << "guardian " << guardian.at("id") << " is " << size->width << " x " << size->height;
+        ++pictures;
+    }
+    EXPECT_GT(pictures, 0);
+
+    // Every dressed figure at scale 1 on the profile page.
+    const plat::MovieRect figureBox = placeBox("ProfileScroll", "posChar");
+    for (const Gear& gear : everyPiece()) {
+        std::shared_ptr<MovieNode> symbol;
+        auto node = actionOf("StaticBone", symbol);
+        ASSERT_NE(node, nullptr);
+        auto& action = *node->asContainer();
+        dress(action, gear.head, gear.clothing, gear.weapon);
+        action.gotoAndStop(1);
+        const plat::MovieRect figure = figureBounds(action);
+        EXPECT_TRUE(holds(figureBox, figure))
+            << gear.head << "/" << gear.clothing << "/" << gear.weapon << " reaches " << figure.x << ", "
+            << figure.y << " to " << figure.right() << ", " << figure.bottom();
+    }
+}
+
+TEST_F(MoviesTest, EveryInterfaceSymbolBakesAPictureForEachDrawnChild)
+{
+    // As the converter bakes a symbol: scale 1, no margin, each clip over all its frames.
+    int symbols = 0;
+    for (const auto& [file, names] : symbolsByFile) {
+        if (file.find('/') != std::string::npos) {
+            continue; // the action and part movies are dressed, not converted
+        }
+        for (const auto& name : names) {
+            auto symbol = create(name);
+            vk::utils::DynamicAtlas baker;
+            std::shared_ptr<plat::TextureAtlas> atlas;
+            ASSERT_NO_THROW(atlas = baker.fromClipContainer(*symbol->asContainer(), 1, 0, true, true)) << name;
+            ASSERT_NE(atlas, nullptr) << name;
+            for (const auto& child : symbol->asContainer()->children()) {
+                if (child->kind() == MovieNode::Kind::TextField || child->name().rfind("pos", 0) == 0) {
+                    continue;
+                }
+                EXPECT_NE(atlas->getTexture(child->name() + "_00000"), nullptr) << name << "." << child->name();
+            }
+            ++symbols;
+        }
+    }
+    EXPECT_GE(symbols, 18);
 }
 
 TEST_F(MoviesTest, DocsListExactlyTheSymbolsOfTheMovies)

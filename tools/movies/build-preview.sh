@@ -13,4 +13,4 @@ fi
 mkdir -p build/movies
 # shellcheck disable=SC2046
 g++ -std=c++20 -O1 -Wall -Wextra -Isrc -o build/movies/preview_movies tools/movies/preview_movies.cpp "$lib" \
-    $(pkg-config --cflags --libs librsvg-2.0 cairo pugixml libpng zlib sdl2 SDL2_image)
+    $(pkg-config --cflags --libs librsvg-2.0 cairo pugixml libpng zlib sdl2 SDL2_image libsodium)

@@ -1,11 +1,13 @@
 #!/usr/bin/env python3
 """Writes the packaged movies under assets/swf/: the ten start-up movies (the character actions
-in actionbase/ActionBase.svg, the interface symbols in UIMain.svg, the common part of the
-character pages in InventoryPanel.svg and ProfilePanel.svg, the others empty for now) and
-the part movies of the gear under head/, clothing/ and weapon/.
+in actionbase/ActionBase.svg, the interface symbols in UIMain.svg, InventoryPanel.svg,
+ProfilePanel.svg and PaymentPanel.svg, the others empty for now) and the part movies of the gear
+under head/, clothing/ and weapon/.
 
-Usage: make_movies.py [--root repo]            write the movies
-       make_movies.py --doc-rows [--root repo] print the part-movie rows of docs/movies.md
+Usage: make_movies.py [--root repo]              write the movies
+       make_movies.py --mocks folder [--root repo] write them, and what the review sheets put into
+                                                   the interface symbols (mocks.txt, mocks.svg)
+       make_movies.py --doc-rows [--root repo]   print the part-movie rows of docs/movies.md
 """
 import argparse
 import collections
@@ -18,10 +20,14 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
 import movie as mv  # noqa: E402  (puts tools/art on the path)
+import bag  # noqa: E402
+import guardians  # noqa: E402
 import heads  # noqa: E402
-import pages  # noqa: E402
+import panel_parts  # noqa: E402
 import parts  # noqa: E402
+import profile  # noqa: E402
 import rig  # noqa: E402
+import shop  # noqa: E402
 import ui  # noqa: E402
 import village  # noqa: E402
 import weapons  # noqa: E402
@@ -31,13 +37,20 @@ from svg import fmt, rect  # noqa: E402
 STARTUP = {
     "Village": "The village hub's layout: its signs, one button per side screen.",
     "UIMain": "Interface symbols shared by every screen: the status bar, the popups and the target marker.",
-    "InventoryPanel": "Inventory screen symbols: the bag pages' layout, its frame and page tabs.",
-    "ProfilePanel": "Profile screen symbols: the profile page's layout, its frame and page tabs.",
+    "InventoryPanel": "Symbols of the bag pages, the tama workshop and the guardians.",
+    "ProfilePanel": "Symbols of the profile viewer.",
     "ShopPanel": "Shop screen symbols.",
     "QuestPanel": "Quest screen symbols.",
     "FriendListPanel": "Friend screen symbols.",
-    "PaymentPanel": "Payment screen symbols.",
+    "PaymentPanel": "Symbols of the treasure shop.",
     "EventPanel": "Event screen symbols.",
+}
+
+# The start-up movies that hold the symbols of the pages, and what draws them.
+PAGES = {
+    "InventoryPanel": lambda m: (bag.symbols(m), guardians.symbols(m)),
+    "ProfilePanel": profile.symbols,
+    "PaymentPanel": shop.symbols,
 }
 
 
@@ -157,6 +170,7 @@ def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("--root", default=os.path.normpath(os.path.join(HERE, "..", "..")))
     ap.add_argument("--doc-rows", action="store_true", help="print the part-movie rows of docs/movies.md")
+    ap.add_argument("--mocks", metavar="FOLDER", help="also write the review sheets' mocks into FOLDER")
     args = ap.parse_args()
     if args.doc_rows:
         print("\n".join(doc_rows(args.root)))
@@ -170,6 +184,8 @@ def main():
         written.append((relative, m.names()))
 
     for name, comment in STARTUP.items():
+        if name in PAGES:
+            continue
         m = mv.Movie(comment)
         if name == "Village":
             continue
@@ -177,10 +193,6 @@ def main():
             ui.status_bar(m)
             ui.merge_account(m)
             ui.target_icon(m)
-        elif name == "InventoryPanel":
-            pages.inventory_panel(m)
-        elif name == "ProfilePanel":
-            pages.profile_panel(m)
         save(m, name + ".svg")
     save(action_movie(), "actionbase/ActionBase.svg")
     for number in heads.HEADS:
@@ -189,13 +201,31 @@ def main():
         save(clothing_movie(number), f"clothing/clothing_{number}.svg")
     for number in weapons.WEAPONS:
         save(weapon_movie(number), f"weapon/wpn_{number}.svg")
-    # The village's signs come last, so that the ids their drawings take leave the other movies'
-    # ids as they were.
+    # The page movies come last, so that the gradient ids of the movies above stay as they were;
+    # the village's signs after them, for the same reason.
+    for name, draw in PAGES.items():
+        m = mv.Movie(STARTUP[name])
+        draw(m)
+        save(m, name + ".svg")
     m = mv.Movie(STARTUP["Village"])
     village.village_scene(m)
     save(m, "Village.svg")
     for relative, names in written:
         print(f"make_movies: assets/swf/{relative}: {len(names)} symbols")
+    if args.mocks:
+        write_mocks(args.mocks)
+
+
+def write_mocks(folder):
+    """The review sheets' mocks: the placeholder fillings and the movie of code-set texts."""
+    os.makedirs(folder, exist_ok=True)
+    with open(os.path.join(folder, "mocks.txt"), "w", encoding="utf-8") as f:
+        f.write("\n".join(panel_parts.MOCKS) + "\n")
+    m = mv.Movie("Texts the code sets, drawn over the interface symbols on the review sheets.")
+    for name, children in panel_parts.OVERLAYS:
+        m.symbol("Mock." + name, children)
+    m.write(os.path.join(folder, "mocks.svg"))
+    print(f"make_movies: {folder}/mocks.txt: {len(panel_parts.MOCKS)} mocks")
 
 
 if __name__ == "__main__":

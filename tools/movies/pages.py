@@ -1,7 +1,7 @@
 """The character pages' common part: the frame every page symbol starts with (the place of the panel
 background, the title, the help and close buttons) and the tab column of the five pages (profile,
 skills, gear, items, guardians) down the left side, drawn once and shared by the "InventoryPanel"
-and "ProfilePanel" symbols. What each page shows beside the column is its own.
+and "ProfilePanel" symbols (bag.py and profile.py draw what each page shows beside the column).
 
 A tab is a wooden plate with the page's emblem in a round recess at the top; the code writes the
 page's name into the bottom 40 points (a label box from 43 above the bottom edge, bottom-aligned),
@@ -15,12 +15,13 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 from svg import circle, clip, fmt, g, path, poly, rect, INK, GOLD, GOLD_LIGHT, INDIGO_DARK, NIGHT, NIGHT_DARK, \
     RED, RED_DARK, SILVER_DARK, WOOD, WOOD_DARK, WOOD_LIGHT  # noqa: E402
 
-import controls  # noqa: E402
 import icons  # noqa: E402
 import item_icons  # noqa: E402
 import skill_icons  # noqa: E402
-from movie import field, shape  # noqa: E402
-from ui import glyph_help, placeholder, round_button  # noqa: E402
+from movie import shape  # noqa: E402
+from ui import placeholder  # noqa: E402
+
+import panel_parts as pp  # noqa: E402
 
 TAB_W, TAB_H = 124, 88
 TAB_X, TAB_Y, TAB_STEP = 32, 104, 98
@@ -79,6 +80,11 @@ TABS = [
     ("btnItem", emblem_item),
     ("btnGuardian", lambda d: emblem_sprite(icons.icon_guardian())),
 ]
+# The longest English label of each tab, for the review sheets (the code sets them).
+LABELS = {"btnProfile": "Profile", "btnSkill": "Skills", "btnGear": "Gear", "btnItem": "Items",
+          "btnGuardian": "Guardians"}
+# Where a page's own content may go: right of the tab column, under the title.
+CONTENT_LEFT = TAB_X + TAB_W + 10
 
 
 def page_tab(movie, name, x, y, emblem):
@@ -117,29 +123,16 @@ def tab_column(movie):
     return [page_tab(movie, name, TAB_X, TAB_Y + i * TAB_STEP, emblem) for i, (name, emblem) in enumerate(TABS)]
 
 
-def close_button(movie, x, y):
-    """The common round red close button, drawn into the symbol."""
-    sprite = controls.btn_close()
-    movie.defs.extend(sprite.defs)
-    return shape(sprite.body, name="btnClose", x=x, y=y)
+def panel_buttons(movie):
+    """Help and close at the top right, over the frame's corner: every panel's."""
+    return [pp.help_button(movie, 812, 8), pp.close_button(movie, 880, 6)]
 
 
-def page_frame(movie, title):
-    """The children every character page starts with: background place, title, help and close,
-    then the tab column."""
-    return [
-        placeholder("posBackground", 14, 40, 932, 560),
-        field("title", 230, 52, 500, 40, title, size=30, colour="#ffe9a0", align="center", bold=True),
-        round_button(movie, "btnHelp", 826, 16, glyph_help),
-        close_button(movie, 880, 6),
-    ] + tab_column(movie)
-
-
-def inventory_panel(movie):
-    """InventoryPanel: the bag pages' layout (items, gear, skills, guardians, the picker)."""
-    movie.symbol("InventoryPanel", page_frame(movie, "Items"))
-
-
-def profile_panel(movie):
-    """ProfilePanel: the profile page's layout."""
-    movie.symbol("ProfilePanel", page_frame(movie, "Profile"))
+def page_frame(movie, title, content):
+    """A character page's children: the background's place, the page's own content, then the
+    title, help and close and the tab column on top (the content's images never cover them).
+    The review sheet gets the tabs' labels the code writes."""
+    for i, (name, _) in enumerate(TABS):
+        pp.nav_label(TAB_X, TAB_Y + i * TAB_STEP, TAB_W, TAB_H, LABELS[name])
+    return ([placeholder("posBackground", *pp.FRAME, *pp.PANEL_SIZE)] + content +
+            [pp.title_field(300, 52, 360, title)] + panel_buttons(movie) + tab_column(movie))

@@ -1,6 +1,9 @@
 // Review aid for the packaged movies: loads every movie under assets/swf/ through the game's
 // movie library (reporting every problem), dresses each character action with part movies the
 // way the game does, and draws contact sheets of all frames and every interface symbol as PNGs.
+// An interface symbol is drawn as its screen shows it: its frame texture in posBackground, and
+// what the output folder's mocks.txt (tools/movies/make_movies.py --mocks) puts into its
+// placeholders: icons, a still figure, other symbols, and the texts the code sets (mocks.svg).
 //
 // Usage: preview_movies <repo root> <output folder>
 //        preview_movies --shots <repo root> <list file>
@@ -12,6 +15,8 @@
 #include "platform/movie/MovieContainer.h"
 #include "platform/movie/MovieLibrary.h"
 #include "platform/movie/MovieRenderer.h"
+
+#include <pugixml.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -246,6 +251,262 @@ int shots(const fs::path& root, const fs::path& list, plat::ClassRegistry& regis
     return 0;
 }
 
+// ---- interface symbols as their screens show them
+
+// The packaged textures by name, cut out of their atlas pages (a page is the PNG beside its XML).
+class Textures
+{
+public:
+    void loadFolder(const fs::path& folder)
+    {
+        for (const auto& entry : fs::directory_iterator(folder)) {
+            if (entry.path().extension() != ".xml") {
+                continue;
+            }
+            fs::path page = entry.path();
+            page.replace_extension(".png");
+            pugi::xml_document doc;
+            if (!fs::exists(page) || !doc.load_file(entry.path().c_str())) {
+                continue;
+            }
+            const std::string bytes = readFile(page);
+            const plat::RgbaImage image = plat::ImageCodec::decodePng(
+                {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
+            for (const auto& sub : doc.child("TextureAtlas").children("SubTexture")) {
+                const int x = sub.attribute("x").as_int(), y = sub.attribute("y").as_int();
+                const int w = sub.attribute("width").as_int(), h = sub.attribute("height").as_int();
+                plat::RgbaBitmap cut(w, h);
+                for (int row = 0; row < h; ++row) {
+                    std::copy_n(&image.pixels[(static_cast<std::size_t>(y + row) * image.width + x) * 4],
+                                w * 4, cut.data() + static_cast<std::size_t>(row) * cut.stride());
+                }
+                _byName[sub.attribute("name").as_string()] = std::move(cut);
+            }
+        }
+    }
+
+    // A texture, or "frame+icon": the icon centred under the frame; null when one is missing.
+    const plat::RgbaBitmap* find(const std::string& name)
+    {
+        if (auto it = _byName.find(name); it != _byName.end()) {
+            return &it->second;
+        }
+        const std::size_t plus = name.find('+');
+        if (plus == std::string::npos) {
+            std::printf("preview_movies: no texture >> %s\n", name.c_str());
+            return nullptr;
+        }
+        const plat::RgbaBitmap* frame = find(name.substr(0, plus));
+        const plat::RgbaBitmap* icon = find(name.substr(plus + 1));
+        if (!frame || !icon) {
+            return nullptr;
+        }
+        plat::RgbaBitmap both(frame->width(), frame->height());
+        both.drawBitmap(*icon, (frame->width() - icon->width()) / 2 - 1,
+                        (frame->height() - icon->height()) / 2);
+        both.drawBitmap(*frame, 0, 0);
+        return &(_byName[name] = std::move(both));
+    }
+
+private:
+    std::map<std::string, plat::RgbaBitmap> _byName;
+};
+
+// A bitmap resized to w x h by bilinear filtering of premultiplied colour.
+plat::RgbaBitmap resized(const plat::RgbaBitmap& source, int w, int h)
+{
+    if (w == source.width() && h == source.height()) {
+        plat::RgbaBitmap copy(w, h);
+        copy.drawBitmap(source, 0, 0);
+        return copy;
+    }
+    plat::RgbaBitmap out(w, h);
+    const std::uint8_t* src = source.data();
+    for (int y = 0; y < h; ++y) {
+        const double sy = std::clamp((y + 0.5) * source.height() / h - 0.5, 0.0, source.height() - 1.0);
+        const int y0 = static_cast<int>(sy), y1 = std::min(y0 + 1, source.height() - 1);
+        for (int x = 0; x < w; ++x) {
+            const double sx = std::clamp((x + 0.5) * source.width() / w - 0.5, 0.0, source.width() - 1.0);
+            const int x0 = static_cast<int>(sx), x1 = std::min(x0 + 1, source.width() - 1);
+            double sum[4] = {0, 0, 0, 0};
+            const std::pair<int, int> taps[4] = {{x0, y0}, {x1, y0}, {x0, y1}, {x1, y1}};
+            const double weights[4] = {(1 - (sx - x0)) * (1 - (sy - y0)), (sx - x0) * (1 - (sy - y0)),
+                                       (1 - (sx - x0)) * (sy - y0), (sx - x0) * (sy - y0)};
+            for (int k = 0; k < 4; ++k) {
+                const std::uint8_t* p =
+                    src + (static_cast<std::size_t>(taps[k].second) * source.width() + taps[k].first) * 4;
+                const double a = p[3] / 255.0 * weights[k];
+                sum[0] += p[0] * a;
+                sum[1] += p[1] * a;
+                sum[2] += p[2] * a;
+                sum[3] += a;
+            }
+            std::uint8_t* d = out.data() + (static_cast<std::size_t>(y) * w + x) * 4;
+            if (sum[3] > 0) {
+                for (int c = 0; c < 3; ++c) {
+                    d[c] = static_cast<std::uint8_t>(std::lround(std::clamp(sum[c] / sum[3], 0.0, 255.0)));
+                }
+            }
+            d[3] = static_cast<std::uint8_t>(std::lround(std::clamp(sum[3] * 255, 0.0, 255.0)));
+        }
+    }
+    return out;
+}
+
+// What mocks.txt puts into one placeholder ("-": the symbol's origin): its kind and arguments.
+struct Mock
+{
+    std::string child, kind;
+    std::vector<std::string> args;
+};
+
+class SymbolSheets
+{
+public:
+    SymbolSheets(const fs::path& root, const fs::path& out, plat::ClassRegistry& registry)
+        : _root(root), _registry(registry)
+    {
+        _textures.loadFolder(root / "assets" / "textures" / "common");
+        _textures.loadFolder(root / "assets" / "textures" / "icons");
+        if (fs::exists(out / "mocks.svg")) {
+            auto result = plat::MovieLibrary::load(readFile(out / "mocks.svg"), "mocks.svg", registry);
+            for (const auto& line : result.errors) {
+                std::printf("preview_movies: mocks.svg: %s\n", line.c_str());
+            }
+        }
+        std::istringstream lines(fs::exists(out / "mocks.txt") ? readFile(out / "mocks.txt") : "");
+        for (std::string line; std::getline(lines, line);) {
+            std::istringstream words(line);
+            std::string symbol;
+            Mock mock;
+            if (!(words >> symbol >> mock.child >> mock.kind)) {
+                continue;
+            }
+            for (std::string word; words >> word;) {
+                mock.args.push_back(word);
+            }
+            _mocks[symbol].push_back(std::move(mock));
+        }
+    }
+
+    // The symbol at (ox, oy) on the canvas: its frame, itself, its placeholders' contents, the
+    // texts the code sets.
+    void draw(const std::string& name, plat::RgbaBitmap& canvas, double ox, double oy)
+    {
+        auto symbol = _registry.create<plat::MovieNode>(name);
+        auto* root = symbol->asContainer();
+        if (auto slot = root->getChildByName("posBackground")) {
+            const plat::MovieRect box = slot->getBounds();
+            const std::map<std::pair<int, int>, std::string> frames = {
+                {{932, 560}, "panelbg"}, {{616, 400}, "popupbg"}, {{464, 260}, "confirm_box"}};
+            auto frame = frames.find(
+                {static_cast<int>(std::lround(box.width)), static_cast<int>(std::lround(box.height))});
+            if (frame == frames.end()) {
+                std::printf("preview_movies: %s: no frame of the size of posBackground\n", name.c_str());
+            } else if (const plat::RgbaBitmap* picture = _textures.find(frame->second)) {
+                canvas.drawBitmap(*picture, static_cast<int>(ox + slot->x()),
+                                  static_cast<int>(oy + slot->y()));
+            }
+        }
+        plat::MovieRenderer::draw(*symbol, canvas, plat::MovieMatrix::translation(ox, oy));
+        std::string overlay;
+        for (const Mock& mock : _mocks[name]) {
+            double px = ox, py = oy;
+            if (mock.child != "-") {
+                auto place = root->getChildByName(mock.child);
+                if (!place) {
+                    std::printf("preview_movies: %s has no %s to mock\n", name.c_str(), mock.child.c_str());
+                    continue;
+                }
+                px += place->x();
+                py += place->y();
+            }
+            if (mock.kind == "overlay") {
+                overlay = mock.args.at(0);
+            } else {
+                fill(mock, canvas, px, py);
+            }
+        }
+        if (!overlay.empty()) {
+            plat::MovieRenderer::draw(*_registry.create<plat::MovieNode>(overlay), canvas,
+                                      plat::MovieMatrix::translation(ox, oy));
+        }
+    }
+
+private:
+    fs::path _root;
+    plat::ClassRegistry& _registry;
+    Textures _textures;
+    std::map<std::string, std::vector<Mock>> _mocks;
+
+    void texture(const std::string& name, plat::RgbaBitmap& canvas, double x, double y, int w, int h)
+    {
+        if (const plat::RgbaBitmap* picture = _textures.find(name)) {
+            canvas.drawBitmap(resized(*picture, w, h), static_cast<int>(std::lround(x)),
+                              static_cast<int>(std::lround(y)));
+        }
+    }
+
+    void fill(const Mock& mock, plat::RgbaBitmap& canvas, double px, double py)
+    {
+        const auto& a = mock.args;
+        auto num = [&](std::size_t i) { return std::stod(a.at(i)); };
+        if (mock.kind == "icons") {
+            // icons W H size gap textures...: a tiled grid, rows from the left.
+            const double size = num(2), step = num(2) + num(3);
+            const int columns = std::max(1, static_cast<int>((num(0) + num(3)) / step));
+            for (std::size_t i = 4; i < a.size(); ++i) {
+                const int k = static_cast<int>(i - 4);
+                if ((k / columns) * step + size > num(1)) {
+                    break;
+                }
+                texture(a[i], canvas, px + (k % columns) * step, py + (k / columns) * step,
+                        static_cast<int>(size), static_cast<int>(size));
+            }
+        } else if (mock.kind == "row" || mock.kind == "column") {
+            // row|column size step dx dy textures...
+            const bool across = mock.kind == "row";
+            for (std::size_t i = 4; i < a.size(); ++i) {
+                const double at = (i - 4) * num(1);
+                texture(a[i], canvas, px + num(2) + (across ? at : 0), py + num(3) + (across ? 0 : at),
+                        static_cast<int>(num(0)), static_cast<int>(num(0)));
+            }
+        } else if (mock.kind == "plates") {
+            // plates w h (x y)...: the common button texture at each place.
+            for (std::size_t i = 2; i + 1 < a.size(); i += 2) {
+                texture("btn", canvas, px + num(i), py + num(i + 1), static_cast<int>(num(0)),
+                        static_cast<int>(num(1)));
+            }
+        } else if (mock.kind == "still") {
+            // still picture.png: a still picture standing on its bottom centre.
+            const std::string bytes = readFile(_root / a.at(0));
+            const plat::RgbaImage image = plat::ImageCodec::decodePng(
+                {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
+            plat::RgbaBitmap picture(image.width, image.height);
+            std::copy(image.pixels.begin(), image.pixels.end(), picture.data());
+            canvas.drawBitmap(picture, static_cast<int>(px - image.width / 2.0),
+                              static_cast<int>(py - image.height));
+        } else if (mock.kind == "figure") {
+            // figure head clothing weapon: the dressed still figure at scale 1, feet on the place.
+            auto symbol = _registry.create<plat::MovieNode>("ActionBase.StaticBone");
+            auto* clip = symbol->asContainer()->getChildByName("action")->asContainer();
+            dress(*clip, {"mock", std::stoi(a.at(0)), std::stoi(a.at(1)), std::stoi(a.at(2))}, _registry);
+            clip->gotoAndStop(1);
+            plat::MovieRenderer::draw(*symbol, canvas, plat::MovieMatrix::translation(px, py));
+        } else if (mock.kind == "symbol") {
+            draw(a.at(0), canvas, px, py);
+        } else if (mock.kind == "rows") {
+            // rows symbol dx gap count: the symbol stacked as the rows of a list.
+            const double height = _registry.create<plat::MovieNode>(a.at(0))->getBounds().height;
+            for (int i = 0; i < std::stoi(a.at(3)); ++i) {
+                draw(a.at(0), canvas, px + num(1), py + i * (height + num(2)));
+            }
+        } else {
+            std::printf("preview_movies: unknown mock >> %s\n", mock.kind.c_str());
+        }
+    }
+};
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -320,11 +581,11 @@ int main(int argc, char** argv)
     }
     galleries(dressings, registry, out);
 
+    SymbolSheets sheets(root, out, registry);
     for (const auto& name : interface) {
-        auto symbol = registry.create<plat::MovieNode>(name);
         plat::RgbaBitmap canvas(960, 640);
         canvas.fill(0xFF5A6E7A);
-        plat::MovieRenderer::draw(*symbol, canvas);
+        sheets.draw(name, canvas, 0, 0);
         writePng(canvas, out / (name + ".png"));
     }
     std::printf("preview_movies: %zu files, %zu actions, %zu interface symbols, %d problems\n", files.size(),

@@ -125,9 +125,9 @@ def status_bar(movie):
     movie.symbol("UIMain.StatusBar", children)
 
 
-def lacquer(movie, name, x, y, colours):
-    """A 150 x 56 label button like the common "btn" and "btn_red"; code sets its label."""
-    sprite = controls.lacquer_button(name, 150, 56, colours, "")
+def lacquer(movie, name, x, y, colours, w=150, h=56):
+    """A label button like the common "btn" and "btn_red" (150 x 56 unless told); code sets its label."""
+    sprite = controls.lacquer_button(name, w, h, colours, "")
     movie.defs.extend(sprite.defs)
     return shape(sprite.body, name=name, x=x, y=y)
 
