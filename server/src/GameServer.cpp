@@ -257,12 +257,7 @@ void GameServer::answerAsset(const httplib::Request& req, httplib::Response& res
 void GameServer::answerSwitches(const httplib::Request& req, httplib::Response& res,
                                 const httplib::ContentReader& reader, bool clear)
 {
-    if (!isLoopback(req.remote_addr)) {
-        res.status = 403;
-        res.set_header("Connection", "close"); // the body stays unread
-        return;
-    }
-    auto body = RequestBody::read(req, res, reader, Router::MAX_BODY);
+    auto body = loopbackBody(req, res, reader);
     if (!body) {
         return;
     }
@@ -283,16 +278,22 @@ void GameServer::answerSwitches(const httplib::Request& req, httplib::Response& 
 void GameServer::answerSeed(const httplib::Request& req, httplib::Response& res,
                             const httplib::ContentReader& reader)
 {
-    if (!isLoopback(req.remote_addr)) {
-        res.status = 403;
-        res.set_header("Connection", "close"); // the body stays unread
-        return;
-    }
-    auto body = RequestBody::read(req, res, reader, Router::MAX_BODY);
+    auto body = loopbackBody(req, res, reader);
     if (!body) {
         return;
     }
     res.set_content(_router->handle(TestSeed::PATH, *body), JSON_TYPE);
+}
+
+std::optional<std::string> GameServer::loopbackBody(const httplib::Request& req, httplib::Response& res,
+                                                    const httplib::ContentReader& reader)
+{
+    if (!isLoopback(req.remote_addr)) {
+        res.status = 403;
+        res.set_header("Connection", "close"); // the body stays unread
+        return std::nullopt;
+    }
+    return RequestBody::read(req, res, reader, Router::MAX_BODY);
 }
 
 int GameServer::bind()

@@ -4,6 +4,8 @@
 #include "ServerOptions.h"
 
 #include <memory>
+#include <optional>
+#include <string>
 #include <thread>
 
 namespace httplib {
@@ -107,6 +109,9 @@ private:
                         const httplib::ContentReader& reader, bool clear);
     void answerSeed(const httplib::Request& req, httplib::Response& res,
                     const httplib::ContentReader& reader);
+    // The body of a test call, or nothing (answered 403) for a peer that is not loopback.
+    std::optional<std::string> loopbackBody(const httplib::Request& req, httplib::Response& res,
+                                            const httplib::ContentReader& reader);
 };
 
 } // namespace server
