@@ -1,6 +1,7 @@
 #include "ScreenDemo.h"
 
 #include "controller/GameManager.h"
+#include "controller/IStorageManager.h"
 #include "controller/NetManager.h"
 #include "controller/PanelManager.h"
 #include "controller/character/CharacterMain.h"
@@ -38,7 +39,8 @@ nlohmann::json sampleReward()
 
 bool ScreenDemo::knows(const std::string& screen)
 {
-    return screen == RESULT || screen == CUTSCENE || screen == DRAW || screen == ROAD || screen == BATTLE;
+    return screen == RESULT || screen == CUTSCENE || screen == DRAW || screen == ROAD || screen == BATTLE ||
+           screen == VILLAGE;
 }
 
 ScreenDemo::ScreenDemo(std::string screen) : _screen(std::move(screen))
@@ -57,6 +59,14 @@ void ScreenDemo::watch()
     const std::string scene = hub ? hub->stateScene().value_or("") : "";
     if (scene == "LandingScene" && !_signingIn) {
         _signingIn = true;
+        // The village alone signs the stored account in again, so that a road script can seed
+        // the player on the server and come back to see it.
+        if (_screen == VILLAGE && controller::GameManager::storageManager &&
+            controller::GameManager::storageManager->getAccount()) {
+            utils::Logger::info(SOURCE, "the stored account signs in");
+            hub->loginAccount();
+            return;
+        }
         utils::Logger::info(SOURCE, "a new guest signs in >> %s", GUEST);
         controller::NetManager::getInstance().createAccount(GUEST);
     } else if (scene == "MainScene" && hub->mainChar) {

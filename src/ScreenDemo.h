@@ -1,9 +1,10 @@
 // A developer's look at the screens of a quest's road that nothing opens yet: once a new guest is in
 // the village, it shows the quest result with a sample reward, the cut scene, the prize reveal of
 // a sample prize, ("road") the quest board for a character taken past the tutorial, with a server
-// player of the arena's top list offered as an ally, or ("battle") starts the first quest through
-// the quest runner (its opening words, then its battle). Started by the desktop entry's --demo
-// switch; never part of a player's game.
+// player of the arena's top list offered as an ally, ("battle") starts the first quest through
+// the quest runner (its opening words, then its battle), or ("village") only signs in (a stored
+// account again) and leaves the village as it is. Started by the desktop entry's --demo switch;
+// never part of a player's game.
 #pragma once
 
 #include "platform/core/FrameClock.h"
@@ -21,6 +22,8 @@ public:
     static constexpr const char* DRAW = "draw";
     static constexpr const char* ROAD = "road";
     static constexpr const char* BATTLE = "battle";
+    // Only the sign-in: the village as the game leaves it.
+    static constexpr const char* VILLAGE = "village";
     static bool knows(const std::string& screen);
 
     // Signs a new guest in from the login scene, then opens the screen in the village.

@@ -17,8 +17,8 @@
 #include "mobile/controller/SNSManager.h"
 #include "mobile/controller/StorageManager.h"
 #include "mobile/controller/TrackingManagerMobile.h"
-#include "mobile/view/PopupsDemo.h"
 #include "mobile/view/KitDemo.h"
+#include "mobile/view/PopupsDemo.h"
 #include "net/NetMonitor/NetStatusEvent.h"
 #include "net/NetMonitor/NetStatusMonitor.h"
 #include "platform/core/Application.h"
@@ -106,7 +106,7 @@ void usage()
 {
     std::fprintf(stderr, "usage: tessaroc [--settings FILE] [--server URL] [--storage DIR] [--social FILE]\n"
                          "                [--android] [--frames N] [--screenshot FILE]\n"
-                         "                [--demo display|ui|popups|kit|result|cutscene|draw|road|battle]\n"
+                         "                [--demo display|ui|popups|kit|result|cutscene|draw|road|battle|village]\n"
                          "                [--open-scene SCENE[:ACTION]]\n");
 }
 

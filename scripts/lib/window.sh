@@ -7,6 +7,7 @@
 #   wait_still                    # the picture at rest (a fade that logs nothing has ended)
 #   shot login                    # OUT_DIR/login.png
 #   tap 480 320; drag 100 300 400 300; type 'Aiko'; key Return
+#   window_restart --demo village # the game again on its storage (a stored account signs in)
 #
 # Points are stage points of the 960 x 640 stage; they are turned into window pixels from the
 # window's size as the game fits the stage into it ("showAll": scaled to fit, centred, black bars).
@@ -91,14 +92,21 @@ window_start()
     export DISPLAY
 
     # The local server on a free port with a data folder of this run; it prints the port first.
-    "$WINDOW_SERVER" --port 0 --data "$WINDOW_RUN/server" >"$WINDOW_RUN/server.port" \
+    # WINDOW_SERVER_ARGS adds switches (a road script's --test-seeding, say); the play command has none.
+    # shellcheck disable=SC2086
+    "$WINDOW_SERVER" --port 0 --data "$WINDOW_RUN/server" ${WINDOW_SERVER_ARGS:-} >"$WINDOW_RUN/server.port" \
         2>"$WINDOW_RUN/server.log" &
     _window_pids+=($!)
     _window_until 10 _window_has_content "$WINDOW_RUN/server.port" ||
         _window_fail "the local server did not start; see $WINDOW_RUN/server.log"
-    local port
-    port="$(head -n 1 "$WINDOW_RUN/server.port" | tr -dc '0-9')"
+    WINDOW_PORT="$(head -n 1 "$WINDOW_RUN/server.port" | tr -dc '0-9')"
+    _window_game "$@"
+}
 
+# The game (again) on the running server and display, with the storage it left.
+_window_game()
+{
+    local port="$WINDOW_PORT"
     # The game from an empty storage (or the one asked for); its key file beside the storage, not
     # the user's. Lines are flushed one by one so wait_log sees them as they come.
     local storage="${WINDOW_STORAGE:-$WINDOW_RUN/storage}"
@@ -114,6 +122,16 @@ window_start()
     WINDOW_ID="$(timeout 30 xdotool search --sync --onlyvisible --name '^Tessaroc$' | head -n 1)" || true
     [ -n "$WINDOW_ID" ] || _window_fail "no game window; see $WINDOW_RUN/game.log"
     xdotool windowfocus --sync "$WINDOW_ID" 2>/dev/null || true
+}
+
+# Ends the game and starts it again on its storage, with the same server and display (a stored
+# account signs in again). The game's earlier log moves aside.
+window_restart()
+{
+    kill "$WINDOW_GAME_PID" 2>/dev/null || true
+    wait "$WINDOW_GAME_PID" 2>/dev/null || true
+    mv "$WINDOW_RUN/game.log" "$WINDOW_RUN/game.$(date +%s).log"
+    _window_game "$@"
 }
 
 # The window pixel of a stage point, as "X Y".

@@ -30,6 +30,7 @@
 #include "Sessions.h"
 #include "SocialProvider.h"
 #include "TaskCalls.h"
+#include "TestSeed.h"
 #include "TestSwitches.h"
 #include "TreasureCalls.h"
 
@@ -136,6 +137,10 @@ GameServer::GameServer(ServerOptions options)
                  return nlohmann::json();
              }});
     }
+    if (_options.testSeedCall) {
+        _seed = std::make_unique<TestSeed>(*_context);
+        _seed->addRoutes(*_router);
+    }
     _switches = std::make_unique<TestSwitches>();
     for (const auto& spec : _options.switches) {
         _switches->add(TestSwitches::parse(spec));
@@ -170,6 +175,11 @@ void GameServer::installRoutes()
             answerSwitches(req, res, reader, false);
         });
     }
+    if (_options.testSeedCall) {
+        _http->Post(std::string("/") + TestSeed::PATH,
+                    [this](const httplib::Request& req, httplib::Response& res,
+                           const httplib::ContentReader& reader) { answerSeed(req, res, reader); });
+    }
     // Bodies are read through a content reader, so that the cap holds while they stream.
     _http->Post("/(.+)", [this](const httplib::Request& req, httplib::Response& res,
                                 const httplib::ContentReader& reader) { answerCall(req, res, reader); });
@@ -183,6 +193,11 @@ void GameServer::answerCall(const httplib::Request& req, httplib::Response& res,
         return;
     }
     std::string path = req.matches[1];
+    if (_options.testSeedCall && path == TestSeed::PATH) {
+        // Only the loopback-checked route above may reach the seeding call, whatever the path's spelling.
+        res.status = 403;
+        return;
+    }
     auto trip = _switches->take(path);
     if (trip) {
         switch (trip->mode) {
@@ -242,12 +257,7 @@ void GameServer::answerAsset(const httplib::Request& req, httplib::Response& res
 void GameServer::answerSwitches(const httplib::Request& req, httplib::Response& res,
                                 const httplib::ContentReader& reader, bool clear)
 {
-    if (!isLoopback(req.remote_addr)) {
-        res.status = 403;
-        res.set_header("Connection", "close"); // the body stays unread
-        return;
-    }
-    auto body = RequestBody::read(req, res, reader, Router::MAX_BODY);
+    auto body = loopbackBody(req, res, reader);
     if (!body) {
         return;
     }
@@ -263,6 +273,27 @@ void GameServer::answerSwitches(const httplib::Request& req, httplib::Response& 
         res.status = 400;
         res.set_content(nlohmann::json{{"error", e.what()}}.dump(), JSON_TYPE);
     }
+}
+
+void GameServer::answerSeed(const httplib::Request& req, httplib::Response& res,
+                            const httplib::ContentReader& reader)
+{
+    auto body = loopbackBody(req, res, reader);
+    if (!body) {
+        return;
+    }
+    res.set_content(_router->handle(TestSeed::PATH, *body), JSON_TYPE);
+}
+
+std::optional<std::string> GameServer::loopbackBody(const httplib::Request& req, httplib::Response& res,
+                                                    const httplib::ContentReader& reader)
+{
+    if (!isLoopback(req.remote_addr)) {
+        res.status = 403;
+        res.set_header("Connection", "close"); // the body stays unread
+        return std::nullopt;
+    }
+    return RequestBody::read(req, res, reader, Router::MAX_BODY);
 }
 
 int GameServer::bind()

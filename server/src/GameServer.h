@@ -4,6 +4,8 @@
 #include "ServerOptions.h"
 
 #include <memory>
+#include <optional>
+#include <string>
 #include <thread>
 
 namespace httplib {
@@ -39,6 +41,7 @@ class Secrets;
 class Sessions;
 class SocialProvider;
 class TaskCalls;
+class TestSeed;
 class TestSwitches;
 class TreasureCalls;
 struct ServerContext;
@@ -92,6 +95,7 @@ private:
     std::unique_ptr<MarketCalls> _marketCalls;
     std::unique_ptr<Router> _router;
     std::unique_ptr<TestSwitches> _switches;
+    std::unique_ptr<TestSeed> _seed;
     std::unique_ptr<HttpRoutes> _http;
     std::unique_ptr<HttpFront> _front;
     std::thread _thread;
@@ -103,6 +107,11 @@ private:
     void answerAsset(const httplib::Request& req, httplib::Response& res);
     void answerSwitches(const httplib::Request& req, httplib::Response& res,
                         const httplib::ContentReader& reader, bool clear);
+    void answerSeed(const httplib::Request& req, httplib::Response& res,
+                    const httplib::ContentReader& reader);
+    // The body of a test call, or nothing (answered 403) for a peer that is not loopback.
+    std::optional<std::string> loopbackBody(const httplib::Request& req, httplib::Response& res,
+                                            const httplib::ContentReader& reader);
 };
 
 } // namespace server

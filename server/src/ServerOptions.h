@@ -38,6 +38,8 @@ struct ServerOptions
     std::optional<std::uint64_t> randomSeed;
     // Enables the loopback-only admin call POST /__test/switches (off unless asked for).
     bool testSwitchCall = false;
+    // Enables the loopback-only seeding call POST /__test/seed (off unless asked for).
+    bool testSeedCall = false;
     // Test switches set from the start ("mode[:path[:count[:delayMs]]]").
     std::vector<std::string> switches;
     // Writes one line per call (path, account, requestId, outcome).

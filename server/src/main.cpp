@@ -11,7 +11,8 @@ void usage()
 {
     std::cerr << "usage: tessaroc-server [--port N] --data DIR [--static DIR] [--assets DIR]\n"
                  "                       [--asset-update FILE] [--social FILE] [--seed N] [--quiet]\n"
-                 "                       [--switch MODE[:PATH[:COUNT[:DELAY_MS]]]]... [--test-switches]\n";
+                 "                       [--switch MODE[:PATH[:COUNT[:DELAY_MS]]]]... [--test-switches]\n"
+                 "                       [--test-seeding]\n";
 }
 
 } // namespace
@@ -40,6 +41,8 @@ int main(int argc, char** argv)
             options.switches.emplace_back(argv[++i]);
         } else if (arg == "--test-switches") {
             options.testSwitchCall = true;
+        } else if (arg == "--test-seeding") {
+            options.testSeedCall = true;
         } else if (arg == "--quiet") {
             options.log = false;
         } else {

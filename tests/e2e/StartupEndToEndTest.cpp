@@ -8,7 +8,7 @@
 #include "controller/NetManager.h"
 #include "controller/character/CharacterMain.h"
 #include "mobile/view/GameStage.h"
-#include "mobile/view/PlaceholderView.h"
+#include "mobile/view/MainScene.h"
 #include "platform/io/ImageCodec.h"
 #include "support/GameRun.h"
 #include "support/LocalServer.h"
@@ -90,6 +90,7 @@ protected:
         options.assetsDir = root;
         options.assetUpdateFile = update;
         options.log = true;
+        options.testSeedCall = true;
         options.logSink = [this](const std::string& line) { serverCalls.add(line); };
     }};
     testing_support::GameRun run{server, device};
@@ -116,7 +117,7 @@ protected:
     bool onMainScene() const
     {
         return scene() == "MainScene" &&
-               dynamic_cast<vk::mobile::view::PlaceholderScene*>(run.headless().gameStage()->curScene());
+               dynamic_cast<vk::mobile::view::MainScene*>(run.headless().gameStage()->curScene());
     }
     std::size_t dataRequests() const
     {
@@ -202,6 +203,9 @@ TEST_F(StartupEndToEndTest, ADroppedReplyIsResentOnceAfterTheNetworkPrompt)
     startAsGuest();
     auto player = storedPlayer();
     const std::int64_t jadeBefore = server.jade(player);
+    // Past the tutorial, so that the village does not start the first quest over the prompt.
+    ASSERT_TRUE(server.post("__test/seed", {{"account", player.id}, {"completed", {1, 2, 3, 4}}})
+                    .envelope.contains("data"));
     // The fresh login above renewed the token: sign the client in again.
     log.clear();
     boot();

@@ -133,6 +133,13 @@ bool GameRun::startAsGuest(const std::string& name)
     return pump([&] { return scene() == "MainScene" || _hub->stopped(); }) && !_hub->stopped();
 }
 
+bool GameRun::startAs(const LocalServer::Player& player)
+{
+    _hub->storageManager->insertAccount(static_cast<int>(player.id), player.secret, 0);
+    _hub->loginAccount();
+    return pump([&] { return scene() == "MainScene" || _hub->stopped(); }) && !_hub->stopped();
+}
+
 testing::AssertionResult GameRun::answer(const std::string& button)
 {
     return _headless->answerPopup(button);

@@ -52,6 +52,8 @@ public:
 
     // The guest start from the login scene with a new character of that name.
     bool startAsGuest(const std::string& name);
+    // The stored-account login of a player the server already has (made and seeded by the test).
+    bool startAs(const LocalServer::Player& player);
     // One frame: the server's replies taken in, eachFrame, the clock moved on. Taps, drags and
     // popup answers on the run's stage step through it.
     void frame();

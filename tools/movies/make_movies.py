@@ -32,12 +32,13 @@ import profile  # noqa: E402
 import rig  # noqa: E402
 import shop  # noqa: E402
 import ui  # noqa: E402
+import village  # noqa: E402
 import weapons  # noqa: E402
 from svg import fmt, rect  # noqa: E402
 
 # The start-up movies by file, with what each holds.
 STARTUP = {
-    "Village": "Village screen symbols.",
+    "Village": "The village hub's layout: its signs, one button per side screen.",
     "UIMain": "Interface symbols shared by every screen: the status bar, the popups, the target marker and "
               "the battle screen.",
     "InventoryPanel": "Symbols of the bag pages, the tama workshop and the guardians.",
@@ -192,6 +193,8 @@ def main():
         if name in PAGES:
             continue
         m = mv.Movie(comment)
+        if name == "Village":
+            continue
         if name == "UIMain":
             ui.status_bar(m)
             ui.merge_account(m)
@@ -207,11 +210,15 @@ def main():
         save(clothing_movie(number), f"clothing/clothing_{number}.svg")
     for number in weapons.WEAPONS:
         save(weapon_movie(number), f"weapon/wpn_{number}.svg")
-    # The page movies come last, so that the gradient ids of the movies above stay as they were.
+    # The page movies come last, so that the gradient ids of the movies above stay as they were;
+    # the village's signs after them, for the same reason.
     for name, draw in PAGES.items():
         m = mv.Movie(STARTUP[name])
         draw(m)
         save(m, name + ".svg")
+    m = mv.Movie(STARTUP["Village"])
+    village.village_scene(m)
+    save(m, "Village.svg")
     for relative, names in written:
         print(f"make_movies: assets/swf/{relative}: {len(names)} symbols")
     if args.mocks:

@@ -21,6 +21,7 @@
 #include "mobile/view/FriendListPanel.h"
 #include "mobile/view/KitDemo.h"
 #include "mobile/view/LandingScene.h"
+#include "mobile/view/MainScene.h"
 #include "mobile/view/PanelCore.h"
 #include "mobile/view/PopupView.h"
 #include "mobile/view/PopupsDemo.h"
@@ -66,6 +67,7 @@ const std::vector<ViewCatalog::View>& ViewCatalog::views()
         {QuestPanel::VIEW_NAME, make<QuestPanel>, &QuestPanel::assets},
         {FriendListPanel::VIEW_NAME, make<FriendListPanel>, &FriendListPanel::assets},
         {BattlePreparation::VIEW_NAME, make<BattlePreparation>, &BattlePreparation::assets},
+        {MainScene::VIEW_NAME, make<MainScene>, &MainScene::assets},
     };
     return built;
 }

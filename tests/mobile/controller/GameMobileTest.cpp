@@ -250,7 +250,7 @@ TEST_F(GameMobileTest, ViewsAreCreatedByNameAndOthersAreNot)
     // A unit makes its body and a trap its picture as the view contracts.
     EXPECT_TRUE(registry.isA<vk::view::ITrapView>("korvane.vk.mobile.view.TrapView"));
     EXPECT_TRUE(registry.isA<vk::view::ICharacterView>("korvane.vk.mobile.view.CharacterView"));
-    auto scene = registry.create<plat::DisplayObject>("korvane.vk.mobile.view.MainScene");
+    auto scene = registry.create<plat::DisplayObject>("korvane.vk.mobile.view.ArenaResult");
     ASSERT_TRUE(std::dynamic_pointer_cast<vk::mobile::view::PlaceholderScene>(scene));
     auto panel = registry.create<plat::DisplayObject>("korvane.vk.mobile.view.GearPanel");
     ASSERT_TRUE(std::dynamic_pointer_cast<vk::mobile::view::PlaceholderPanel>(panel));

@@ -46,8 +46,8 @@ class DrawPanelTest : public ScreenRunFixture
 protected:
     void SetUp() override
     {
-        ASSERT_NO_FATAL_FAILURE(start(server_tests::withData("items.json", raiseRarities)));
-        // Some music to pause: the village's stand-in plays none.
+        ASSERT_NO_FATAL_FAILURE(startPastTutorial(server_tests::withData("items.json", raiseRarities)));
+        // Music of its own to pause, whatever the village plays.
         std::ifstream in(std::filesystem::path(TESSAROC_SOURCE_DIR) / "assets/sounds/cutscene/cs1.mp3",
                          std::ios::binary);
         hub().playSound(plat::Sound::fromBytes({std::istreambuf_iterator<char>(in), {}}, "village"));

@@ -5,6 +5,8 @@
 
 #include "controller/GameManager.h"
 #include "controller/character/CharacterMain.h"
+#include "mobile/view/GameStage.h"
+#include "mobile/view/MainScene.h"
 #include "server/ServerData.h"
 #include "support/GameRun.h"
 #include "support/LocalServer.h"
@@ -13,6 +15,8 @@
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
 
 #include <functional>
 #include <memory>
@@ -25,6 +29,8 @@ protected:
     std::unique_ptr<testing_support::LocalServer> server;
     std::unique_ptr<testing_support::GameRun> run;
     std::unique_ptr<testing_support::ScreenHarness> screen;
+    // The player of startPastTutorial.
+    testing_support::LocalServer::Player player;
 
     void TearDown() override
     {
@@ -43,6 +49,42 @@ protected:
         screen = std::make_unique<testing_support::ScreenHarness>(*run);
     }
 
+    // The same run for a player the server seeds before the login: by default quests 1 to 4 done,
+    // so no tutorial step holds; seed adds to the seeding call's body (quests, things, balances).
+    void startPastTutorial(const std::function<void(server::ServerOptions&)>& configure = {},
+                           nlohmann::json seed = nlohmann::json::object(), const std::string& name = "Aiko")
+    {
+        server = std::make_unique<testing_support::LocalServer>([&](server::ServerOptions& options) {
+            options.testSeedCall = true;
+            if (configure) {
+                configure(options);
+            }
+        });
+        player = server->newPlayer(name);
+        seed["account"] = player.id;
+        if (!seed.contains("completed")) {
+            seed["completed"] = {1, 2, 3, 4};
+        }
+        auto reply = server->post("__test/seed", seed);
+        ASSERT_TRUE(reply.envelope.contains("data")) << reply.body;
+        run = std::make_unique<testing_support::GameRun>(*server, device);
+        ASSERT_TRUE(run->boot()) << log.text();
+        // Made before the login, so that it hears the village's music start.
+        screen = std::make_unique<testing_support::ScreenHarness>(*run);
+        ASSERT_TRUE(run->startAs(player)) << log.text();
+        // Ready, and the loading overlay faded away.
+        ASSERT_TRUE(run->pump([&] { return villageReady(); })) << log.text();
+        ASSERT_TRUE(run->settle());
+    }
+
+    vk::mobile::view::MainScene* village() const
+    {
+        return dynamic_cast<vk::mobile::view::MainScene*>(run->headless().gameStage()->curScene());
+    }
+    bool villageReady() const
+    {
+        return village() && village()->isReady() && run->headless().gameStage()->touchable();
+    }
     vk::controller::GameManager& hub() const { return run->hub(); }
     vk::controller::character::CharacterMain& main() const { return *run->hub().mainChar; }
     bool pump(const std::function<bool()>& condition, int frames = 3000)

@@ -1,0 +1,102 @@
+#include "TestSeed.h"
+
+#include "CallError.h"
+#include "CharacterStore.h"
+#include "DataSets.h"
+#include "Router.h"
+#include "ServerContext.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace server {
+
+using nlohmann::json;
+
+namespace {
+
+constexpr std::size_t MAX_LIST = 200;
+
+std::int64_t balance(const Body& body, const char* key)
+{
+    const std::int64_t value = body.integer(key);
+    if (value < 0 || value > TestSeed::MAX_BALANCE) {
+        throw CallError(std::string("seed :: balance out of range >> ") + key);
+    }
+    return value;
+}
+
+} // namespace
+
+void TestSeed::addRoutes(Router& router)
+{
+    router.add({PATH, Router::Arg::None, Router::Access::Public, Router::Effect::Write,
+                [this](Call& call) { return seed(call); }});
+}
+
+json TestSeed::seed(Call& call)
+{
+    const std::int64_t account = call.body.integer("account");
+    if (_context.characters.isBot(account)) {
+        throw CallError("seed :: the bot players are not seeded");
+    }
+    Character character = _context.characters.require(account);
+    call.accountId = account;
+
+    if (call.body.has("completed")) {
+        json completed = json::array();
+        std::vector<std::int64_t> seen;
+        for (const json& entry : call.body.array("completed", MAX_LIST)) {
+            const std::int64_t quest = Body::asInteger(entry, "completed");
+            if (!_context.data.quest(quest)) {
+                throw CallError("seed :: no such quest >> " + std::to_string(quest));
+            }
+            if (std::find(seen.begin(), seen.end(), quest) == seen.end()) {
+                seen.push_back(quest);
+                completed.push_back(quest);
+            }
+        }
+        character.record()["completed"] = completed;
+    }
+    // Checked whole before any enters the bag, so a refused call changes nothing.
+    std::vector<std::int64_t> items;
+    for (const json& entry : call.body.optArray("items", MAX_LIST)) {
+        const std::int64_t id = Body::asInteger(entry, "items");
+        if (!DataSets::isInventoryType(DataSets::typeOf(id)) || !_context.data.asset(id)) {
+            throw CallError("seed :: not a thing the bag can hold >> " + std::to_string(id));
+        }
+        items.push_back(id);
+    }
+    std::optional<std::int64_t> gold, jade, pal;
+    if (call.body.has("gold")) {
+        gold = balance(call.body, "gold");
+    }
+    if (call.body.has("jade")) {
+        jade = balance(call.body, "jade");
+    }
+    if (call.body.has("pal")) {
+        pal = balance(call.body, "pal");
+    }
+    for (std::int64_t id : items) {
+        character.addItem(id);
+    }
+    if (gold) {
+        *gold >= character.gold() ? character.addGold(*gold - character.gold())
+                                  : character.spendGold(character.gold() - *gold);
+    }
+    if (jade) {
+        *jade >= character.jade() ? character.addJade(*jade - character.jade())
+                                  : character.spendJade(character.jade() - *jade);
+    }
+    if (pal) {
+        *pal >= character.pal() ? character.addPal(*pal - character.pal())
+                                : character.spendPal(character.pal() - *pal);
+    }
+    _context.characters.save(character, call.now);
+    return {{"character", character.ownRecord(call.now)}, {"jade", character.jade()}};
+}
+
+} // namespace server

@@ -1,0 +1,91 @@
+// The seeding call that tests and road scripts use to put a player past the tutorial: what it sets,
+// what it refuses (changing nothing), and that a server without it answers it as an unknown call.
+#include "TestSeed.h"
+#include "support/LocalServer.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+using nlohmann::json;
+using testing_support::LocalServer;
+
+namespace {
+
+json ids(const json& inventory)
+{
+    json out = json::array();
+    for (const auto& item : inventory) {
+        out.push_back(item["id"]);
+    }
+    return out;
+}
+
+TEST(TestSeedTest, SetsTheQuestsTheBalancesAndAddsTheThingsAsNewCopies)
+{
+    LocalServer local([](server::ServerOptions& options) { options.testSeedCall = true; });
+    auto player = local.newPlayer();
+    const json before = local.record(player)["inv"];
+
+    auto reply = local.post("__test/seed", {{"account", player.id},
+                                            {"completed", {2, 3, 4, 1, 2}},
+                                            {"items", {1900001, 2000001}},
+                                            {"gold", 1234},
+                                            {"jade", 7},
+                                            {"pal", 400}});
+    ASSERT_TRUE(reply.envelope.contains("data")) << reply.body;
+
+    const json login = local.login(player);
+    const json& character = login["character"];
+    EXPECT_EQ(character["completed"], json({2, 3, 4, 1}));
+    EXPECT_EQ(character["gold"], 1234);
+    EXPECT_EQ(character["pal"], 400);
+    EXPECT_EQ(login["account"]["jade"], 7);
+    json expected = ids(before);
+    expected.push_back(1900001);
+    expected.push_back(2000001);
+    EXPECT_EQ(ids(character["inv"]), expected);
+    // The new copies carry keys of their own, like every copy the server hands out.
+    std::set<std::string> keys;
+    for (const auto& item : character["inv"]) {
+        keys.insert(item["u"].get<std::string>());
+    }
+    EXPECT_EQ(keys.size(), character["inv"].size());
+}
+
+TEST(TestSeedTest, RefusesWhatTheDataDoesNotKnowAndChangesNothing)
+{
+    LocalServer local([](server::ServerOptions& options) { options.testSeedCall = true; });
+    auto player = local.newPlayer();
+    const json before = local.record(player);
+    const json refused[] = {
+        {{"account", player.id}, {"completed", {2, 99999}}, {"gold", 5}},
+        {{"account", player.id}, {"items", {1900001, 1100500}}}, // gold is no bag item
+        {{"account", player.id}, {"items", {1999999}}},          // no such record
+        {{"account", player.id}, {"gold", -1}},
+        {{"account", player.id}, {"jade", server::TestSeed::MAX_BALANCE + 1}},
+        {{"account", 100001001}, {"gold", 5}}, // a bot player
+        {{"account", 424242}, {"gold", 5}},    // nobody
+        {{"completed", {2}}},                  // no account
+    };
+    for (const json& body : refused) {
+        auto reply = local.post("__test/seed", body);
+        EXPECT_TRUE(reply.envelope.contains("error")) << body.dump() << " >> " << reply.body;
+    }
+    json after = local.record(player);
+    EXPECT_EQ(after["completed"], before["completed"]);
+    EXPECT_EQ(after["inv"], before["inv"]);
+    EXPECT_EQ(after["gold"], before["gold"]);
+}
+
+TEST(TestSeedTest, AServerWithoutItAnswersAnUnknownCall)
+{
+    LocalServer plain;
+    auto player = plain.newPlayer();
+    EXPECT_EQ(plain.post("__test/seed", {{"account", player.id}, {"gold", 5}}).envelope["error"],
+              "unknown call >> __test/seed");
+    EXPECT_EQ(plain.record(player)["gold"], 200);
+}
+
+} // namespace
