@@ -124,6 +124,7 @@ void GameStage::addScene(const std::string& sceneName)
     Logger::info(SOURCE, "addScene :: sceneName >> %s", sceneName);
     // Checked first, so that a missing registration leaves the current scene running.
     const std::string qualified = registeredClass("addScene", sceneName);
+    layer(SceneData::L_MENU)->setVisible(true);
     if (_scene) {
         auto old = std::exchange(_scene, nullptr);
         _sceneObject.reset();
@@ -278,6 +279,9 @@ void GameStage::hideScene()
     }
     _scene->disableInput();
     _sceneObject->removeFromParent();
+    // What the scene keeps on the menu layer (the village's status bar) goes with it: a panel
+    // is the whole screen, its top buttons included.
+    layer(SceneData::L_MENU)->setVisible(false);
 }
 
 void GameStage::unhideScene()
@@ -285,6 +289,7 @@ void GameStage::unhideScene()
     if (!_scene) {
         return;
     }
+    layer(SceneData::L_MENU)->setVisible(true);
     _scene->enableInput();
     layer(SceneData::L_SCENE)->addChild(_sceneObject);
 }

@@ -168,16 +168,22 @@ protected:
     {
         boot();
         ASSERT_TRUE(screen->tap(SCENE + "btnStart"));
-        ASSERT_TRUE(reach("MainScene")) << log.text();
+        // The new guest's account is made; its village goes straight on to the first quest.
+        ASSERT_TRUE(run.pump([&] {
+            return run.scene() != "LandingScene" && vk::controller::Account::getInstance().id != 0;
+        })) << log.text();
         setCompletedQuests(vk::controller::Account::getInstance().id, json{2, 3, 4});
         boot();
         ASSERT_TRUE(screen->tap(SCENE + "btnStart"));
         ASSERT_TRUE(reach("MainScene")) << log.text();
-        ASSERT_TRUE(run.settle());
         ASSERT_EQ(vk::controller::TutorialManager::getInstance().getStep(),
                   std::optional<std::string>(vk::controller::TutorialManager::STEP_7));
-        hub().changeScene("LandingScene", "input");
-        ASSERT_TRUE(screenAtRest());
+        // The village's words of the naming step, and then it sends the player to the entry.
+        for (const char* key : {"t7_1", "t7_2"}) {
+            ASSERT_TRUE(run.pump([&] { return run.popupText() == lang(key); })) << key << log.text();
+            ASSERT_TRUE(screen->answer("OK")) << key;
+        }
+        ASSERT_TRUE(reach("LandingScene")) << log.text();
         EXPECT_EQ(run.popupText(), lang("t7_3")) << "the lesson's message over the entry";
         ASSERT_TRUE(screen->answer("OK"));
         screen->clearSounds();
@@ -212,7 +218,7 @@ TEST_F(LandingSceneTest, ANewGuestStartsAsTheDefaultNinjaAndNamesItAtTheNamingSt
 
 TEST_F(LandingSceneTest, TheNamingStepTakesATypedNameAndGoesOn)
 {
-    openNameEntry();
+    ASSERT_NO_FATAL_FAILURE(openNameEntry());
     // The field starts with a suggestion, and Random draws another.
     const auto& names = *LanguageManager::getInstance().DATA().DEFAULT_NAMES;
     const std::string first = field().text();
@@ -233,7 +239,7 @@ TEST_F(LandingSceneTest, TheNamingStepTakesATypedNameAndGoesOn)
 
 TEST_F(LandingSceneTest, TheNameEntryRefusesWithItsMessagesAndKeepsTakingInput)
 {
-    openNameEntry();
+    ASSERT_NO_FATAL_FAILURE(openNameEntry());
     const std::string defaultName = lang("default_name");
 
     // An empty field: no name, nothing sent.

@@ -54,8 +54,15 @@ protected:
     {
         return screen->find("SceneLayer/MainScene") && village() && village()->hasEventListener("touch");
     }
-    // The stand-in panel open now, or "".
-    std::string openPanel() const { return screen->find(STAND_IN) ? screen->text(STAND_IN) : ""; }
+    // The panel open now (a built one or a stand-in), or "".
+    std::string openPanel() const
+    {
+        if (screen->find(STAND_IN)) {
+            return screen->text(STAND_IN);
+        }
+        auto panel = std::dynamic_pointer_cast<plat::DisplayObject>(PanelManager::getInstance().curPanel());
+        return panel ? panel->name() : "";
+    }
     std::string tab() const { return PanelManager::getInstance().curTab().value_or(""); }
 
     // Taps a sign and gives the sounds it played.
@@ -65,9 +72,15 @@ protected:
         EXPECT_TRUE(screen->tap(SIGNS + sign));
         return screen->sounds();
     }
+    // Closes the open panel as a player does: a stand-in's Close, a built panel's close button.
     void closeStandIn()
     {
-        ASSERT_TRUE(screen->tap(STAND_IN_CLOSE));
+        if (screen->find(STAND_IN_CLOSE)) {
+            ASSERT_TRUE(screen->tap(STAND_IN_CLOSE));
+        } else {
+            screen->stepSeconds(0.6); // the panel's slide-in
+            ASSERT_TRUE(screen->tap("PanelLayer/" + openPanel() + "/**/btnClose")) << openPanel();
+        }
         ASSERT_TRUE(pump([&] { return villageListens(); }, 120)) << "the village comes back";
     }
     // Answers n message boxes with OK, each after its text came in.

@@ -12,12 +12,12 @@
 #include "controller/PanelManager.h"
 #include "controller/QuestManager.h"
 #include "controller/TutorialManager.h"
+#include "mobile/utils/UIConverter.h"
 #include "mobile/view/BattlePreparation.h"
 #include "mobile/view/FriendListItem.h"
 #include "mobile/view/FriendListPanel.h"
 #include "mobile/view/QuestItem.h"
 #include "mobile/view/QuestPanel.h"
-#include "mobile/utils/UIConverter.h"
 #include "platform/core/ClassRegistry.h"
 #include "platform/display/TextField.h"
 #include "platform/ui/List.h"
@@ -87,24 +87,37 @@ protected:
     std::unique_ptr<vk::utils::TimeUtil::FixedNow> now;
     std::vector<testing_support::LocalServer::Player> players;
 
-    // others: players who played before this one signs up, whom the server offers as allies.
-    void begin(const std::function<void(server::ServerOptions&)>& configure = {}, bool pastTutorial = true,
-               const std::vector<std::string>& others = {})
+    // The player "Aiko" signs in with the quests of completed done (by default every lesson's, so
+    // no tutorial step holds) and seed's balances; others: players who played before this one
+    // signed up, whom the server offers as allies.
+    void begin(const std::function<void(server::ServerOptions&)>& configure = {},
+               json completed = json::array({2, 3, 4, 1, 5}), const std::vector<std::string>& others = {},
+               json seed = json::object())
     {
         // The client's clock is the server's: the day's windows are the same for both.
-        now = std::make_unique<vk::utils::TimeUtil::FixedNow>(testing_support::LocalServer::START_TIME * 1000);
-        server = std::make_unique<testing_support::LocalServer>(configure);
+        now =
+            std::make_unique<vk::utils::TimeUtil::FixedNow>(testing_support::LocalServer::START_TIME * 1000);
+        server = std::make_unique<testing_support::LocalServer>([&](server::ServerOptions& options) {
+            options.testSeedCall = true;
+            if (configure) {
+                configure(options);
+            }
+        });
         for (const std::string& name : others) {
             players.push_back(server->newPlayer(name));
         }
+        const testing_support::LocalServer::Player self = server->newPlayer("Aiko");
+        seed["account"] = self.id;
+        seed["completed"] = std::move(completed);
+        const auto reply = server->post("__test/seed", seed);
+        ASSERT_TRUE(reply.envelope.contains("data")) << reply.body;
         run = std::make_unique<testing_support::GameRun>(*server, device);
         ASSERT_TRUE(run->boot()) << log.text();
-        ASSERT_TRUE(run->startAsGuest("Aiko")) << log.text();
+        ASSERT_TRUE(run->startAs(self)) << log.text();
+        // Ready, and the loading overlay faded away.
+        ASSERT_TRUE(run->pump([&] { return villageReady(); })) << log.text();
         ASSERT_TRUE(run->settle());
         screen = std::make_unique<testing_support::ScreenHarness>(*run);
-        if (pastTutorial) {
-            changeRecord([](json& record) { record["completed"] = json::array({2, 3, 4, 1, 5}); });
-        }
     }
 
     // Changes the character on both sides: the server's stored record and the client's copy.
@@ -134,8 +147,14 @@ protected:
 
     QuestPanel* board() const { return dynamic_cast<QuestPanel*>(screen->find(BOARD)); }
     FriendListPanel* friends() const { return dynamic_cast<FriendListPanel*>(screen->find(FRIENDS)); }
-    BattlePreparation* preparation() const { return dynamic_cast<BattlePreparation*>(screen->find(PREPARATION)); }
-    std::string lang(const std::string& key) const { return vk::controller::LanguageManager::getInstance().get(key); }
+    BattlePreparation* preparation() const
+    {
+        return dynamic_cast<BattlePreparation*>(screen->find(PREPARATION));
+    }
+    std::string lang(const std::string& key) const
+    {
+        return vk::controller::LanguageManager::getInstance().get(key);
+    }
 
     std::vector<int> rowIds() const
     {
@@ -163,8 +182,11 @@ protected:
     void openBoard(const std::string& tab = "")
     {
         PanelManager::getInstance().showPanel("QuestPanel", tab);
-        ASSERT_TRUE(pump([&] { return board() && !board()->rows().empty() && rowOf(board()->rows()[0]["id"]); }))
-            << log.text();
+        ASSERT_TRUE(pump([&] {
+            return board() && !board()->rows().empty() && rowOf(board()->rows()[0]["id"]);
+        })) << "board "
+            << (board() != nullptr) << " rows=" << (board() ? board()->rows().size() : 0)
+            << " list=" << (board() && board()->list() ? board()->list()->length() : -1);
         screen->stepSeconds(0.6);
     }
 
@@ -172,7 +194,8 @@ protected:
     void tapRow(int id)
     {
         // Rows slide in after every rebuild.
-        ASSERT_TRUE(pump([&] { return rowOf(id) && rowOf(id)->ui()->x() == 0; }, 120)) << "no row of quest " << id;
+        ASSERT_TRUE(pump([&] { return rowOf(id) && rowOf(id)->ui()->x() == 0; }, 120))
+            << "no row of quest " << id;
         ASSERT_TRUE(screen->tap(*rowOf(id)));
         screen->step(2);
     }
@@ -192,7 +215,8 @@ TEST_F(QuestBoardTest, TabsAndCategoriesShowTheServersQuestsWithTheirWindows)
     EXPECT_DOUBLE_EQ(screen->ownAlpha(coming), 0.5);
     EXPECT_FALSE(screen->isTouchable(coming));
     EXPECT_EQ(screen->text(coming + "/**/time"),
-              vk::controller::LanguageManager::getInstance().get("q17", vk::controller::LanguageManager::getInstance().get("q7", 20)));
+              vk::controller::LanguageManager::getInstance().get(
+                  "q17", vk::controller::LanguageManager::getInstance().get("q7", 20)));
     EXPECT_EQ(screen->text(rowPath(6) + "/**/status"), lang("q22"));
     EXPECT_EQ(screen->text(rowPath(6) + "/**/title"), "Wolf Ridge");
 
@@ -236,7 +260,8 @@ TEST_F(QuestBoardTest, NoTriesLeftOffersTheJadeBuyBackAndAFullBagRefuses)
     ASSERT_NO_FATAL_FAILURE(tapRow(2));
     ASSERT_TRUE(pump([&] { return rowOf(3) != nullptr && rowOf(2) != nullptr; }, 120));
     const std::string first = rowPath(2);
-    EXPECT_EQ(screen->text(first + "/**/attempt"), vk::controller::LanguageManager::getInstance().get("q18", 0, 5));
+    EXPECT_EQ(screen->text(first + "/**/attempt"),
+              vk::controller::LanguageManager::getInstance().get("q18", 0, 5));
     EXPECT_EQ(dynamic_cast<plat::TextField*>(screen->find(first + "/**/attempt"))->color(), QuestItem::RED);
 
     // The jade price of the tries; paying opens the ally pick.
@@ -258,11 +283,12 @@ TEST_F(QuestBoardTest, NoTriesLeftOffersTheJadeBuyBackAndAFullBagRefuses)
 TEST_F(QuestBoardTest, TheAllyPickHandsOneFriendOnAndStartBeginsTheQuestOnTheServer)
 {
     // A player who played lately: the server offers them as an ally.
-    ASSERT_NO_FATAL_FAILURE(begin({}, true, {"Hana"}));
+    ASSERT_NO_FATAL_FAILURE(begin({}, json::array({2, 3, 4, 1, 5}), {"Hana"}));
     ASSERT_EQ(hub().allFriendData().size(), 1u);
     ASSERT_TRUE(QuestManager::getInstance().selectQuest(3)) << log.text();
     ASSERT_TRUE(pump([&] { return friends() && friends()->list() && friends()->list()->length() > 1; }))
-        << hub().allFriendData().dump() << (friends() && friends()->list() ? friends()->list()->dataProvider().dump() : "none");
+        << hub().allFriendData().dump()
+        << (friends() && friends()->list() ? friends()->list()->dataProvider().dump() : "none");
     screen->stepSeconds(0.6);
     EXPECT_EQ(friends()->mode(), "");
     plat::ui::List& list = *friends()->list();
@@ -335,7 +361,8 @@ TEST_F(QuestBoardTest, TheGuardianPickerEditsACopyThatOnlyOkWritesBack)
         PickerProbe::last->leave(ok);
         screen->step(2);
         EXPECT_EQ(main().guardian().size(), ok ? 1u : 0u);
-        EXPECT_EQ(screen->iconIds(PREPARATION + "/guardian").front(), ok ? GUARDIAN : BattlePreparation::EMPTY_SLOT);
+        EXPECT_EQ(screen->iconIds(PREPARATION + "/guardian").front(),
+                  ok ? GUARDIAN : BattlePreparation::EMPTY_SLOT);
     }
     const json set = main().equipSets()[main().curEquipSet()];
     ASSERT_EQ(set["guardian"].size(), 1u);
@@ -345,11 +372,10 @@ TEST_F(QuestBoardTest, TheGuardianPickerEditsACopyThatOnlyOkWritesBack)
 TEST_F(QuestBoardTest, TheLessonsBoardShowsItsOneQuestAndLeadsToThePreparation)
 {
     // Quest 2 done, the training skill learned, a guardian in the bag: the quest lesson "4.0".
-    ASSERT_NO_FATAL_FAILURE(begin(server_tests::withStarter({{"inv", {GUARDIAN}}}), false));
-    changeRecord([](json& record) {
-        record["completed"] = json::array({2});
-        record["inv_skill"].push_back(2100108);
-    });
+    // Gold below the training's price at the login, so the village is on the quest lesson too.
+    ASSERT_NO_FATAL_FAILURE(
+        begin(server_tests::withStarter({{"inv", {GUARDIAN}}}), json::array({2}), {}, json{{"gold", 50}}));
+    changeRecord([](json& record) { record["inv_skill"].push_back(2100108); });
     TutorialManager& tutorial = TutorialManager::getInstance();
     ASSERT_EQ(tutorial.getStep(), std::optional<std::string>(TutorialManager::STEP_4));
     PanelManager::getInstance().showPanel("QuestPanel");
@@ -387,8 +413,7 @@ TEST_F(QuestBoardTest, TheLessonsBoardShowsItsOneQuestAndLeadsToThePreparation)
 
 TEST_F(QuestBoardTest, TheAllyLessonLeavesOnlyTheListAfterItsTwoMessages)
 {
-    ASSERT_NO_FATAL_FAILURE(begin({}, false, {"Hana"}));
-    changeRecord([](json& record) { record["completed"] = json::array({2, 3}); });
+    ASSERT_NO_FATAL_FAILURE(begin({}, json::array({2, 3}), {"Hana"}));
     TutorialManager& tutorial = TutorialManager::getInstance();
     ASSERT_EQ(tutorial.getStep(), std::optional<std::string>(TutorialManager::STEP_6));
     PanelManager::getInstance().showPanel("QuestPanel");
@@ -412,7 +437,8 @@ TEST_F(QuestBoardTest, TheAllyLessonLeavesOnlyTheListAfterItsTwoMessages)
     screen->step(2);
     plat::ui::List& list = *friends()->list();
     ASSERT_TRUE(pump([&] { return list.rendererAt(list.length() - 1) != nullptr; }, 60));
-    const std::string ally = FRIENDS + "/**/Friend" + std::to_string(list.itemAt(list.length() - 1)["frd"]["id"].get<int>());
+    const std::string ally =
+        FRIENDS + "/**/Friend" + std::to_string(list.itemAt(list.length() - 1)["frd"]["id"].get<int>());
     ASSERT_TRUE(pump([&] { return screen->find(ally + "/FriendListItem/tfTitle") != nullptr; }, 60));
     ASSERT_TRUE(screen->tap(ally));
     ASSERT_TRUE(pump([&] { return preparation() != nullptr; }, 120));
@@ -421,7 +447,8 @@ TEST_F(QuestBoardTest, TheAllyLessonLeavesOnlyTheListAfterItsTwoMessages)
 
 TEST_F(QuestBoardTest, ARecruitWhosePriceRoseBeyondThePalPointsIsNotOfferedAgain)
 {
-    ASSERT_NO_FATAL_FAILURE(begin(server_tests::withStarter({{"pal", 8}}), true, {"Hana", "Ren"}));
+    ASSERT_NO_FATAL_FAILURE(
+        begin(server_tests::withStarter({{"pal", 8}}), json::array({2, 3, 4, 1, 5}), {"Hana", "Ren"}));
     json hana;
     for (const json& frd : hub().allFriendData()) {
         if (frd["name"] == "Hana") {
@@ -436,7 +463,9 @@ TEST_F(QuestBoardTest, ARecruitWhosePriceRoseBeyondThePalPointsIsNotOfferedAgain
     PanelManager::getInstance().showPanel("FriendListPanel", FriendListPanel::MODE_RECRUIT);
     ASSERT_TRUE(pump([&] { return friends() && friends()->list(); }, 120));
     const std::string row = FRIENDS + "/**/Friend" + std::to_string(hana["id"].get<int>());
-    ASSERT_TRUE(pump([&] { return friends()->list()->rendererAt(1) && screen->find(row + "/FriendListItem/tfPal"); }, 120));
+    ASSERT_TRUE(
+        pump([&] { return friends()->list()->rendererAt(1) && screen->find(row + "/FriendListItem/tfPal"); },
+             120));
     screen->stepSeconds(0.6);
     EXPECT_EQ(screen->text(row + "/**/tfPal"), "7 " + lang("fh5"));
     ASSERT_TRUE(screen->tap(row));
