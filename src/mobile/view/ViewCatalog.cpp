@@ -14,8 +14,10 @@
 #include "mobile/view/DrawPanel.h"
 #include "mobile/view/KitDemo.h"
 #include "mobile/view/PanelCore.h"
+#include "mobile/view/PaymentPanel.h"
 #include "mobile/view/PopupView.h"
 #include "mobile/view/PopupsDemo.h"
+#include "mobile/view/ProfilePanel.h"
 #include "mobile/view/QuestResult.h"
 #include "mobile/view/StatusBar.h"
 #include "platform/core/ClassRegistry.h"
@@ -47,6 +49,8 @@ const std::vector<ViewCatalog::View>& ViewCatalog::views()
          &registerAs<vk::view::ICharacterView, elements::CharacterView>},
         {QuestResult::VIEW_NAME, make<QuestResult>, &QuestResult::assets},
         {CutScene::VIEW_NAME, make<CutScene>, &CutScene::assets},
+        {ProfilePanel::VIEW_NAME, make<ProfilePanel>, &ProfilePanel::assets},
+        {PaymentPanel::VIEW_NAME, make<PaymentPanel>, &PaymentPanel::assets},
     };
     return built;
 }
