@@ -87,7 +87,7 @@ void usage()
 {
     std::fprintf(stderr, "usage: tessaroc [--settings FILE] [--server URL] [--storage DIR] [--android]\n"
                          "                [--frames N] [--screenshot FILE]\n"
-                         "                [--demo display|ui|popups|kit|result|cutscene|draw]\n");
+                         "                [--demo display|ui|popups|kit|result|cutscene|draw|profile|shop]\n");
 }
 
 // The settings of this run, or a message saying why the game must not start.

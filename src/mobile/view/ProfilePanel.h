@@ -27,7 +27,8 @@ public:
     static constexpr const char* VIEW_NAME = "ProfilePanel";
     static constexpr const char* LIST = "list";
     static constexpr double LIST_WIDTH = 766;
-    static constexpr double LIST_HEIGHT = 600;
+    // One page high: the pages sit on the layout's page box, and the list ends inside the stage.
+    static constexpr double LIST_HEIGHT = 489;
     static constexpr const char* ARROW_LEFT = "imgarrowleft";
     static constexpr const char* ARROW_RIGHT = "imgarrowright";
 
