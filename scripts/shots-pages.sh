@@ -22,12 +22,11 @@ out=build/shots/pages
 export SDL_RENDER_DRIVER=software
 window_start "$out" --demo profile
 wait_log 'ScreenDemo :: open >> profile' 60
-sleep 2
-wait_still 10
+# Its page arrows blink for ever: the window never comes to rest, so the shots wait by the clock.
+sleep 4
 shot 01-profile-first-set
 drag 700 380 250 380 8
-sleep 1.5
-wait_still 10
+sleep 3
 shot 02-profile-second-set
 _window_stop
 unset SDL_RENDER_DRIVER
