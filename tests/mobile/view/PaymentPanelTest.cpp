@@ -96,7 +96,7 @@ protected:
     {
         constexpr double LIST_X = 100, LIST_Y = 126, STRIDE = PaymentPanel::ROW_HEIGHT + 12;
         const double inRow = at == STAMINA ? 12 : PaymentPanel::ROW_HEIGHT / 2;
-        screen->tapAt(LIST_X + PaymentPanel::LIST_WIDTH / 2, LIST_Y + at * STRIDE + inRow);
+        screen->tapAt(LIST_X + PaymentPanel::LIST_WIDTH / 2, LIST_Y + static_cast<int>(at) * STRIDE + inRow);
     }
     // The prize reveal of the draw in flight, closed once it takes taps; then the rows again.
     void closeReveal()
