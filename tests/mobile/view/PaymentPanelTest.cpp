@@ -7,7 +7,6 @@
 #include "ScreenRunFixture.h"
 
 #include "controller/Account.h"
-#include "controller/IStorageManager.h"
 #include "controller/NetManager.h"
 #include "controller/PanelManager.h"
 #include "controller/Popup.h"
@@ -112,14 +111,6 @@ protected:
         screen->tapAt(100, 560);
         ASSERT_TRUE(pump([&] { return !screen->find("PanelLayer/DrawPanel") && takesInput(); }, 120));
     }
-    testing_support::LocalServer::Player player() const
-    {
-        auto account = hub().storageManager->getAccount();
-        testing_support::LocalServer::Player who;
-        who.id = account->id;
-        who.secret = account->secret;
-        return who;
-    }
     static std::vector<std::string> keys(const json& inv)
     {
         std::vector<std::string> out;
@@ -134,7 +125,7 @@ protected:
     void expectBothSidesAgree()
     {
         ASSERT_TRUE(run->settle()) << log.text();
-        auto who = player();
+        auto who = serverPlayer();
         const json reply = server->login(who);
         EXPECT_EQ(keys(reply["character"]["inv"]), keys(main().inv()));
         EXPECT_EQ(reply["account"]["jade"], jade());
@@ -289,7 +280,7 @@ TEST_F(PaymentPanelTest, AReplyWithoutAPrizeGivesTheCostBackAndSaysSo)
         EXPECT_TRUE(takesInput());
     }
     // The server never heard of these draws and holds what the game holds.
-    auto who = player();
+    auto who = serverPlayer();
     const json reply = server->login(who);
     EXPECT_EQ(keys(reply["character"]["inv"]), keys(main().inv()));
     EXPECT_EQ(reply["account"]["jade"], jade());

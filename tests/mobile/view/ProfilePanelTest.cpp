@@ -5,7 +5,6 @@
 // back to its opener and lets the player go, and the signed-in character is never disposed.
 #include "ScreenRunFixture.h"
 
-#include "controller/IStorageManager.h"
 #include "controller/PanelManager.h"
 #include "controller/character/Player.h"
 #include "mobile/elements/ProfileRenderer.h"
@@ -64,18 +63,10 @@ protected:
         frames(60);
     }
     bool arrowShown(const char* arrow) const { return screen->find(PANEL + arrow)->visible(); }
-    testing_support::LocalServer::Player player() const
-    {
-        auto account = hub().storageManager->getAccount();
-        testing_support::LocalServer::Player who;
-        who.id = account->id;
-        who.secret = account->secret;
-        return who;
-    }
     // The set a fresh login of the account reads (the login renews the token: last in a run).
     int serverSet()
     {
-        auto who = player();
+        auto who = serverPlayer();
         return server->record(who)["curEquipSet"].get<int>();
     }
     // A copy of the signed-in character's record as another player (or the same one, fetched).
