@@ -4,7 +4,10 @@
 #include "controller/NetManager.h"
 #include "controller/PanelManager.h"
 #include "controller/QuestManager.h"
+#include "controller/TutorialManager.h"
+#include "controller/character/CharacterMain.h"
 #include "mobile/view/DrawPanel.h"
+#include "platform/io/Json.h"
 #include "utils/Logger.h"
 
 #include <nlohmann/json.hpp>
@@ -35,7 +38,8 @@ nlohmann::json sampleReward()
 
 bool ScreenDemo::knows(const std::string& screen)
 {
-    return screen == RESULT || screen == CUTSCENE || screen == DRAW || screen == PROFILE || screen == SHOP;
+    return screen == RESULT || screen == CUTSCENE || screen == DRAW || screen == ROAD || screen == BATTLE ||
+           screen == PROFILE || screen == SHOP;
 }
 
 ScreenDemo::ScreenDemo(std::string screen) : _screen(std::move(screen))
@@ -74,6 +78,8 @@ void ScreenDemo::open()
         hub.changeScene("QuestResult");
     } else if (_screen == CUTSCENE) {
         hub.changeScene("CutScene");
+    } else if (_screen == ROAD) {
+        openRoad();
     } else if (_screen == DRAW) {
         auto panel = std::make_shared<mobile::view::DrawPanel>();
         panel->setAssetId(SAMPLE_PRIZE);
@@ -82,7 +88,55 @@ void ScreenDemo::open()
         controller::PanelManager::getInstance().showPanel("ProfilePanel");
     } else if (_screen == SHOP) {
         controller::PanelManager::getInstance().showPanel("PaymentPanel", "PaymentPanel_TreasureTab");
+    } else if (_screen == BATTLE) {
+        // As the quest board would: the quest, no friends along, then the server's start.
+        controller::QuestManager& quests = controller::QuestManager::getInstance();
+        if (!quests.selectQuest(SAMPLE_QUEST)) {
+            utils::Logger::error(SOURCE, "open :: the first quest cannot be selected >> %s", SAMPLE_QUEST);
+            return;
+        }
+        quests.selectFriend(nlohmann::json::array());
+        // As the village does for a new player: the battle lesson from its start.
+        controller::TutorialManager& tutorial = controller::TutorialManager::getInstance();
+        if (tutorial.getStep() == controller::TutorialManager::STEP_1) {
+            tutorial.setStepData(1);
+        }
+        quests.startQuest();
     }
+}
+
+void ScreenDemo::openRoad()
+{
+    // Past the tutorial on this side only: the board then shows every category of the quests
+    // whose requirements the new guest meets on the server as well.
+    controller::GameManager& hub = *controller::GameManager::i();
+    hub.mainChar->record()["completed"] = nlohmann::json::array({2, 3, 4, 1, 5});
+    controller::NetManager& net = controller::NetManager::getInstance();
+    net.getArenaTop([&net](const nlohmann::json& reply) {
+        int ally = 0;
+        const int self = controller::GameManager::i()->mainChar->id();
+        for (const nlohmann::json& entry : plat::Json::arrayField(reply, "top")) {
+            const int id = plat::Json::intField(entry, "id");
+            if (id != 0 && id != self) {
+                ally = id;
+                break;
+            }
+        }
+        const auto board = [] {
+            utils::Logger::info(SOURCE, "open >> board");
+            controller::PanelManager::getInstance().showPanel("QuestPanel");
+        };
+        if (ally == 0) {
+            board();
+            return;
+        }
+        net.friendSearch(ally, [board](const nlohmann::json& found) {
+            if (found.is_object()) {
+                controller::GameManager::i()->friendData() = nlohmann::json::array({found});
+            }
+            board();
+        });
+    });
 }
 
 } // namespace vk

@@ -1,6 +1,9 @@
-// A developer's look at the screens that nothing opens yet: once a new guest is in the village, it
-// shows the quest result with a sample reward, the cut scene, the prize reveal of a sample prize,
-// the profile viewer or the treasure shop. Started by the desktop entry's --demo switch; never part of a
+// A developer's look at the screens of a quest's road that nothing opens yet: once a new guest is in
+// the village, it shows the quest result with a sample reward, the cut scene, the prize reveal of
+// a sample prize, ("road") the quest board for a character taken past the tutorial, with a server
+// player of the arena's top list offered as an ally, or ("battle") starts the first quest through
+// the quest runner (its opening words, then its battle), or opens the profile viewer ("profile") or
+// the treasure shop ("shop"). Started by the desktop entry's --demo switch; never part of a
 // player's game.
 #pragma once
 
@@ -19,6 +22,8 @@ public:
     static constexpr const char* DRAW = "draw";
     static constexpr const char* PROFILE = "profile";
     static constexpr const char* SHOP = "shop";
+    static constexpr const char* ROAD = "road";
+    static constexpr const char* BATTLE = "battle";
     static bool knows(const std::string& screen);
 
     // Signs a new guest in from the login scene, then opens the screen in the village.
@@ -34,6 +39,7 @@ private:
 
     void watch();
     void open();
+    void openRoad();
 };
 
 } // namespace vk

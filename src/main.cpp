@@ -12,12 +12,13 @@
 #include "controller/NetManager.h"
 #include "data/Config.h"
 #include "data/DeploymentSettings.h"
+#include "data/SceneData.h"
 #include "mobile/controller/GameMobile.h"
 #include "mobile/controller/SNSManager.h"
 #include "mobile/controller/StorageManager.h"
 #include "mobile/controller/TrackingManagerMobile.h"
-#include "mobile/view/PopupsDemo.h"
 #include "mobile/view/KitDemo.h"
+#include "mobile/view/PopupsDemo.h"
 #include "net/NetMonitor/NetStatusEvent.h"
 #include "net/NetMonitor/NetStatusMonitor.h"
 #include "platform/core/Application.h"
@@ -39,6 +40,7 @@
 #include <exception>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -52,6 +54,11 @@ struct Options
     std::string settingsFile;
     std::string server;
     std::string storage; // the storage folder (the cache below it); empty: the user's
+    std::string social;  // the local social network's account file; empty: nobody signed in
+    // A scene (and its action) the game changes to once, when it first reaches the village: a
+    // look at a screen in a real window without playing up to it.
+    std::string openScene;
+    std::optional<std::string> openSceneAction;
     bool android = false;
     std::string error;
 };
@@ -74,6 +81,18 @@ Options parseOptions(int argc, char** argv)
             options.server = argv[++i];
         } else if (arg == "--storage" && hasValue) {
             options.storage = argv[++i];
+        } else if (arg == "--social" && hasValue) {
+            options.social = argv[++i];
+        } else if (arg == "--open-scene" && hasValue) {
+            const std::string spec = argv[++i];
+            const std::size_t colon = spec.find(':');
+            options.openScene = spec.substr(0, colon);
+            if (colon != std::string::npos) {
+                options.openSceneAction = spec.substr(colon + 1);
+            }
+            if (!vk::data::SceneData::isScene(options.openScene)) {
+                options.error = "not a scene >> " + options.openScene;
+            }
         } else if (arg == "--android") {
             options.android = true;
         } else {
@@ -85,9 +104,12 @@ Options parseOptions(int argc, char** argv)
 
 void usage()
 {
-    std::fprintf(stderr, "usage: tessaroc [--settings FILE] [--server URL] [--storage DIR] [--android]\n"
-                         "                [--frames N] [--screenshot FILE]\n"
-                         "                [--demo display|ui|popups|kit|result|cutscene|draw|profile|shop]\n");
+    std::fprintf(
+        stderr,
+        "usage: tessaroc [--settings FILE] [--server URL] [--storage DIR] [--social FILE]\n"
+        "                [--android] [--frames N] [--screenshot FILE]\n"
+        "                [--demo display|ui|popups|kit|result|cutscene|draw|road|battle|profile|shop]\n"
+        "                [--open-scene SCENE[:ACTION]]\n");
 }
 
 // The settings of this run, or a message saying why the game must not start.
@@ -107,6 +129,19 @@ vk::data::DeploymentSettings loadSettings(const Options& options, std::string& r
     }
     refusal = settings.problem();
     return settings;
+}
+
+// The --open-scene look: once the game stands in the village for the first time, it changes to
+// the scene asked for.
+void openSceneOnce(const Options& options, bool& done)
+{
+    vk::controller::GameManager* hub = vk::controller::GameManager::i();
+    if (done || options.openScene.empty() || !hub ||
+        hub->stateScene() != std::optional<std::string>(vk::data::SceneData::MAIN)) {
+        return;
+    }
+    done = true;
+    plat::runGuarded([&] { hub->changeScene(options.openScene, options.openSceneAction); });
 }
 
 int run(const Options& options, const vk::data::DeploymentSettings& settings)
@@ -144,9 +179,15 @@ int run(const Options& options, const vk::data::DeploymentSettings& settings)
         device.storageDirectory = files.storageDirectory();
         device.cacheDirectory = files.cacheDirectory();
         vk::Tessaroc::Services services;
-        services.createSocialNetwork = [maker = device.manufacturer, graph = settings.socialGraph] {
+        services.createSocialNetwork = [maker = device.manufacturer, graph = settings.socialGraph,
+                                        file = options.social] {
             plat::SocialNetwork::Settings social;
             social.pictureRoot = graph;
+            if (!file.empty()) {
+                // The session the player allowed is kept beside the account file it belongs to.
+                social.dataFile = std::filesystem::absolute(file);
+                social.sessionFile = social.dataFile.string() + ".session";
+            }
             vk::controller::GameManager::snsManager =
                 vk::mobile::controller::SNSManager::createForGame(maker, social);
         };
@@ -217,6 +258,7 @@ int run(const Options& options, const vk::data::DeploymentSettings& settings)
     }
 
     plat::FrameClock& clock = plat::FrameClock::main();
+    bool sceneOpened = false;
     constexpr double MAX_FRAME = 0.25; // a stall (debugger, dragged window) must not jump the clock far
     Uint64 frequency = SDL_GetPerformanceFrequency();
     Uint64 last = SDL_GetPerformanceCounter();
@@ -229,6 +271,7 @@ int run(const Options& options, const vk::data::DeploymentSettings& settings)
             std::min(MAX_FRAME, static_cast<double>(now - last) / static_cast<double>(frequency));
         last = now;
         clock.advance(seconds);
+        openSceneOnce(options, sceneOpened);
         plat::runGuarded([&window] { window.render(); });
         if (!options.screenshot.empty() && frame + 1 == options.frames) {
             window.screenshot(options.screenshot);

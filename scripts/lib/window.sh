@@ -11,6 +11,10 @@
 # Points are stage points of the 960 x 640 stage; they are turned into window pixels from the
 # window's size as the game fits the stage into it ("showAll": scaled to fit, centred, black bars).
 # Everything started here stops when the script exits. Logs: OUT_DIR/run/{game,server,xvfb}.log.
+#
+# WINDOW_STORAGE=DIR runs the game on that storage folder, kept as it is (a second start of the
+# same device); by default every run starts from an empty one. WINDOW_GAME_STARTED holds the
+# moment the game was started (nanoseconds, date +%s%N), for timing the way to a log line.
 
 WINDOW_STAGE_WIDTH=960
 WINDOW_STAGE_HEIGHT=640
@@ -74,7 +78,7 @@ window_start()
     WINDOW_OUT="$(mkdir -p "$out" && cd "$out" && pwd)"
     WINDOW_RUN="$WINDOW_OUT/run"
     rm -rf "$WINDOW_RUN"
-    mkdir -p "$WINDOW_RUN/storage" "$WINDOW_RUN/server" "$WINDOW_RUN/config"
+    mkdir -p "$WINDOW_RUN/server"
     trap _window_stop EXIT
     trap 'exit 130' INT TERM
 
@@ -95,10 +99,13 @@ window_start()
     local port
     port="$(head -n 1 "$WINDOW_RUN/server.port" | tr -dc '0-9')"
 
-    # The game from an empty storage; its key file in the run's folder too, not the user's. Lines
-    # are flushed one by one so wait_log sees them as they come.
-    XDG_CONFIG_HOME="$WINDOW_RUN/config" SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}" \
-        stdbuf -oL -eL "$WINDOW_GAME" --server "http://127.0.0.1:$port/" --storage "$WINDOW_RUN/storage" "$@" \
+    # The game from an empty storage (or the one asked for); its key file beside the storage, not
+    # the user's. Lines are flushed one by one so wait_log sees them as they come.
+    local storage="${WINDOW_STORAGE:-$WINDOW_RUN/storage}"
+    mkdir -p "$storage" "$storage.config"
+    WINDOW_GAME_STARTED="$(date +%s%N)"
+    XDG_CONFIG_HOME="$storage.config" SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}" \
+        stdbuf -oL -eL "$WINDOW_GAME" --server "http://127.0.0.1:$port/" --storage "$storage" "$@" \
         >"$WINDOW_RUN/game.log" 2>&1 &
     WINDOW_GAME_PID=$!
     _window_pids+=("$WINDOW_GAME_PID")

@@ -143,11 +143,20 @@ void CharacterCalls::addRoutes(Router& router)
     add("character/stamina", R::Arg::None, R::Effect::Write, &CharacterCalls::stamina);
     add("character/jade", R::Arg::None, R::Effect::Write, &CharacterCalls::spendJade);
 
+    // A name the rule refuses is the player's typing, not a broken call: the reply says so in its
+    // body ({status: -1, name kept, reason}) and the character keeps its name.
     router.add({"character/rename", R::Arg::None, R::Access::Player, R::Effect::Write, [this](Call& call) {
-                    std::string name = PlayerName::validate(call.body.text("name", 256));
+                    const std::string wanted = call.body.text("name", 256);
                     return withCharacter(_context, call, [&](Character& c) {
-                        c.record()["name"] = name;
-                        return json{{"name", name}};
+                        try {
+                            std::string name = PlayerName::validate(wanted);
+                            c.record()["name"] = name;
+                            return json{{"status", 1}, {"name", name}};
+                        } catch (const CallError& refusal) {
+                            return json{{"status", -1},
+                                        {"name", JsonRead::textAt(c.record(), "name")},
+                                        {"reason", refusal.what()}};
+                        }
                     });
                 }});
     router.add({"character/inventory", R::Arg::None, R::Access::Player, R::Effect::Write, [this](Call& call) {

@@ -232,6 +232,11 @@ GameManager::GameManager() : _data(std::make_unique<Data>())
         }
         snsManager->getAccessToken([done](const std::optional<std::string>& token) { done(token); });
     };
+    hooks.fetchSocialFriends = [] {
+        if (snsManager) {
+            snsManager->fetchAppFriends();
+        }
+    };
     hooks.requestsSentToday = []() -> int {
         if (!snsManager) {
             return 0;
@@ -678,6 +683,11 @@ const json& GameManager::questEvents() const
     return _data->questEvents;
 }
 
+const plat::IntHashMap<json>& GameManager::guardianData() const
+{
+    return _data->guardianData;
+}
+
 bool GameManager::isBattleScene() const
 {
     return _stateScene && *_stateScene == data::SceneData::BATTLE;
@@ -1076,9 +1086,9 @@ void GameManager::start()
         Logger::debug(SOURCE, "start :: mainChar initialized");
         const bool social = hooks.socialEnabled && hooks.socialEnabled();
         const json* friends = appFriends ? appFriends() : nullptr;
-        if (social && (!friends || friends->empty())) {
-            // The social friends who play come with the social network's service.
-            Logger::debug(SOURCE, "start :: social friends are fetched by the social network service");
+        if (social && (!friends || friends->empty()) && hooks.fetchSocialFriends) {
+            // The login's token is in now: a fetch that came before it, or failed, is made here.
+            hooks.fetchSocialFriends();
         }
         NetManager& net = netManager();
         net.getFriendList();

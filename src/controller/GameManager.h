@@ -4,6 +4,8 @@
 #pragma once
 
 #include "controller/character/IUnitContext.h"
+#include "data/PaymentData.h"
+#include "platform/core/IntHashMap.h"
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -180,6 +182,9 @@ public:
         std::function<void()> socialLogout;
         std::function<void(std::function<void(std::optional<std::string>)>)> getAccessToken;
         std::function<int()> requestsSentToday;
+        // The game start's fetch of the social friends who play, when their list is empty (the
+        // social network service maps them through the server client; none when unset).
+        std::function<void()> fetchSocialFriends;
         // Makes the main character's view and calls ready once its idle animation is prepared
         // (ready at once when unset). The hub's own waits for the view's "complete".
         std::function<void(std::function<void()> ready)> initMainChar;
@@ -270,6 +275,13 @@ public:
     const nlohmann::json& skillData() const;
     const nlohmann::json& questData() const;
     const nlohmann::json& questEvents() const;
+    // Every guardian record of the game by id (the gallery and the fusion pages walk it).
+    const plat::IntHashMap<nlohmann::json>& guardianData() const;
+    // The treasure shop's boxes in shop order.
+    static const data::PaymentData::TreasureList& treasureData()
+    {
+        return data::PaymentData::TREASURE_DATA();
+    }
 
     // The battle-unit context.
     bool isBattleScene() const override;

@@ -32,6 +32,11 @@ public:
     // network id in uid); an empty list at start.
     virtual const nlohmann::json& appFriends() const = 0;
     virtual void setAppFriends(nlohmann::json list) = 0;
+    // Has the game server map the friends who play into appFriends (the server client's
+    // "character/friends", then "FriendUpdate"): at once while the network's friend list is in
+    // and a login token is held; a friend list that is not in (never asked for, or its last query
+    // failed) is asked for first, and mapped when it comes while a token is held.
+    virtual void fetchAppFriends() = 0;
     // Gives the access token to callback, signing in first when needed.
     virtual void getAccessToken(TokenCallback callback) = 0;
     // Opens the game-request dialog to invite any friends.

@@ -95,6 +95,9 @@ public:
     virtual std::optional<StoredAccount> getAccount() = 0;
     // Forgets the current account and deletes the stored one.
     virtual void deleteAccount() = 0;
+    // The account last kept in the web build's local store, which its account screen starts
+    // from; none in the other builds.
+    virtual std::optional<StoredAccount> getCachedAccount() { return std::nullopt; }
 
     // The stored settings object, or a null value when there is none.
     virtual nlohmann::json loadSettings() = 0;

@@ -199,12 +199,16 @@ std::string LanguageManager::getWith(std::string_view key, const std::vector<std
         return std::string(key);
     }
     std::string text = it->second;
+    // The search goes on after each inserted argument: a name or a server text that holds "{0}"
+    // is shown as it stands, never filled with the arguments after it.
+    std::size_t from = 0;
     for (const std::string& arg : args) {
-        std::size_t pos = text.find("{0}");
+        const std::size_t pos = text.find("{0}", from);
         if (pos == std::string::npos) {
             break;
         }
         text.replace(pos, 3, arg);
+        from = pos + arg.size();
     }
     return text;
 }

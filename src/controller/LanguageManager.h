@@ -28,8 +28,9 @@ public:
     // Parses the text of a language file into the store and the static tables.
     void parse(std::string_view fileText);
 
-    // The text of key with each argument replacing the first "{0}" left; the key itself when
-    // the store has no text for it.
+    // The text of key with each argument replacing the first "{0}" left after the arguments
+    // already inserted (an argument's own text is never searched); the key itself when the store
+    // has no text for it.
     template <class... Args> std::string get(std::string_view key, const Args&... args) const
     {
         return getWith(key, {argText(args)...});

@@ -635,7 +635,8 @@ void NetManager::loginWithFacebook(const std::optional<std::string>& accessToken
         std::move(body));
 }
 
-void NetManager::facebookCheck(const std::string& accessToken, const json& loginResponse)
+void NetManager::facebookCheck(const std::string& accessToken, const json& loginResponse,
+                               std::function<void()> onDeclined)
 {
     // The summary of the account on this device, from the silent login when there was one.
     json local = json::object();
@@ -662,7 +663,7 @@ void NetManager::facebookCheck(const std::string& accessToken, const json& login
     body["accessToken"] = accessToken;
     service(
         "account/facebook/check",
-        [this, accessToken, local](const json& reply) {
+        [this, accessToken, local, onDeclined = std::move(onDeclined)](const json& reply) {
             Logger::debug(SOURCE, "facebookCheck :: response >> %s", reply);
             if (Json::intField(reply, "id") <= 0) {
                 facebookConnect(accessToken);
@@ -673,13 +674,19 @@ void NetManager::facebookCheck(const std::string& accessToken, const json& login
                 existing[key] = Json::field(reply, key);
             }
             // The token stays here: the offer's confirmation links with it, the view never sees it.
-            Popup::getInstance().showMergeAccount(existing, local, [this, accessToken](bool keep) {
+            auto choice = [this, accessToken, onDeclined](bool keep) {
                 if (keep) {
                     facebookConnect(accessToken);
-                } else if (_context) {
+                    return;
+                }
+                if (_context) {
                     _context->socialLogout();
                 }
-            });
+                if (onDeclined) {
+                    onDeclined();
+                }
+            };
+            Popup::getInstance().showMergeAccount(existing, local, choice);
         },
         std::move(body));
 }
@@ -849,15 +856,20 @@ void NetManager::showDataLines()
 // ---------------------------------------------------------------------------------------------
 // Character, inventory and stamina
 
-void NetManager::rename(const std::string& cname, std::function<void()> callback)
+void NetManager::rename(const std::string& cname, RenameReply callback)
 {
     json body = createObject();
     body["name"] = cname;
     service(
         "character/rename",
-        [callback = std::move(callback)](const json&) {
+        [callback = std::move(callback)](const json& reply) {
+            const bool refused = Json::toInt(Json::field(reply, "status")) == -1;
+            const std::string reason = refused ? Json::textField(reply, "reason") : std::string();
+            if (refused) {
+                Logger::info(SOURCE, "rename :: the name was refused >> %s", reason);
+            }
             if (callback) {
-                callback();
+                callback(!refused, reason);
             }
         },
         std::move(body));

@@ -74,8 +74,10 @@ public:
     // "account/facebook/login"; without a token "land3" is shown and nothing is sent.
     void loginWithFacebook(const std::optional<std::string>& accessToken);
     // "account/facebook/check": the merge offer when the social user has an account, else a link.
-    // loginResponse is a silent-login reply or null.
-    void facebookCheck(const std::string& accessToken, const nlohmann::json& loginResponse = nullptr);
+    // loginResponse is a silent-login reply or null. onDeclined runs after the social logout when
+    // the player cancels the merge offer (the login scene then takes taps again).
+    void facebookCheck(const std::string& accessToken, const nlohmann::json& loginResponse = nullptr,
+                       std::function<void()> onDeclined = {});
     // "account/facebook/connect": links the social user and stores the account it belongs to.
     void facebookConnect(const std::string& accessToken);
     // "account/create" with an e-mail and password.
@@ -86,7 +88,10 @@ public:
     void getGameData();
 
     // ---- character, inventory and stamina ----
-    void rename(const std::string& cname, std::function<void()> callback = {});
+    // "character/rename": callback(true, "") once the server took the name; callback(false,
+    // reason) when its reply refuses it (status -1: the server kept the name it had).
+    using RenameReply = std::function<void(bool accepted, const std::string& reason)>;
+    void rename(const std::string& cname, RenameReply callback = {});
     void upgradeInvSize();
     // A list goes to "character/items", a single record to "character/item".
     void sellItem(const nlohmann::json& item);

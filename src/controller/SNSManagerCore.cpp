@@ -42,6 +42,13 @@ SNSManagerCore::SNSManagerCore(std::shared_ptr<ISNSContext> context) : _context(
 
 SNSManagerCore::~SNSManagerCore() = default;
 
+void SNSManagerCore::fetchAppFriends()
+{
+    if (_context && _context->isConnected()) {
+        _context->getFriends();
+    }
+}
+
 void SNSManagerCore::addInviteFriend(const std::string& id, const std::string& name)
 {
     _inviteFriends.push_back({{"id", id}, {"name", name}});

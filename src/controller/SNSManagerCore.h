@@ -31,6 +31,9 @@ public:
     const nlohmann::json& inviteFriends() const override { return _inviteFriends; }
     const nlohmann::json& appFriends() const override { return _appFriends; }
     void setAppFriends(nlohmann::json list) override { _appFriends = std::move(list); }
+    // Without a network of its own there is no friend list to wait for: the server is asked
+    // while a token is held.
+    void fetchAppFriends() override;
 
     const nlohmann::json& requestSent() override { return readDaily(_requestSent, "request"); }
     const nlohmann::json& inviteSent() override { return readDaily(_inviteSent, "invite"); }

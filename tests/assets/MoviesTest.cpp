@@ -9,6 +9,7 @@
 #include "data/ActionData.h"
 #include "data/EnemyData.h"
 #include "data/NPCData.h"
+#include "mobile/view/PanelCore.h"
 #include "platform/core/ClassRegistry.h"
 #include "platform/display/Texture.h"
 #include "platform/display/TextureAtlas.h"
@@ -244,6 +245,16 @@ TEST_F(MoviesTest, InterfaceSymbolsHaveTheChildrenTheirScreensUse)
         {"UIMain.Popup.MergeAccount", "btnCancel", Drawn},
         {"UIMain.Popup.MergeAccount", "btnHelp", Drawn},
     };
+    for (const char* place : {"posBackground", "posHead"}) {
+        expected.emplace_back("VazavUvode.BattleScene", place, Place);
+    }
+    for (const char* text : {"charname", "level", "hp", "cp"}) {
+        expected.emplace_back("VazavUvode.BattleScene", text, Text);
+    }
+    for (const char* drawn :
+         {"bg", "hpBar", "cpBar", "btnChat", "btnAuto", "btnQuit", "btnOption", "btnHelp"}) {
+        expected.emplace_back("VazavUvode.BattleScene", drawn, Drawn);
+    }
     for (const char* row : {"1", "2", "3"}) {
         for (const char* place : {"posIcon", "posHead"}) {
             expected.emplace_back("UIMain.Popup.MergeAccount", std::string(place) + row, Place);
@@ -259,7 +270,8 @@ TEST_F(MoviesTest, InterfaceSymbolsHaveTheChildrenTheirScreensUse)
         std::string symbol;
         std::vector<std::string> texts, drawn, places;
     };
-    const std::vector<std::string> tabs = {"btnProfile", "btnSkill", "btnGear", "btnItem", "btnGuardian"};
+    // The page tabs are the ones the panel base's tab bar looks up.
+    const std::vector<std::string> tabs = vk::mobile::view::PanelCore::pageButtons();
     auto with = [](std::vector<std::string> names, const std::vector<std::string>& more) {
         names.insert(names.end(), more.begin(), more.end());
         return names;

@@ -213,6 +213,10 @@ TEST_F(GameManagerTest, AssetLookupsByIdTypeAndField)
     EXPECT_THROW(hub->getAssetByField(21, "id", 1), std::logic_error);
     EXPECT_EQ(hub->getAssetByField(23, "id", 2300001), nullptr);
     EXPECT_TRUE(log.contains("getAssetByField :: asset type not found"));
+
+    ASSERT_EQ(hub->guardianData().size(), 1u) << "the guardian map holds guardians only";
+    EXPECT_EQ(hub->guardianData().at(2000001)["id"], 2000001);
+    EXPECT_EQ(GameManager::treasureData().front().id, vk::data::PaymentData::TREASURE_DATA().front().id);
 }
 
 TEST_F(GameManagerTest, SkillLookupCachesPositionsUntilANewList)

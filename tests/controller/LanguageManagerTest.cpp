@@ -59,7 +59,11 @@ TEST_F(LanguageManagerTest, PlaceholdersTakeArgumentsInOrder)
     lang.parse("two|a {0} b {0}\none|x {0}\n");
     EXPECT_EQ(lang.get("two", 5, 9), "a 5 b 9");
     EXPECT_EQ(lang.get("two", 5), "a 5 b {0}");
-    EXPECT_EQ(lang.get("one", "{0}!", "y"), "x y!") << "the text as it stands is searched for each argument";
+    lang.parse("hello|{0} meets {0}\n");
+    // Names and server texts are shown as they stand: a "{0}" they bring takes no argument.
+    EXPECT_EQ(lang.get("one", "{0}!", "y"), "x {0}!");
+    EXPECT_EQ(lang.get("hello", "{0}", "Ren"), "{0} meets Ren");
+    EXPECT_EQ(lang.get("hello", "<b>land1</b>", "land1"), "<b>land1</b> meets land1");
     EXPECT_EQ(lang.get("absent", 1), "absent");
 }
 

@@ -138,3 +138,28 @@ TEST_F(NetManagerCallsTest, UseItemSendsNothing)
     EXPECT_TRUE(wire.posted.empty());
     EXPECT_TRUE(log.contains("useItem :: data >> "));
 }
+
+TEST_F(NetManagerCallsTest, ARenameRefusedInItsReplyIsNoSuccess)
+{
+    struct Case
+    {
+        json reply;
+        bool accepted;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {{{"status", 1}, {"name", "Sora"}}, true, ""},
+        {json::object(), true, ""}, // an older server answers the name alone
+        {{{"status", -1}, {"name", "Ninja"}, {"reason", "name is too long"}}, false, "name is too long"},
+    };
+    for (const Case& c : cases) {
+        std::optional<std::pair<bool, std::string>> heard;
+        net().rename("Sora",
+                     [&](bool accepted, const std::string& reason) { heard.emplace(accepted, reason); });
+        wire.reply("character/rename", c.reply);
+        ASSERT_TRUE(heard) << c.reply;
+        EXPECT_EQ(heard->first, c.accepted) << c.reply;
+        EXPECT_EQ(heard->second, c.reason) << c.reply;
+    }
+    EXPECT_TRUE(view->messages.empty()) << "the caller tells the player";
+}

@@ -174,7 +174,10 @@ TEST_F(GameWiringTest, TheSocialServiceAsksTheServerForFriendsAndSendsGiftReques
     EventManager::getInstance().addEventListener(EventManager::FRIEND_UPDATE,
                                                  [&](plat::Event&) { ++friendUpdates; });
     std::optional<std::string> token;
+    ASSERT_TRUE(pump([&] { return !run.headless().gameStage()->loadingOverlay(); })) << "the village is up";
     sns.getAccessToken([&](const std::optional<std::string>& t) { token = t; });
+    // The local network asks the player before it signs in.
+    ASSERT_TRUE(run.answer("Yes"));
     ASSERT_TRUE(pump([&] { return friendUpdates > 0; })) << log.text();
     EXPECT_EQ(token, BEN_TOKEN);
     ASSERT_EQ(sns.appFriends().size(), 1u) << sns.appFriends();

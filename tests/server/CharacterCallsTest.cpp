@@ -99,12 +99,16 @@ TEST(CharacterCreateTest, NamesArePlainTextOfBoundedLength)
         {"<b>Ren</b>", nullptr, "<b>Ren</b>"},
     };
     for (const auto& c : cases) {
-        auto reply = local.post(player, "character/rename", {{"name", c.name}});
+        // A refused name is an answer in the body, and the character keeps the name it had.
+        const std::string before = local.record(player)["name"];
+        const json reply = local.call(player, "character/rename", {{"name", c.name}});
         if (c.error) {
-            EXPECT_EQ(reply.envelope.value("error", ""), c.error) << c.name;
+            EXPECT_EQ(reply, (json{{"status", -1}, {"name", before}, {"reason", c.error}})) << c.name;
+            EXPECT_EQ(local.record(player)["name"], before) << c.name;
         } else {
-            ASSERT_TRUE(reply.envelope.contains("data")) << c.name << " " << reply.body;
+            EXPECT_EQ(reply.value("status", 0), 1) << c.name << " " << reply;
             if (c.stored) {
+                EXPECT_EQ(reply.value("name", ""), c.stored);
                 EXPECT_EQ(local.record(player)["name"], c.stored);
             }
         }

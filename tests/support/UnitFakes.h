@@ -2,7 +2,8 @@
 // and trap views and the battle screen. Each records what it was asked. With a Stage current,
 // the views and the screen also keep the state a battle relies on and deliver every completion
 // through the stage's queue, frame by frame, as the real ones do; without one they only record,
-// and a test ends animations by hand.
+// and a test ends animations by hand. On the real battle screen the character views ask it for
+// each skill's effects, as the real views do.
 // Header-only and free of the test framework, so benchmarks use it too.
 #pragma once
 
@@ -13,6 +14,7 @@
 #include "controller/character/RecordReader.h"
 #include "controller/character/Trap.h"
 #include "data/EffectData.h"
+#include "mobile/elements/ISkillEffectHost.h"
 #include "platform/display/Point.h"
 #include "view/IBattleScene.h"
 #include "view/ICharacterView.h"
@@ -551,6 +553,18 @@ inline void FakeCharacterView::playAction(const std::string& name, int effect)
     Stage& s = *Stage::current();
     auto* scene = dynamic_cast<FakeBattleScene*>(BattleManager::i().scene());
     const json* skill = effect > 0 ? CharacterCore::context().getAssetData(effect) : nullptr;
+    if (skill != nullptr && scene == nullptr) {
+        // A real battle screen draws the effects and reports their hits and ends itself; the
+        // view only asks for them at the skill's frame, as the real views do.
+        later(
+            [effect](FakeCharacterView&) {
+                if (auto* host =
+                        dynamic_cast<vk::mobile::elements::ISkillEffectHost*>(BattleManager::i().scene())) {
+                    host->addEffect(effect);
+                }
+            },
+            s.timing.hit);
+    }
     if (skill != nullptr && scene != nullptr) {
         // The screen adds the skill's effects at the skill's frame: one on each unit of the
         // area for an area skill, else one at the defender. Only the first reports the hit

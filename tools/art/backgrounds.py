@@ -1,6 +1,7 @@
 """Backgrounds of the common set ("bg" atlas): the solid masks, the framed panel and popup
 backgrounds, the story backdrop and the rim of its speech boxes, and the shared panel drawing that
 the message box reuses."""
+import dusk_village
 from svg import (Draw, el, fmt, g, path, rect, circle, poly, INK, WOOD_DARK, WOOD, WOOD_LIGHT, GOLD, GOLD_DARK,
                  GOLD_LIGHT, NIGHT, NIGHT_DARK, RED, RED_DARK, PARCH, uid)
 
@@ -106,48 +107,11 @@ def titlebar():
 
 
 def commonbg():
-    """Dusk over the village: moon, layered hills, pagoda roofs and pines, drawn at half the stage
-    size (the story dialog stretches it to 960 x 640)."""
+    """The village at dusk at stage size: the title scene of the login and the story backdrop."""
     d = Draw()
-    w, h = 480, 320
-    sky = d.lin([(0, "#2a2340"), (0.55, "#6b3f4e"), (1, "#c8794a")])
-    d.add(rect(0, 0, w, h, fill=sky))
-    glow = d.rad([(0, "#ffe9b0", 0.9), (0.35, "#ffd27a", 0.25), (1, "#ffd27a", 0)], cx=0.72, cy=0.28, r=0.35)
-    d.add(rect(0, 0, w, h, fill=glow))
-    d.add(circle(346, 88, 30, fill="#fff1c9"))
-    d.add(circle(338, 82, 30, fill="#fff8e2", opacity=0.5))
-    d.add(path("M0,210 C60,170 110,180 160,150 C210,120 250,160 300,140 C350,120 400,150 480,125 L480,320 L0,320 Z",
-               fill="#5a3447", opacity=0.85))
-    d.add(path("M0,240 C70,215 120,230 190,205 C260,185 320,215 380,200 C420,190 450,200 480,195 L480,320 L0,320 Z",
-               fill="#3d2434"))
-    # Pagoda on the ridge.
-    px, py = 120, 206
-    tiers = []
-    for i, (tw, th) in enumerate(((64, 14), (50, 12), (38, 11), (26, 10))):
-        y = py - i * 26
-        tiers.append(path(f"M{px - tw / 2 - 8},{y} Q{px},{y - th - 6} {px + tw / 2 + 8},{y} "
-                          f"L{px + tw / 2 - 4},{y + 4} L{px - tw / 2 + 4},{y + 4} Z", fill="#24141d"))
-        tiers.append(rect(px - tw / 2 + 8, y + 4, tw - 16, 22 if i else 26, fill="#24141d"))
-    tiers.append(rect(px - 1.5, py - 4 * 26 - 22, 3, 26, fill="#24141d"))
-    d.add(g(*tiers))
-    # Village roofs in front.
-    roofs = []
-    for rx, rw, ry in ((230, 70, 262), (300, 56, 270), (360, 80, 258), (20, 60, 272), (420, 60, 268)):
-        roofs.append(path(f"M{rx - 10},{ry} Q{rx + rw / 2},{ry - 24} {rx + rw + 10},{ry} Z", fill="#1b0f16"))
-        roofs.append(rect(rx, ry, rw, 40, fill="#1b0f16"))
-        roofs.append(rect(rx + rw * 0.3, ry + 10, 8, 8, fill="#ffb35a", opacity=0.85))
-    d.add(g(*roofs))
-    # Pines.
-    pines = []
-    for tx, ty, s in ((450, 300, 1.2), (200, 300, 0.9), (60, 305, 1.0)):
-        for k in range(3):
-            wy = ty - 22 * s - k * 16 * s
-            pines.append(poly([(tx - 18 * s + k * 4 * s, wy + 18 * s), (tx, wy - 8 * s),
-                               (tx + 18 * s - k * 4 * s, wy + 18 * s)], fill="#140a10"))
-        pines.append(rect(tx - 2 * s, ty - 22 * s, 4 * s, 22 * s, fill="#140a10"))
-    d.add(g(*pines))
-    d.add(rect(0, 296, w, 24, fill="#140a10"))
-    return d.sprite("commonbg", w, h, "dusk village backdrop: moon, hills, pagoda, roofs with lit windows")
+    dusk_village.draw(d)
+    return d.sprite("commonbg", dusk_village.W, dusk_village.H,
+                    "the village at dusk: moon and stars, hills, pagoda and torii, lit houses, lanterns")
 
 
 def rounded_rect_path(x, y, w, h, r):

@@ -77,6 +77,22 @@ HAIR_PINK = "#f08ab8"
 HAIR_GREEN = "#3f9d57"
 POISON_DARK = "#3f6a12"
 SHADOW_DARK = "#1a1228"
+# The village at dusk (the title scene and story backdrop): sky from the top down to the glow at
+# the horizon, three depths of hills, the silhouettes in front, and the light of its lanterns.
+DUSK_SKY_TOP = "#1b1836"
+DUSK_SKY = "#46305a"
+DUSK_SKY_ROSE = "#97505c"
+DUSK_SKY_GLOW = "#e0955a"
+DUSK_HILL_FAR = "#6a3f5c"
+DUSK_HILL = "#4a2b45"
+DUSK_HILL_NEAR = "#33203a"
+DUSK_SILHOUETTE = "#1f1424"
+DUSK_GROUND = "#140d18"
+MOON = "#fff3d0"
+LANTERN = "#ffb85c"
+LANTERN_RED = "#e0523a"
+BLOSSOM = "#f7a9c8"
+BLOSSOM_LIGHT = "#ffd9e8"
 
 _next_id = [0]
 

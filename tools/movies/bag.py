@@ -4,8 +4,9 @@ workshop "InventoryPanel.TamaPanel" with its embed detail "InventoryPanel.TamaEm
 detail popups "TamaDetail", "GearDetail", "SimpleDetailGear" and "SkillDetail".
 
 The bag page's frame and page tabs are pages.page_frame's; the workshop's mode tabs run along
-the top over its frame at panel_parts.PANEL; the detail popups are laid out on the stage with their window ("popupbg") at
-panel_parts.POPUP, except TamaDetail, which the item page centres itself (its box starts at 0, 0)."""
+the top over its frame at panel_parts.PANEL; the detail popups are laid out on the stage with
+their window ("popupbg") at panel_parts.POPUP, except TamaDetail, which the item page centres
+itself (its box starts at 0, 0)."""
 import icons
 from movie import field
 from svg import JADE_LIGHT
@@ -199,13 +200,14 @@ def simple_detail_gear(movie):
     one action (the tama workshop's extract)."""
     ox, oy = pp.POPUP
     d = movie.draw()
-    head = popup_head(movie, d, "itemname", ox, oy, "Serpent Princess Crown")
+    head = popup_head(movie, d, "itemname", ox, oy, "Lacquered Clan Armor")
     d.add(*gear_sockets(d, ox + 64, oy + 190),
           pp.recess(d, ox + 410, oy + 184, 182, 76, 10),
           pp.divider(ox + 24, oy + 290, 568),
           pp.recess(d, ox + 110, oy + 314, 230, 64, 14))
     children = popup(movie, d, ox, oy, (ox + 20, oy + 10, 576, 372), head + [
-        field("description", ox + 28, oy + 126, 560, 50, "A crown of jade scales; the serpent princess\nwore it to her last battle.",
+        field("description", ox + 28, oy + 126, 560, 50,
+              "Red-lacquered plates laced with gold cord,\nworn by the clan's front rank.",
               size=17, colour=DESCRIPTION),
         placeholder("posTama", ox + 64, oy + 190, 340, 60),
         field("tamadesc", ox + 416, oy + 188, 172, 68, "Raises the health\nmaximum while\nsocketed.",

@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Writes the packaged movies under assets/swf/: the ten start-up movies (the character actions
 in actionbase/ActionBase.svg, the interface symbols in UIMain.svg, InventoryPanel.svg,
-ProfilePanel.svg and PaymentPanel.svg, the others empty for now) and the part movies of the gear
-under head/, clothing/ and weapon/.
+ProfilePanel.svg and PaymentPanel.svg, the quest board in QuestPanel.svg, the friend list in
+FriendListPanel.svg, the others empty for now) and the part movies of the gear under head/,
+clothing/ and weapon/.
 
 Usage: make_movies.py [--root repo]              write the movies
        make_movies.py --mocks folder [--root repo] write them, and what the review sheets put into
@@ -21,6 +22,8 @@ sys.path.insert(0, HERE)
 
 import movie as mv  # noqa: E402  (puts tools/art on the path)
 import bag  # noqa: E402
+import battle_ui  # noqa: E402
+import boards  # noqa: E402
 import guardians  # noqa: E402
 import heads  # noqa: E402
 import panel_parts  # noqa: E402
@@ -35,7 +38,8 @@ from svg import fmt, rect  # noqa: E402
 # The start-up movies by file, with what each holds.
 STARTUP = {
     "Village": "Village screen symbols.",
-    "UIMain": "Interface symbols shared by every screen: the status bar, the popups and the target marker.",
+    "UIMain": "Interface symbols shared by every screen: the status bar, the popups, the target marker and "
+              "the battle screen.",
     "InventoryPanel": "Symbols of the bag pages, the tama workshop and the guardians.",
     "ProfilePanel": "Symbols of the profile viewer.",
     "ShopPanel": "Shop screen symbols.",
@@ -50,6 +54,8 @@ PAGES = {
     "InventoryPanel": lambda m: (bag.symbols(m), guardians.symbols(m)),
     "ProfilePanel": profile.symbols,
     "PaymentPanel": shop.symbols,
+    "QuestPanel": boards.quest_movie,
+    "FriendListPanel": boards.friend_movie,
 }
 
 
@@ -190,6 +196,9 @@ def main():
             ui.status_bar(m)
             ui.merge_account(m)
             ui.target_icon(m)
+            # Last in the file: it hands back the definition ids it took, so the files written
+            # after this one are not renumbered.
+            battle_ui.battle_scene(m)
         save(m, name + ".svg")
     save(action_movie(), "actionbase/ActionBase.svg")
     for number in heads.HEADS:

@@ -2,6 +2,8 @@
 
 #include "controller/GameSNSContext.h"
 #include "controller/ISNSContext.h"
+#include "controller/LanguageManager.h"
+#include "controller/Popup.h"
 #include "utils/Logger.h"
 
 #include <algorithm>
@@ -10,7 +12,7 @@ namespace vk::mobile::controller {
 
 using plat::SocialDialogResult;
 using plat::SocialNetwork;
-using utils::Logger;
+using vk::utils::Logger;
 
 namespace {
 
@@ -76,8 +78,14 @@ SNSManager::SNSManager(std::string manufacturer, std::shared_ptr<SocialNetwork> 
 std::shared_ptr<SNSManager> SNSManager::createForGame(std::string manufacturer,
                                                       SocialNetwork::Settings settings)
 {
-    return std::make_shared<SNSManager>(std::move(manufacturer),
-                                        std::make_shared<SocialNetwork>(std::move(settings)),
+    auto network = std::make_shared<SocialNetwork>(std::move(settings));
+    network->setLoginPresenter([](const plat::SocialUser& user, SocialNetwork::LoginAnswer answer) {
+        // The user's name comes from outside: it fills the placeholder as plain text.
+        vk::controller::Popup::getInstance().confirm(
+            vk::controller::LanguageManager::getInstance().get(SIGN_IN_QUESTION, user.name),
+            [answer] { answer(true); }, [answer] { answer(false); });
+    });
+    return std::make_shared<SNSManager>(std::move(manufacturer), std::move(network),
                                         std::make_shared<vk::controller::GameSNSContext>());
 }
 
@@ -126,6 +134,20 @@ void SNSManager::getAccessToken(TokenCallback callback)
     }
 }
 
+void SNSManager::fetchAppFriends()
+{
+    if (!_active) {
+        return;
+    }
+    if (!hasFriendsReply()) {
+        queryFriends(); // its reply asks the server while a token is held
+        return;
+    }
+    if (context() && context()->isConnected()) {
+        context()->getFriends();
+    }
+}
+
 void SNSManager::startLogin(TokenCallback callback)
 {
     _pending = std::move(callback);
@@ -171,6 +193,9 @@ void SNSManager::onFriends(const plat::SocialFriendsReply& reply)
     }
     if (context() && context()->isConnected()) {
         context()->getFriends();
+    } else {
+        // The game's start asks again once the login has brought a token.
+        Logger::debug(SOURCE, "friends :: no login token yet, the server is asked at the game's start");
     }
 }
 

@@ -25,13 +25,16 @@ public:
 
     static constexpr const char* INVITE_MESSAGE = "Join my Ninja force! Let's team up and fight together!";
     static constexpr const char* INVITE_TITLE = "Join my team at Tessaroc!";
+    // The sign-in question of the local provider, {0} = the network user's name.
+    static constexpr const char* SIGN_IN_QUESTION = "sns1";
 
     // network: the platform's social provider, or null where the device has none. The service
     // is inactive when manufacturer contains "Macintosh": the provider is then never used.
     SNSManager(std::string manufacturer, std::shared_ptr<plat::SocialNetwork> network,
                std::shared_ptr<vk::controller::ISNSContext> context);
-    // The service of the running game: a local provider with these settings, and the hub's
-    // signed-in character and the server client behind the service's seam.
+    // The service of the running game: a local provider with these settings that asks the
+    // player through the game's yes/no popup before it signs in, and the hub's signed-in
+    // character and the server client behind the service's seam.
     static std::shared_ptr<SNSManager> createForGame(std::string manufacturer,
                                                      plat::SocialNetwork::Settings settings = {});
     ~SNSManager() override;
@@ -39,6 +42,7 @@ public:
     bool isEnabled() const override;
     std::vector<std::string> friends() const override;
     void getAccessToken(TokenCallback callback) override;
+    void fetchAppFriends() override;
     void invite() override;
     void sendRequest(const std::string& title, const std::string& message,
                      const std::vector<std::string>& uids = {}, int type = 0) override;

@@ -80,7 +80,7 @@ public:
     ~CharacterView() override;
 
     // ---- ICharacterView ----
-    void attach(int unitId, controller::character::CharacterDisplay& unit) override;
+    void attach(int unitId, vk::controller::character::CharacterDisplay& unit) override;
     void setFps(int fps) override { _fps = fps; }
     void setFolder(const std::string& folder) override { _folder = folder; }
     void init(double scale, bool preload) override;
@@ -134,7 +134,7 @@ public:
 
 private:
     int _id = 0;
-    controller::character::CharacterDisplay* _unit = nullptr;
+    vk::controller::character::CharacterDisplay* _unit = nullptr;
     std::shared_ptr<plat::Sprite> _baseLayer;
     std::shared_ptr<plat::Sprite> _actionLayer;
     std::shared_ptr<plat::Sprite> _effectLayer;

@@ -3,6 +3,7 @@
 
 #include "controller/AssetCore.h"
 #include "controller/GameManager.h"
+#include "controller/PanelManager.h"
 #include "data/Config.h"
 #include "mobile/elements/ButtonExtended.h"
 #include "mobile/elements/TextFieldExtended.h"
@@ -60,7 +61,16 @@ PlaceholderPanel::PlaceholderPanel(std::string viewName) : _viewName(std::move(v
 
 void PlaceholderPanel::show()
 {
-    PlaceholderContent::build(*this, _viewName, [this] { close(); });
+    PlaceholderContent::build(*this, _viewName, [this] {
+        // The current panel closes through the panel manager, so that the scene under it comes
+        // back with its input (a battle goes on after its options).
+        controller::PanelManager& panels = controller::PanelManager::getInstance();
+        if (panels.curPanel().get() == this) {
+            panels.closePanel(panels.curPanel());
+        } else {
+            close();
+        }
+    });
 }
 
 void PlaceholderPanel::close()

@@ -38,7 +38,8 @@ private:
     plat::Owner _owner;
 };
 
-// A panel not built yet; its Close closes it.
+// A panel not built yet; its Close closes it (through the panel manager when it is the current
+// panel, which gives the scene back).
 class PlaceholderPanel : public plat::Sprite, public vk::view::IPanelCore
 {
 public:

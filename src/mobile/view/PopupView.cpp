@@ -341,6 +341,8 @@ void PopupView::showInfo(const std::string& msg)
     auto line =
         std::make_shared<TextFieldExtended>(Config::STAGE_WIDTH, 80, msg, Config::FONT_NAME, 24, 0xFF0000);
     line->setName("info");
+    // A dark shadow keeps the red notice readable over any scene (the login's logo, a bright field).
+    line->setDropShadow(plat::TextField::DropShadow{INFO_SHADOW_DISTANCE, 0.785398, INFO_SHADOW_COLOR, 0.9});
     _infoBox->addChild(line);
     std::weak_ptr<plat::DisplayObject> weak = line;
     auto fade = plat::TweenRunner::main().tween(plat::TweenTarget(weak), INFO_FADE);

@@ -46,6 +46,8 @@ public:
     static constexpr double INFO_STEP = 30;
     static constexpr double INFO_HOLD = 2.5;
     static constexpr double INFO_FADE = 0.5;
+    static constexpr std::uint32_t INFO_SHADOW_COLOR = 0x1A0A06;
+    static constexpr double INFO_SHADOW_DISTANCE = 2.0;
     static constexpr double CONNECTING_FPS = 6;
     static constexpr double TOOLTIP_START_SCALE = 0.1;
     static constexpr double TOOLTIP_GROW_SECONDS = 0.2;

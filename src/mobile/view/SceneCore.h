@@ -6,8 +6,9 @@
 #include "view/ISceneCore.h"
 
 namespace plat {
+class Button;
 class TouchEvent;
-}
+} // namespace plat
 
 namespace vk::mobile::view {
 
@@ -29,6 +30,9 @@ public:
 protected:
     // A touch on the scene while its input is on; the base ignores it.
     virtual void inputEvent(const plat::TouchEvent& /*event*/) {}
+    // The button among the scene's own children that a touch of the event began on and ends on
+    // now (a press, not a drag that slid off it), or null.
+    plat::Button* endedOnButton(const plat::TouchEvent& event) const;
 };
 
 } // namespace vk::mobile::view

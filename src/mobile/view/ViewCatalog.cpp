@@ -2,6 +2,8 @@
 
 #include "controller/Popup.h"
 #include "mobile/elements/AssetIcon.h"
+#include "mobile/elements/BattleEffectAssets.h"
+#include "mobile/elements/BattleFieldGrid.h"
 #include "mobile/elements/CharacterView.h"
 #include "mobile/elements/IconFactory.h"
 #include "mobile/elements/IconRenderer.h"
@@ -9,19 +11,29 @@
 #include "mobile/utils/TweenBite.h"
 #include "mobile/utils/UIConverter.h"
 #include "mobile/utils/UICreator.h"
+#include "mobile/view/AccountLink.h"
+#include "mobile/view/BattlePreparation.h"
+#include "mobile/view/BattleScene.h"
 #include "mobile/view/CutScene.h"
 #include "mobile/view/DialogPanel.h"
 #include "mobile/view/DrawPanel.h"
+#include "mobile/view/FriendListItem.h"
+#include "mobile/view/FriendListPanel.h"
 #include "mobile/view/KitDemo.h"
+#include "mobile/view/LandingScene.h"
 #include "mobile/view/PanelCore.h"
 #include "mobile/view/PaymentPanel.h"
 #include "mobile/view/PopupView.h"
 #include "mobile/view/PopupsDemo.h"
 #include "mobile/view/ProfilePanel.h"
+#include "mobile/view/QuestItem.h"
+#include "mobile/view/QuestPanel.h"
 #include "mobile/view/QuestResult.h"
 #include "mobile/view/StatusBar.h"
+#include "mobile/view/TrapView.h"
 #include "platform/core/ClassRegistry.h"
 #include "view/ICharacterView.h"
+#include "view/ITrapView.h"
 
 #include <algorithm>
 
@@ -44,6 +56,10 @@ template <class Contract, class T> void registerAs(const std::string& qualifiedN
 const std::vector<ViewCatalog::View>& ViewCatalog::views()
 {
     static const std::vector<View> built = {
+        {LandingScene::SCENE_NAME, make<LandingScene>, &LandingScene::assets},
+        {AccountLink::SCENE_NAME, make<AccountLink>, &AccountLink::assets},
+        {"BattleScene", make<BattleScene>, &BattleScene::assets},
+        {"TrapView", make<TrapView>, &TrapView::assets, &registerAs<vk::view::ITrapView, TrapView>},
         {"DialogPanel", make<DialogPanel>, &DialogPanel::assets},
         {"CharacterView", make<elements::CharacterView>, &elements::CharacterView::assets,
          &registerAs<vk::view::ICharacterView, elements::CharacterView>},
@@ -51,6 +67,9 @@ const std::vector<ViewCatalog::View>& ViewCatalog::views()
         {CutScene::VIEW_NAME, make<CutScene>, &CutScene::assets},
         {ProfilePanel::VIEW_NAME, make<ProfilePanel>, &ProfilePanel::assets},
         {PaymentPanel::VIEW_NAME, make<PaymentPanel>, &PaymentPanel::assets},
+        {QuestPanel::VIEW_NAME, make<QuestPanel>, &QuestPanel::assets},
+        {FriendListPanel::VIEW_NAME, make<FriendListPanel>, &FriendListPanel::assets},
+        {BattlePreparation::VIEW_NAME, make<BattlePreparation>, &BattlePreparation::assets},
     };
     return built;
 }
@@ -75,11 +94,16 @@ std::vector<const utils::AssetManifest*> ViewCatalog::kitManifests()
         &elements::IconFactory::assets(),
         &elements::TargetIcon::assets(),
         &utils::TweenBite::assets(),
+        &elements::BattleEffectAssets::assets(),
+        &elements::BattleFieldGrid::assets(),
         &PanelCore::assets(),
         &StatusBar::assets(),
         &KitDemo::assets(),
         // Made by its callers (the treasure shop, the free chests), never by name.
         &DrawPanel::assets(),
+        // The rows of the quest board.
+        &QuestItem::assets(),
+        &FriendListItem::assets(),
     };
 }
 

@@ -5,7 +5,8 @@
 // name each list holds is in the packaged files.
 //
 // To add a screen: give it a static assets() list built from the constants it uses, and add a
-// row to views() (or, for a class that is no view, to kitManifests()).
+// row to views() (or, for a class that is no view, to kitManifests()). A view that the game
+// creates through a contract rather than as a display object names its registration too.
 #pragma once
 
 #include "mobile/utils/AssetManifest.h"

@@ -28,10 +28,8 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface)
 
 std::unique_ptr<SdlRenderer> SdlRenderer::forWindow(SDL_Window* window, bool vsync)
 {
-    // SDL's GL renderer compiles all its shader programs (the video formats' among them) as it
-    // starts; its fixed-function path draws our textured, vertex-coloured quads the same and skips
-    // a sixth of the start on a software GL. A setting in the environment still decides.
-    SDL_SetHintWithPriority(SDL_HINT_RENDER_OPENGL_SHADERS, "0", SDL_HINT_DEFAULT);
+    // SDL's GL renderer keeps its shader programs: its fixed-function path (without them) came to
+    // draw every textured quad of some screens as a plain white one, glyphs included.
     SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
     if (!renderer) {
         throw std::runtime_error(std::string("SdlRenderer::forWindow :: SDL_CreateRenderer failed >> ") +

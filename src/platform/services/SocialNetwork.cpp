@@ -1,5 +1,6 @@
 #include "platform/services/SocialNetwork.h"
 
+#include "platform/io/AtomicFile.h"
 #include "platform/io/HttpClient.h"
 
 #include "platform/core/Log.h"
@@ -36,7 +37,9 @@ std::string textOf(const json& record, const char* key)
     return it != record.end() && it->is_string() ? it->get<std::string>() : std::string();
 }
 
-struct Account
+} // namespace
+
+struct SocialNetwork::FileAccount
 {
     SocialUser user;
     std::string token;
@@ -45,7 +48,8 @@ struct Account
 };
 
 // Reads the account file; the error text says what is wrong, never what the token is.
-std::optional<Account> readAccount(const std::filesystem::path& file, std::string& error)
+std::optional<SocialNetwork::FileAccount> SocialNetwork::readAccount(const std::filesystem::path& file,
+                                                                     std::string& error)
 {
     if (file.empty()) {
         error = NOT_SIGNED_IN;
@@ -61,7 +65,7 @@ std::optional<Account> readAccount(const std::filesystem::path& file, std::strin
         error = "the account file is not a JSON object >> " + file.string();
         return std::nullopt;
     }
-    Account account;
+    FileAccount account;
     const json user = data.value("user", json());
     account.user.id = user.is_object() ? idText(user.value("id", json())) : std::string();
     account.user.name = user.is_object() ? textOf(user, "name") : std::string();
@@ -89,7 +93,7 @@ std::optional<Account> readAccount(const std::filesystem::path& file, std::strin
             }
             if (!SocialNetwork::isValidUserId(social.id)) {
                 Log::error("SocialNetwork", "login :: friend without a valid id skipped >> %s",
-                              file.string());
+                           file.string());
                 continue;
             }
             account.friends.push_back(std::move(social));
@@ -97,8 +101,6 @@ std::optional<Account> readAccount(const std::filesystem::path& file, std::strin
     }
     return account;
 }
-
-} // namespace
 
 std::vector<SocialFriend> SocialFriendsReply::whoPlay() const
 {
@@ -150,35 +152,95 @@ void SocialNetwork::login(const std::vector<std::string>& permissions)
 
 void SocialNetwork::finishLogin(const std::vector<std::string>& permissions)
 {
-    SocialLoginResult result;
     std::string error;
-    std::optional<Account> account;
+    std::optional<FileAccount> account;
     if (!initialised()) {
         error = "the social network was not initialised";
     } else {
         account = readAccount(_settings.dataFile, error);
     }
     if (!account) {
+        SocialLoginResult result;
         result.message = error;
         result.code = 1;
         Log::debug("SocialNetwork", "login failed >> %s", error);
         dispatchEventWith(LOGIN_FAILED, false, result);
         return;
     }
+    if (!_loginPresenter || rememberedUser() == account->user.id) {
+        completeLogin(*account, permissions);
+        return;
+    }
+    // Only the answer to the latest question counts (a question the game took off its screen
+    // unanswered is replaced by the next login's), once, while this service lives; it lands on a
+    // later frame like every outcome.
+    const std::uint64_t question = ++_loginQuestion;
+    auto answered = std::make_shared<bool>(false);
+    _loginPresenter(account->user, [this, token = _owner.token(), question, answered, account = *account,
+                                    permissions](bool allow) {
+        if (*answered || !token.alive() || question != _loginQuestion) {
+            return;
+        }
+        *answered = true;
+        later([this, allow, account, permissions] {
+            if (allow) {
+                completeLogin(account, permissions);
+                return;
+            }
+            Log::debug("SocialNetwork", "login cancelled by the player");
+            dispatchEventWith(LOGIN_CANCEL, false, SocialLoginResult{});
+        });
+    });
+}
+
+void SocialNetwork::completeLogin(const FileAccount& account, const std::vector<std::string>& permissions)
+{
+    SocialLoginResult result;
     for (const std::string& permission : permissions) {
-        const bool declined = std::find(account->declined.begin(), account->declined.end(), permission) !=
-                              account->declined.end();
+        const bool declined =
+            std::find(account.declined.begin(), account.declined.end(), permission) != account.declined.end();
         (declined ? result.declined : result.granted).push_back(permission);
     }
-    _user = account->user;
-    _token = account->token;
-    _friends = std::move(account->friends);
+    _user = account.user;
+    _token = account.token;
+    _friends = account.friends;
+    rememberUser(_user->id);
     Log::debug("SocialNetwork", "signed in >> %s", _user->id);
     dispatchEventWith(LOGIN_SUCCESS, false, result);
 }
 
+std::string SocialNetwork::rememberedUser() const
+{
+    if (_settings.sessionFile.empty()) {
+        return {};
+    }
+    std::ifstream in(_settings.sessionFile, std::ios::binary);
+    std::string id;
+    std::getline(in, id);
+    return isValidUserId(id) ? id : std::string();
+}
+
+void SocialNetwork::rememberUser(const std::string& userId) const
+{
+    if (_settings.sessionFile.empty()) {
+        return;
+    }
+    try {
+        if (userId.empty()) {
+            std::error_code ignored;
+            std::filesystem::remove(_settings.sessionFile, ignored);
+        } else {
+            AtomicFile::write(_settings.sessionFile, userId + "\n", 0600);
+        }
+    } catch (const std::exception& e) {
+        // Only a question more at the next sign-in.
+        Log::error("SocialNetwork", "the session could not be kept >> %s", e.what());
+    }
+}
+
 void SocialNetwork::logout()
 {
+    rememberUser("");
     _user.reset();
     _token.clear();
     _friends.clear();

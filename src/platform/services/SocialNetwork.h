@@ -1,6 +1,7 @@
 // The social network of the desktop build: a local provider that signs in the account described
-// by a JSON file, lists its friends (who play and who do not), and runs request dialogs through a
-// chooser that the game supplies. With no file configured nobody is signed in.
+// by a JSON file (after a sign-in question the game may supply), lists its friends (who play and
+// who do not), and runs request dialogs through a chooser that the game supplies. With no file
+// configured nobody is signed in.
 //
 // The file (path from the settings):
 //   { "user": {"id": "100001", "name": "Aiko"},
@@ -14,6 +15,7 @@
 #include "platform/core/FrameClock.h"
 #include "platform/core/OwnerToken.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -95,6 +97,10 @@ public:
         std::filesystem::path dataFile; // empty: nobody is signed in
         // Root of the profile pictures: https, or http on a loopback host.
         std::string pictureRoot = "https://graph.social.localhost";
+        // Where the provider remembers the user the player last let sign in, so that a later run
+        // signs that user in again without asking (as a device keeps a network session); empty:
+        // the question comes at every sign-in. A logout forgets it.
+        std::filesystem::path sessionFile;
     };
 
     // Shows a dialog to the player with the friends that may be picked, and answers once with
@@ -102,6 +108,9 @@ public:
     using DialogAnswer = std::function<void(std::optional<std::vector<std::string>> picked)>;
     using DialogPresenter = std::function<void(
         const SocialRequestDialog& dialog, const std::vector<SocialFriend>& candidates, DialogAnswer answer)>;
+    // Asks the player whether to sign in as user, and answers once: true signs in, false cancels.
+    using LoginAnswer = std::function<void(bool allow)>;
+    using LoginPresenter = std::function<void(const SocialUser& user, LoginAnswer answer)>;
 
     // Throws std::invalid_argument for a picture root that is not https (or http on loopback).
     explicit SocialNetwork(Settings settings, FrameClock& clock = FrameClock::main());
@@ -113,8 +122,9 @@ public:
     void init(const std::string& appId);
     bool initialised() const { return !_appId.empty(); }
 
-    // Signs in with the asked permissions; the outcome comes on a later frame as LOGIN_SUCCESS
-    // or LOGIN_FAILED, with a SocialLoginResult as the event data.
+    // Signs in with the asked permissions; the outcome comes on a later frame as LOGIN_SUCCESS,
+    // LOGIN_CANCEL (the player said no) or LOGIN_FAILED, with a SocialLoginResult as the event
+    // data.
     void login(const std::vector<std::string>& permissions);
     // Signs out at once and sends LOGOUT.
     void logout();
@@ -133,6 +143,9 @@ public:
                            std::function<void(const SocialDialogResult&)> done);
     // The game's chooser; without one every offered friend is picked.
     void setDialogPresenter(DialogPresenter presenter) { _presenter = std::move(presenter); }
+    // The game's sign-in question, asked before a login completes unless the session file names
+    // the file's user; without one the account of the file signs in at once.
+    void setLoginPresenter(LoginPresenter presenter) { _loginPresenter = std::move(presenter); }
 
     // The square profile picture of a user; empty (with an error line) for an id that is not one.
     std::string pictureUrl(const std::string& userId) const;
@@ -147,10 +160,19 @@ private:
     std::string _token;
     std::vector<SocialFriend> _friends;
     DialogPresenter _presenter;
+    LoginPresenter _loginPresenter;
+    std::uint64_t _loginQuestion = 0;
 
     // Runs fn on the next frame, unless this service is gone by then.
     void later(std::function<void()> fn);
+    // The account of the file: the user, the token, the permissions declined and the friends.
+    struct FileAccount;
+    static std::optional<FileAccount> readAccount(const std::filesystem::path& file, std::string& error);
     void finishLogin(const std::vector<std::string>& permissions);
+    void completeLogin(const FileAccount& account, const std::vector<std::string>& permissions);
+    // The user id the session file holds, or "" when there is none.
+    std::string rememberedUser() const;
+    void rememberUser(const std::string& userId) const;
 };
 
 } // namespace plat

@@ -36,7 +36,7 @@ public:
 
     // The account kept in the store (developers' build), or none; the account screen prefills
     // its fields from it.
-    std::optional<vk::controller::StoredAccount> getCachedAccount();
+    std::optional<vk::controller::StoredAccount> getCachedAccount() override;
 
     void setAssetData(std::optional<vk::controller::AssetUpdate> update) override;
     void setAccount(int id, const std::string& secret, int facebook) override;

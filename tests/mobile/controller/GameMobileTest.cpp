@@ -28,6 +28,7 @@
 #include "support/TestClock.h"
 #include "view/ICharacterView.h"
 #include "view/IGameStage.h"
+#include "view/ITrapView.h"
 
 #include <nlohmann/json.hpp>
 
@@ -246,11 +247,12 @@ TEST_F(GameMobileTest, ViewsAreCreatedByNameAndOthersAreNot)
         }
         EXPECT_TRUE(registry.isA<plat::DisplayObject>(std::string("korvane.vk.mobile.view.") + name)) << name;
     }
-    // A unit makes its body as the view contract.
+    // A unit makes its body and a trap its picture as the view contracts.
+    EXPECT_TRUE(registry.isA<vk::view::ITrapView>("korvane.vk.mobile.view.TrapView"));
     EXPECT_TRUE(registry.isA<vk::view::ICharacterView>("korvane.vk.mobile.view.CharacterView"));
     auto scene = registry.create<plat::DisplayObject>("korvane.vk.mobile.view.MainScene");
     ASSERT_TRUE(std::dynamic_pointer_cast<vk::mobile::view::PlaceholderScene>(scene));
-    auto panel = registry.create<plat::DisplayObject>("korvane.vk.mobile.view.QuestPanel");
+    auto panel = registry.create<plat::DisplayObject>("korvane.vk.mobile.view.GearPanel");
     ASSERT_TRUE(std::dynamic_pointer_cast<vk::mobile::view::PlaceholderPanel>(panel));
     EXPECT_THROW(registry.create<plat::DisplayObject>("korvane.vk.mobile.view.NoSuchPanel"),
                  plat::ClassNotFoundError);

@@ -141,6 +141,33 @@ TEST_F(SNSManagerTest, FriendsAreQueriedOnceAndReportedOnlyWithALoginToken)
     clock.frames(3);
     EXPECT_EQ(sns->inviteFriends().size(), 2u) << "one reply, no friend listed twice";
     EXPECT_EQ(context->friendsCalls, 0) << "no login token: nothing sent to the server";
+    EXPECT_TRUE(log.contains("no login token yet")) << log.text();
+
+    // The game's start, once its login holds a token, has the server map them.
+    sns->fetchAppFriends();
+    EXPECT_EQ(context->friendsCalls, 0) << "still no token";
+    context->connected = true;
+    sns->fetchAppFriends();
+    EXPECT_EQ(context->friendsCalls, 1);
+    clock.frames(3);
+    EXPECT_EQ(sns->inviteFriends().size(), 2u) << "the friend list was not asked for again";
+}
+
+TEST_F(SNSManagerTest, AFailedFriendsQueryIsAskedAgainAndThenMapped)
+{
+    auto sns = make();
+    network->login({"email"});
+    clock.frames(1); // signed in; the friends query of the sign-in runs
+    sns->logout();   // and fails: nobody is signed in when it is answered
+    clock.frames(3);
+    ASSERT_FALSE(sns->hasFriendsReply());
+    EXPECT_TRUE(log.contains("friends request failed")) << log.text();
+
+    // The game's start asks for the friends who play: the list is asked for again first.
+    network->login({"email"});
+    sns->fetchAppFriends();
+    ASSERT_TRUE(clock.until([&] { return sns->hasFriendsReply(); }, 10));
+    EXPECT_EQ(context->friendsCalls, 1) << "mapped by the server once the list came";
 }
 
 TEST_F(SNSManagerTest, FailedLoginAnswersWithNothing)

@@ -46,8 +46,8 @@ TEST_F(PopupTooltipTest, TheBoxOpensBelowTheIconOrAboveItNearTheBottomAndNeverPa
         double x, y;
         double left, top; // where the box lands
     };
-    for (const Case& c :
-         {Case{700, 100, 960 - 464, 180}, Case{100, 400, 100, 140}, Case{100, 100, 100, 180}}) {
+    for (const Case& c : {Case{700, 100, 960 - 464, 180}, Case{100, 400, 100, 140}, Case{100, 100, 100, 180},
+                          Case{700, 400, 960 - 464, 140}, Case{0, 639, 0, 639 - 260}}) {
         popup.tooltip(SWORD, c.x, c.y);
         const plat::Rectangle at = box();
         EXPECT_DOUBLE_EQ(at.x, c.left) << c.x << ", " << c.y;

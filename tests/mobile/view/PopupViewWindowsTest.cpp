@@ -138,6 +138,33 @@ TEST_F(PopupViewWindowsTest, TheRewardsOkClearsAMessageBeneathWithoutItsCallback
     EXPECT_EQ(popup.openModalCount(), 0u);
 }
 
+TEST_F(PopupViewWindowsTest, AnAnswerOnTopTakesTheWindowsBeneathButNotTheInfoLayer)
+{
+    storage->server["help/gear.png"] = AssetRowStorage::pngRow("help/gear.png", 400, 300);
+    const std::vector<std::pair<std::string, std::function<void()>>> beneath = {
+        {"reward", [this] { popup.showReward(golds(3)); }},
+        {"help",
+         [this] {
+             popup.showHelp({{"url", "help/gear.png"}, {"title", "Your gear"}});
+         }},
+    };
+    for (const auto& [name, open] : beneath) {
+        calls.clear();
+        popup.playStoryEvent(note("banner"));
+        open();
+        screen.stepSeconds(0.3);
+        popup.confirm("Sure?", note("yes"), note("no"));
+        ASSERT_TRUE(screen.answer("Yes")) << name;
+        EXPECT_EQ(screen.find("PopupLayer/PopupView/" + name), nullptr) << name;
+        EXPECT_EQ(boxes(), 0) << name;
+        EXPECT_EQ(popup.openModalCount(), 0u) << name;
+        EXPECT_EQ(calls, (std::vector<std::string>{"yes"})) << name;
+        EXPECT_NE(screen.find("InfoLayer/storyBanner"), nullptr) << "the banner is no modal popup: " << name;
+        screen.stepSeconds(3.5);
+        EXPECT_EQ(calls, (std::vector<std::string>{"yes", "banner"})) << name;
+    }
+}
+
 TEST_F(PopupViewWindowsTest, TouchesOnTheRewardIconsShowTheirTooltips)
 {
     popup.showReward(golds(1));
@@ -245,6 +272,16 @@ TEST_F(MergeOfferTest, EitherButtonAnswersOnceAndTheTokenStaysOutOfTheLogAndTheS
     }
     EXPECT_EQ(choices, (std::vector<bool>{true, false}));
     EXPECT_NO_SECRET_IN_LOG(log, "tok-secret-123");
+}
+
+TEST_F(MergeOfferTest, AMessageAnsweredOverTheOfferTakesItAlongAndNothingIsChosen)
+{
+    ASSERT_TRUE(open());
+    popup.message("Another thing", note("message ok"));
+    ASSERT_TRUE(screen.answer("OK"));
+    EXPECT_EQ(view->numChildren(), 0);
+    EXPECT_EQ(calls, (std::vector<std::string>{"message ok"}));
+    EXPECT_TRUE(choices.empty());
 }
 
 TEST_F(MergeOfferTest, HelpClosedOverTheOfferTakesTheOfferAlongAndNothingIsChosen)

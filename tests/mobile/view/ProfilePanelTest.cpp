@@ -41,6 +41,16 @@ protected:
             << log.text();
         frames(30);
     }
+    // The current panel's view name, a stand-in's too.
+    std::string panelName() const
+    {
+        if (const auto* standIn =
+                dynamic_cast<vk::mobile::view::PlaceholderPanel*>(panels.curPanel().get())) {
+            return standIn->viewName();
+        }
+        const auto* shown = dynamic_cast<plat::DisplayObject*>(panels.curPanel().get());
+        return shown ? shown->name() : "";
+    }
     ProfilePanel* panel() const { return dynamic_cast<ProfilePanel*>(panels.curPanel().get()); }
     plat::ui::List& list() const { return *dynamic_cast<plat::ui::List*>(screen->find(LIST)); }
     // The set counter of the page in view.
@@ -184,9 +194,7 @@ TEST_F(ProfilePanelTest, AnotherPlayersProfileHasEveryTabOffAndItsCloseGoesBackT
         const std::string tabBefore = c.tab;
         ASSERT_TRUE(screen->tap(PANEL + "btnClose"));
         frames(30);
-        const auto* back = dynamic_cast<vk::mobile::view::PlaceholderPanel*>(panels.curPanel().get());
-        ASSERT_NE(back, nullptr);
-        EXPECT_EQ(back->viewName(), c.backTo);
+        EXPECT_EQ(panelName(), c.backTo);
         EXPECT_EQ(panels.curTab().value_or(""), c.tab);
         EXPECT_EQ(panels.profileCharacter(), hub().mainChar.get()) << "the viewed player was let go";
         // The fetched copy of the own character shares its id: one dispose, the copy's.

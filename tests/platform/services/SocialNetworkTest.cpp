@@ -1,11 +1,14 @@
-// The local social network: signing in from the account file, the friend lists, request dialogs
-// answered by a chooser, and profile picture addresses.
+// The local social network: signing in from the account file (after the game's question, with
+// its remembered session), the friend lists, request dialogs answered by a chooser, and profile
+// picture addresses.
 #include "platform/services/SocialNetwork.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 #include "support/TestClock.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 using plat::SocialDialogResult;
 using plat::SocialFriend;
@@ -54,16 +57,17 @@ protected:
     LogCapture log;
     std::vector<std::pair<std::string, SocialLoginResult>> events;
 
-    std::unique_ptr<SocialNetwork> make(const std::string& content)
+    std::unique_ptr<SocialNetwork> make(const std::string& content, std::filesystem::path sessionFile = {})
     {
         SocialNetwork::Settings settings;
         if (!content.empty()) {
             settings.dataFile = storage.write("social.json", content);
         }
+        settings.sessionFile = std::move(sessionFile);
         auto network = std::make_unique<SocialNetwork>(settings);
         network->init("app-1");
-        for (const char* type :
-             {SocialNetwork::LOGIN_SUCCESS, SocialNetwork::LOGIN_FAILED, SocialNetwork::LOGOUT}) {
+        for (const char* type : {SocialNetwork::LOGIN_SUCCESS, SocialNetwork::LOGIN_FAILED,
+                                 SocialNetwork::LOGIN_CANCEL, SocialNetwork::LOGOUT}) {
             network->addEventListener(type, [this, type](plat::Event& e) {
                 events.emplace_back(type, e.dataAs<SocialLoginResult>());
             });
@@ -125,6 +129,63 @@ TEST_F(SocialNetworkTest, SignsInFromTheAccountFileAndOut)
     network->requestFriends([&](const SocialFriendsReply& r) { reply = r; });
     clock.frames(1);
     EXPECT_FALSE(reply.ok);
+    EXPECT_NO_SECRET_IN_LOG(log, TOKEN);
+}
+
+TEST_F(SocialNetworkTest, TheSignInQuestionDecidesAndTheSessionIsRememberedUntilLogout)
+{
+    const std::filesystem::path session = storage.path() / "social.session";
+    std::vector<std::pair<std::string, SocialNetwork::LoginAnswer>> asked;
+    auto ask = [&](SocialNetwork& network) {
+        network.setLoginPresenter([&](const plat::SocialUser& user, SocialNetwork::LoginAnswer answer) {
+            asked.emplace_back(user.name, std::move(answer));
+        });
+    };
+    auto network = make(ACCOUNT, session);
+    ask(*network);
+
+    // No: a cancel, nobody signed in, nothing remembered.
+    network->login({"email"});
+    clock.frames(1);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].first, "Aiko");
+    EXPECT_TRUE(events.empty()) << "nothing before the answer";
+    asked[0].second(false);
+    clock.frames(1);
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].first, SocialNetwork::LOGIN_CANCEL);
+    EXPECT_FALSE(network->isAuthenticated());
+    EXPECT_FALSE(std::filesystem::exists(session));
+
+    // A question left unanswered is replaced by the next login's; only the latest one counts.
+    network->login({"email"});
+    clock.frames(1);
+    network->login({"email"});
+    clock.frames(1);
+    ASSERT_EQ(asked.size(), 3u);
+    asked[1].second(true);
+    clock.frames(1);
+    EXPECT_FALSE(network->isAuthenticated()) << "a stale answer";
+    asked[2].second(true);
+    asked[2].second(false);
+    clock.frames(1);
+    EXPECT_TRUE(network->isAuthenticated());
+    EXPECT_EQ(events.back().first, SocialNetwork::LOGIN_SUCCESS);
+    EXPECT_EQ(events.size(), 2u) << "one answer per question";
+
+    // The next run signs the same user in without asking, until a logout forgets the session.
+    auto next = make(ACCOUNT, session);
+    ask(*next);
+    next->login({"email"});
+    clock.frames(1);
+    EXPECT_TRUE(next->isAuthenticated());
+    EXPECT_EQ(asked.size(), 3u);
+    next->logout();
+    EXPECT_FALSE(std::filesystem::exists(session));
+    next->login({"email"});
+    clock.frames(1);
+    EXPECT_EQ(asked.size(), 4u);
+    EXPECT_FALSE(next->isAuthenticated());
     EXPECT_NO_SECRET_IN_LOG(log, TOKEN);
 }
 
@@ -253,10 +314,10 @@ TEST_F(SocialNetworkTest, PictureAddressesOnlyForValidIdsAndRoots)
     }
     EXPECT_EQ(network->pictureUrl(std::string(SocialNetwork::MAX_ID_LENGTH + 1, '1')), "");
 
-    SocialNetwork local({{}, "http://127.0.0.1:8080/"});
+    SocialNetwork local({{}, "http://127.0.0.1:8080/", {}});
     EXPECT_EQ(local.pictureUrl("7"), "http://127.0.0.1:8080/7/picture?type=square");
     for (const char* root : {"http://graph.example", "ftp://graph.example", "https://", "graph.example",
                              "https://graph.example/a b", "http://127.0.0.1.evil.example"}) {
-        EXPECT_THROW(SocialNetwork({{}, root}), std::invalid_argument) << root;
+        EXPECT_THROW(SocialNetwork({{}, root, {}}), std::invalid_argument) << root;
     }
 }
