@@ -4,11 +4,11 @@
 #include "controller/IStorageManager.h"
 #include "controller/NetManager.h"
 #include "controller/PanelManager.h"
-#include "controller/character/CharacterMain.h"
-#include "platform/io/Json.h"
 #include "controller/QuestManager.h"
 #include "controller/TutorialManager.h"
+#include "controller/character/CharacterMain.h"
 #include "mobile/view/DrawPanel.h"
+#include "platform/io/Json.h"
 #include "utils/Logger.h"
 
 #include <nlohmann/json.hpp>
@@ -40,7 +40,7 @@ nlohmann::json sampleReward()
 bool ScreenDemo::knows(const std::string& screen)
 {
     return screen == RESULT || screen == CUTSCENE || screen == DRAW || screen == ROAD || screen == BATTLE ||
-           screen == VILLAGE;
+           screen == VILLAGE || screen == PROFILE || screen == SHOP;
 }
 
 ScreenDemo::ScreenDemo(std::string screen) : _screen(std::move(screen))
@@ -93,6 +93,10 @@ void ScreenDemo::open()
         auto panel = std::make_shared<mobile::view::DrawPanel>();
         panel->setAssetId(SAMPLE_PRIZE);
         panel->show();
+    } else if (_screen == PROFILE) {
+        controller::PanelManager::getInstance().showPanel("ProfilePanel");
+    } else if (_screen == SHOP) {
+        controller::PanelManager::getInstance().showPanel("PaymentPanel", "PaymentPanel_TreasureTab");
     } else if (_screen == BATTLE) {
         // As the quest board would: the quest, no friends along, then the server's start.
         controller::QuestManager& quests = controller::QuestManager::getInstance();

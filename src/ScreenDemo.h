@@ -3,8 +3,9 @@
 // a sample prize, ("road") the quest board for a character taken past the tutorial, with a server
 // player of the arena's top list offered as an ally, ("battle") starts the first quest through
 // the quest runner (its opening words, then its battle), or ("village") only signs in (a stored
-// account again) and leaves the village as it is. Started by the desktop entry's --demo switch;
-// never part of a player's game.
+// account again) and leaves the village as it is, or opens the profile viewer ("profile") or the
+// treasure shop ("shop"). Started by the desktop entry's --demo switch; never part of a player's
+// game.
 #pragma once
 
 #include "platform/core/FrameClock.h"
@@ -20,6 +21,8 @@ public:
     static constexpr const char* RESULT = "result";
     static constexpr const char* CUTSCENE = "cutscene";
     static constexpr const char* DRAW = "draw";
+    static constexpr const char* PROFILE = "profile";
+    static constexpr const char* SHOP = "shop";
     static constexpr const char* ROAD = "road";
     static constexpr const char* BATTLE = "battle";
     // Only the sign-in: the village as the game leaves it.

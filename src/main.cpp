@@ -106,7 +106,8 @@ void usage()
 {
     std::fprintf(stderr, "usage: tessaroc [--settings FILE] [--server URL] [--storage DIR] [--social FILE]\n"
                          "                [--android] [--frames N] [--screenshot FILE]\n"
-                         "                [--demo display|ui|popups|kit|result|cutscene|draw|road|battle|village]\n"
+                         "                [--demo "
+                         "display|ui|popups|kit|result|cutscene|draw|road|battle|village|profile|shop]\n"
                          "                [--open-scene SCENE[:ACTION]]\n");
 }
 

@@ -10,6 +10,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <string>
+
 namespace server {
 
 using nlohmann::json;
@@ -26,6 +29,23 @@ std::int64_t TreasureCalls::pickPrize(const json& prizes)
 {
     return JsonRead::toInt(
         prizes[static_cast<std::size_t>(_context.random.uniform(0, static_cast<int>(prizes.size()) - 1))]);
+}
+
+std::int64_t TreasureCalls::jadePrice(const std::string& boxId, std::int64_t jade, std::int64_t now) const
+{
+    // The time-limited offers the login reply announces ("payment"), read as the game reads them:
+    // the last one open now wins, and a discount that would make the box free is none.
+    std::int64_t discount = 0;
+    const json& login = _context.data.login();
+    for (const json& offer : JsonRead::arrayAt(login, "payment")) {
+        if (!offer.is_object() || JsonRead::textAt(offer, "id") != boxId) {
+            continue;
+        }
+        if (now >= JsonRead::intAt(offer, "start") && now < JsonRead::intAt(offer, "end")) {
+            discount = std::max<std::int64_t>(0, JsonRead::intAt(offer, "discount"));
+        }
+    }
+    return discount > 0 && discount < jade ? jade - discount : jade;
 }
 
 json TreasureCalls::drawBox(Call& call)
@@ -51,7 +71,7 @@ json TreasureCalls::drawBox(Call& call)
     } else if (box.contains("pal")) {
         character.spendPal(JsonRead::intAt(box, "pal"));
     } else {
-        character.spendJade(JsonRead::intAt(box, "jade"));
+        character.spendJade(jadePrice(call.arg, JsonRead::intAt(box, "jade"), call.now));
     }
     json prize = character.addItem(pickPrize(box["prizes"]));
     json reply = {{"draw", prize}, {"jade", character.jade()}, {"pal", character.pal()}};

@@ -4,6 +4,9 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include <cstdint>
+#include <string>
+
 namespace server {
 
 class Router;
@@ -23,6 +26,8 @@ private:
     nlohmann::json drawBox(Call& call);
     nlohmann::json drawChest(Call& call);
     std::int64_t pickPrize(const nlohmann::json& prizes);
+    // The jade a box costs at that time: its price less the discount of an offer open then.
+    std::int64_t jadePrice(const std::string& boxId, std::int64_t jade, std::int64_t now) const;
 };
 
 } // namespace server

@@ -73,7 +73,10 @@ void PanelManager::setProfileCharacter(std::shared_ptr<character::Player> charac
     if (character == _profileCharacter) {
         return;
     }
-    if (auto old = std::exchange(_profileCharacter, std::move(character))) {
+    // The signed-in character may be held like any other (an opener that shows the own
+    // profile); letting go of it must never take it down with the shown copy.
+    character::Player* main = hooks.mainChar ? hooks.mainChar() : nullptr;
+    if (auto old = std::exchange(_profileCharacter, std::move(character)); old && old.get() != main) {
         old->dispose();
     }
 }

@@ -42,8 +42,8 @@ public:
 
     // The character whose pages are shown: the one held, else the signed-in one.
     character::Player* profileCharacter() const;
-    // Disposes the character held so far (unless it is the same one), then holds character
-    // (null: none).
+    // Disposes the character held so far (unless it is the same one or the signed-in one), then
+    // holds character (null: none).
     void setProfileCharacter(std::shared_ptr<character::Player> character);
 
     // Takes the scene off the stage, closes the current panel, takes tab as the mode word when it

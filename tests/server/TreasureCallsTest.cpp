@@ -77,4 +77,41 @@ TEST(TreasureBoxTest, BoxesArePaidInJadePalPointsOrTheirTicket)
     EXPECT_EQ(local.jade(player), 70);
 }
 
+TEST(TreasureBoxTest, AnOpenOfferTakesItsDiscountOffTheJadeButNeverMakesTheBoxFreeOrPaying)
+{
+    constexpr std::int64_t FOREVER = 4102444800;
+    struct Case
+    {
+        const char* what;
+        json offers;
+        int jadeLeft;
+    };
+    const json open10 = {{"id", "guardianBox"}, {"discount", 10}, {"start", 0}, {"end", FOREVER}};
+    for (const Case& c : {
+             Case{"an open discount", json::array({open10}), 60},
+             Case{"a discount of the whole price",
+                  json::array({{{"id", "guardianBox"}, {"discount", 50}, {"start", 0}, {"end", FOREVER}}}),
+                  50},
+             Case{"a discount above the price",
+                  json::array({{{"id", "guardianBox"}, {"discount", 80}, {"start", 0}, {"end", FOREVER}}}),
+                  50},
+             Case{"an offer that has ended",
+                  json::array({{{"id", "guardianBox"}, {"discount", 10}, {"start", 0}, {"end", 1}}}), 50},
+             Case{"another box's offer",
+                  json::array({{{"id", "materialBox"}, {"discount", 10}, {"start", 0}, {"end", FOREVER}}}),
+                  50},
+         }) {
+        SCOPED_TRACE(c.what);
+        LocalServer local([&](server::ServerOptions& options) {
+            withStarter({{"jade", 100}})(options);
+            server_tests::editData(options.staticDir, "login.json",
+                                   [&](json& login) { login["payment"] = c.offers; });
+        });
+        auto player = local.newPlayer();
+        auto drawn = local.call(player, "character/draw/guardianBox");
+        EXPECT_EQ(drawn["jade"], c.jadeLeft);
+        EXPECT_EQ(local.jade(player), c.jadeLeft);
+    }
+}
+
 } // namespace

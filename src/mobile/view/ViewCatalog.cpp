@@ -23,8 +23,10 @@
 #include "mobile/view/LandingScene.h"
 #include "mobile/view/MainScene.h"
 #include "mobile/view/PanelCore.h"
+#include "mobile/view/PaymentPanel.h"
 #include "mobile/view/PopupView.h"
 #include "mobile/view/PopupsDemo.h"
+#include "mobile/view/ProfilePanel.h"
 #include "mobile/view/QuestItem.h"
 #include "mobile/view/QuestPanel.h"
 #include "mobile/view/QuestResult.h"
@@ -64,6 +66,8 @@ const std::vector<ViewCatalog::View>& ViewCatalog::views()
          &registerAs<vk::view::ICharacterView, elements::CharacterView>},
         {QuestResult::VIEW_NAME, make<QuestResult>, &QuestResult::assets},
         {CutScene::VIEW_NAME, make<CutScene>, &CutScene::assets},
+        {ProfilePanel::VIEW_NAME, make<ProfilePanel>, &ProfilePanel::assets},
+        {PaymentPanel::VIEW_NAME, make<PaymentPanel>, &PaymentPanel::assets},
         {QuestPanel::VIEW_NAME, make<QuestPanel>, &QuestPanel::assets},
         {FriendListPanel::VIEW_NAME, make<FriendListPanel>, &FriendListPanel::assets},
         {BattlePreparation::VIEW_NAME, make<BattlePreparation>, &BattlePreparation::assets},

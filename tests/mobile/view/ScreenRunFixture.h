@@ -4,6 +4,7 @@
 #pragma once
 
 #include "controller/GameManager.h"
+#include "controller/IStorageManager.h"
 #include "controller/character/CharacterMain.h"
 #include "mobile/view/GameStage.h"
 #include "mobile/view/MainScene.h"
@@ -92,4 +93,15 @@ protected:
         return run->pump(condition, frames);
     }
     void frames(int n) { run->clock().frames(n); }
+    // The signed-in account, for the server's side of a check (a login through it renews the
+    // token the game holds: the last call of a run).
+    testing_support::LocalServer::Player serverPlayer() const
+    {
+        testing_support::LocalServer::Player who;
+        if (auto account = run->hub().storageManager->getAccount()) {
+            who.id = account->id;
+            who.secret = account->secret;
+        }
+        return who;
+    }
 };
