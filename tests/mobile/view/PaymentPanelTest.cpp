@@ -136,7 +136,7 @@ protected:
 
 TEST_F(PaymentPanelTest, TheRowsShowThePalBadgeTheirTicketsAndTheOffers)
 {
-    ASSERT_NO_FATAL_FAILURE(start(shopData({{"jade", 120}, {"pal", 450}, {"inv", {TICKET, SCROLL}}})));
+    ASSERT_NO_FATAL_FAILURE(startPastTutorial(shopData({{"jade", 120}, {"pal", 450}, {"inv", {TICKET, SCROLL}}})));
     ASSERT_NO_FATAL_FAILURE(open());
     EXPECT_EQ(screen->text("PanelLayer/PaymentPanel/**/txt"), "Treasure");
     EXPECT_EQ(badge(PAL_BOX), "2");
@@ -177,7 +177,7 @@ TEST(PaymentItemPriceTest, ADiscountThatWouldMakeTheBoxFreeOrPayingIsNone)
 
 TEST_F(PaymentPanelTest, EachBoxDrawnIsRevealedAndBothSidesHoldTheSameAfterwards)
 {
-    ASSERT_NO_FATAL_FAILURE(start(shopData({{"jade", 120}, {"pal", 450}, {"inv", {TICKET, SCROLL}}})));
+    ASSERT_NO_FATAL_FAILURE(startPastTutorial(shopData({{"jade", 120}, {"pal", 450}, {"inv", {TICKET, SCROLL}}})));
     ASSERT_NO_FATAL_FAILURE(open());
     const std::size_t bagBefore = main().inv().size();
 
@@ -217,7 +217,7 @@ TEST_F(PaymentPanelTest, EachBoxDrawnIsRevealedAndBothSidesHoldTheSameAfterwards
 
 TEST_F(PaymentPanelTest, ShortfallsAreToldAndSpendNothing)
 {
-    ASSERT_NO_FATAL_FAILURE(start(shopData({{"jade", 30}, {"pal", 150}})));
+    ASSERT_NO_FATAL_FAILURE(startPastTutorial(shopData({{"jade", 30}, {"pal", 150}})));
     ASSERT_NO_FATAL_FAILURE(open());
     const json bag = main().inv();
     struct Case
@@ -246,7 +246,7 @@ TEST_F(PaymentPanelTest, ShortfallsAreToldAndSpendNothing)
 
 TEST_F(PaymentPanelTest, AReplyWithoutAPrizeGivesTheCostBackAndSaysSo)
 {
-    ASSERT_NO_FATAL_FAILURE(start(shopData({{"jade", 120}, {"pal", 450}, {"inv", {TICKET}}})));
+    ASSERT_NO_FATAL_FAILURE(startPastTutorial(shopData({{"jade", 120}, {"pal", 450}, {"inv", {TICKET}}})));
     ASSERT_NO_FATAL_FAILURE(open());
     const json bag = main().inv();
     // The draws stay on the game's side: the network is down, so they wait in the queue.

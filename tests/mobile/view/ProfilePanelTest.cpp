@@ -32,7 +32,7 @@ class ProfilePanelTest : public ScreenRunFixture
 protected:
     PanelManager& panels = PanelManager::getInstance();
 
-    void SetUp() override { ASSERT_NO_FATAL_FAILURE(start()); }
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(startPastTutorial()); }
 
     void open(const std::string& tab = "")
     {
@@ -134,7 +134,7 @@ TEST_F(ProfilePanelTest, LeavingWithAnotherPageInViewSavesThatSetOnBothSides)
                           Case{"the third page, by the gear tab", {-500, -500}, "btnGear", 2}}) {
         SCOPED_TRACE(c.what);
         TearDown();
-        ASSERT_NO_FATAL_FAILURE(start());
+        ASSERT_NO_FATAL_FAILURE(startPastTutorial());
         ASSERT_NO_FATAL_FAILURE(open());
         for (const double dx : c.swipes) {
             ASSERT_NO_FATAL_FAILURE(swipe(dx));
