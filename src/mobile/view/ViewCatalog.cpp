@@ -12,11 +12,13 @@
 #include "mobile/view/CutScene.h"
 #include "mobile/view/DialogPanel.h"
 #include "mobile/view/DrawPanel.h"
+#include "mobile/view/InventoryPanel.h"
 #include "mobile/view/KitDemo.h"
 #include "mobile/view/PanelCore.h"
 #include "mobile/view/PopupView.h"
 #include "mobile/view/PopupsDemo.h"
 #include "mobile/view/QuestResult.h"
+#include "mobile/view/SkillPanel.h"
 #include "mobile/view/StatusBar.h"
 #include "platform/core/ClassRegistry.h"
 #include "view/ICharacterView.h"
@@ -47,6 +49,7 @@ const std::vector<ViewCatalog::View>& ViewCatalog::views()
          &registerAs<vk::view::ICharacterView, elements::CharacterView>},
         {QuestResult::VIEW_NAME, make<QuestResult>, &QuestResult::assets},
         {CutScene::VIEW_NAME, make<CutScene>, &CutScene::assets},
+        {SkillPanel::VIEW_NAME, make<SkillPanel>, &SkillPanel::assets},
     };
     return built;
 }
@@ -72,6 +75,8 @@ std::vector<const utils::AssetManifest*> ViewCatalog::kitManifests()
         &elements::TargetIcon::assets(),
         &utils::TweenBite::assets(),
         &PanelCore::assets(),
+        // The base of the bag pages, never made by name itself.
+        &InventoryPanel::assets(),
         &StatusBar::assets(),
         &KitDemo::assets(),
         // Made by its callers (the treasure shop, the free chests), never by name.
