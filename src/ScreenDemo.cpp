@@ -2,6 +2,7 @@
 
 #include "controller/GameManager.h"
 #include "controller/NetManager.h"
+#include "controller/PanelManager.h"
 #include "controller/QuestManager.h"
 #include "mobile/view/DrawPanel.h"
 #include "utils/Logger.h"
@@ -34,7 +35,7 @@ nlohmann::json sampleReward()
 
 bool ScreenDemo::knows(const std::string& screen)
 {
-    return screen == RESULT || screen == CUTSCENE || screen == DRAW;
+    return screen == RESULT || screen == CUTSCENE || screen == DRAW || screen == SKILLS;
 }
 
 ScreenDemo::ScreenDemo(std::string screen) : _screen(std::move(screen))
@@ -77,6 +78,8 @@ void ScreenDemo::open()
         auto panel = std::make_shared<mobile::view::DrawPanel>();
         panel->setAssetId(SAMPLE_PRIZE);
         panel->show();
+    } else if (_screen == SKILLS) {
+        controller::PanelManager::getInstance().showPanel("SkillPanel");
     }
 }
 

@@ -1,6 +1,6 @@
-// A developer's look at the screens of a quest's road that nothing opens yet: once a new guest is in
-// the village, it shows the quest result with a sample reward, the cut scene, or the prize reveal of
-// a sample prize. Started by the desktop entry's --demo switch; never part of a player's game.
+// A developer's look at the screens that nothing opens yet: once a new guest is in the village, it
+// shows the quest result with a sample reward, the cut scene, the prize reveal of a sample prize, or
+// the skill page. Started by the desktop entry's --demo switch; never part of a player's game.
 #pragma once
 
 #include "platform/core/FrameClock.h"
@@ -16,6 +16,7 @@ public:
     static constexpr const char* RESULT = "result";
     static constexpr const char* CUTSCENE = "cutscene";
     static constexpr const char* DRAW = "draw";
+    static constexpr const char* SKILLS = "skills";
     static bool knows(const std::string& screen);
 
     // Signs a new guest in from the login scene, then opens the screen in the village.

@@ -16,8 +16,8 @@
 #include "mobile/controller/SNSManager.h"
 #include "mobile/controller/StorageManager.h"
 #include "mobile/controller/TrackingManagerMobile.h"
-#include "mobile/view/PopupsDemo.h"
 #include "mobile/view/KitDemo.h"
+#include "mobile/view/PopupsDemo.h"
 #include "net/NetMonitor/NetStatusEvent.h"
 #include "net/NetMonitor/NetStatusMonitor.h"
 #include "platform/core/Application.h"
@@ -87,7 +87,7 @@ void usage()
 {
     std::fprintf(stderr, "usage: tessaroc [--settings FILE] [--server URL] [--storage DIR] [--android]\n"
                          "                [--frames N] [--screenshot FILE]\n"
-                         "                [--demo display|ui|popups|kit|result|cutscene|draw]\n");
+                         "                [--demo display|ui|popups|kit|result|cutscene|draw|skills]\n");
 }
 
 // The settings of this run, or a message saying why the game must not start.

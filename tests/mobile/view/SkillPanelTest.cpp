@@ -437,4 +437,42 @@ TEST_F(SkillPanelTest, TheTrainingLessonRunsFromTheTabBarToTheTrainedSkill)
     EXPECT_EQ(panels.curPanel(), nullptr) << "the page hands back to the village";
 }
 
+TEST_F(SkillPanelTest, TheSkillTabTakesTheBuiltLayoutOverAndTheOldPageGoesAtOnce)
+{
+    ASSERT_NO_FATAL_FAILURE(startWith({{"inv", {FLAME_SCROLL}}}));
+    open("ItemPanel");
+    const std::weak_ptr<plat::DisplayObject> bag =
+        dynamic_cast<plat::DisplayObject&>(*panels.curPanel()).weak_from_this();
+    plat::DisplayObject* layout = screen->find("PanelLayer/ItemPanel/backgroundLayer/InventoryPanel");
+    ASSERT_NE(layout, nullptr);
+    ASSERT_TRUE(screen->tap("**/ItemPanel/**/btnSkill"));
+    EXPECT_TRUE(bag.expired()) << "freed without a slide-out";
+    EXPECT_EQ(screen->find("PanelLayer/SkillPanel/backgroundLayer/InventoryPanel"), layout)
+        << "not built again";
+    EXPECT_FALSE(InventoryPanel::hasParkedLayout());
+    EXPECT_EQ(screen->text("**/SkillPanel/**/title"), lang("skill1"));
+    EXPECT_EQ(cells().front(), 2100101) << "the skill page's rows";
+    EXPECT_EQ(screen->findAll("**/SkillPanel/**/posBackground/panelbg").size(), 1u) << "one frame";
+}
+
+TEST_F(SkillPanelTest, OpenedForASlotALearnedSkillIsEquippedThereAndThePageCloses)
+{
+    ASSERT_NO_FATAL_FAILURE(startWith({{"inv", json::array()}}));
+    // Only the first learned skill on the bar.
+    main().equipSets()[main().curEquipSet()]["skill"] = json::array({2100101});
+    panels.skillSlot = 0;
+    open("SkillPanel");
+    ASSERT_TRUE(tapCell(2100112));
+    ASSERT_TRUE(screen->until([&] { return screen->find(detail("btnEquip")) != nullptr; }));
+    screen->stepSeconds(0.6);
+    EXPECT_TRUE(screen->isVisible(detail("btnEquip")));
+    EXPECT_FALSE(screen->isVisible(detail("btnTrain")));
+    ASSERT_TRUE(screen->tap(detail("btnEquip")));
+    EXPECT_EQ(panels.curPanel(), nullptr);
+    EXPECT_EQ(panels.skillSlot, -1);
+    EXPECT_EQ(main().equipSets()[main().curEquipSet()]["skill"], json::array({2100112}));
+    const Numbers here = numbers();
+    EXPECT_EQ(afterFreshLogin(), here);
+}
+
 } // namespace
