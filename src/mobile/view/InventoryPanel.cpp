@@ -247,17 +247,25 @@ void InventoryPanel::buySlots()
     refreshList();
 }
 
-void InventoryPanel::buttonHandler(plat::Event& e)
+std::string InventoryPanel::enabledPressed(const plat::Event& e)
 {
     const auto* button = dynamic_cast<const plat::Button*>(e.target());
     if (!button) {
-        return;
+        return {};
     }
     if (!button->enabled()) {
         playSound(FORBID);
+        return {};
+    }
+    return button->name();
+}
+
+void InventoryPanel::buttonHandler(plat::Event& e)
+{
+    const std::string name = enabledPressed(e);
+    if (name.empty()) {
         return;
     }
-    const std::string name = button->name();
     if (name == CLOSE) {
         playSound(SELECT);
         if (popupOpen()) {

@@ -494,15 +494,10 @@ void SkillPanel::detailButton(plat::Event& e)
 {
     // The page's own handler hears nothing of the detail.
     e.stopPropagation();
-    const auto* button = dynamic_cast<const plat::Button*>(e.target());
-    if (!button) {
+    const std::string name = enabledPressed(e);
+    if (name.empty()) {
         return;
     }
-    if (!button->enabled()) {
-        playSound(FORBID);
-        return;
-    }
-    const std::string name = button->name();
     if (atLesson()) {
         if (name == BTN_TRAIN && TutorialManager::getInstance().stepData() == TRAIN_NOW) {
             lessonTrain();
