@@ -40,7 +40,7 @@ nlohmann::json sampleReward()
 bool ScreenDemo::knows(const std::string& screen)
 {
     return screen == RESULT || screen == CUTSCENE || screen == DRAW || screen == ROAD || screen == BATTLE ||
-           screen == VILLAGE || screen == PROFILE || screen == SHOP;
+           screen == VILLAGE || screen == PROFILE || screen == SHOP || screen == SKILLS;
 }
 
 ScreenDemo::ScreenDemo(std::string screen) : _screen(std::move(screen))
@@ -111,6 +111,8 @@ void ScreenDemo::open()
             tutorial.setStepData(1);
         }
         quests.startQuest();
+    } else if (_screen == SKILLS) {
+        controller::PanelManager::getInstance().showPanel("SkillPanel");
     }
 }
 

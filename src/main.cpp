@@ -104,11 +104,12 @@ Options parseOptions(int argc, char** argv)
 
 void usage()
 {
-    std::fprintf(stderr, "usage: tessaroc [--settings FILE] [--server URL] [--storage DIR] [--social FILE]\n"
-                         "                [--android] [--frames N] [--screenshot FILE]\n"
-                         "                [--demo "
-                         "display|ui|popups|kit|result|cutscene|draw|road|battle|village|profile|shop]\n"
-                         "                [--open-scene SCENE[:ACTION]]\n");
+    std::fprintf(stderr,
+                 "usage: tessaroc [--settings FILE] [--server URL] [--storage DIR] [--social FILE]\n"
+                 "                [--android] [--frames N] [--screenshot FILE]\n"
+                 "                [--demo "
+                 "display|ui|popups|kit|result|cutscene|draw|road|battle|village|profile|shop|skills]\n"
+                 "                [--open-scene SCENE[:ACTION]]\n");
 }
 
 // The settings of this run, or a message saying why the game must not start.

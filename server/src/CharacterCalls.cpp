@@ -159,17 +159,26 @@ void CharacterCalls::addRoutes(Router& router)
                         }
                     });
                 }});
-    router.add({"character/inventory", R::Arg::None, R::Access::Player, R::Effect::Write, [this](Call& call) {
-                    return withCharacter(_context, call, [&](Character& c) {
-                        std::int64_t size = JsonRead::intAt(c.record(), "inv_size");
-                        if (size + BAG_STEP > MAX_BAG) {
-                            throw CallError("the bag cannot grow any further");
-                        }
-                        c.spendJade(BAG_PRICE);
-                        c.record()["inv_size"] = size + BAG_STEP;
-                        return json{{"inv_size", size + BAG_STEP}, {"jade", c.jade()}};
-                    });
-                }});
+    router.add(
+        {"character/inventory", R::Arg::None, R::Access::Player, R::Effect::Write, [this](Call& call) {
+             return withCharacter(_context, call, [&](Character& c) {
+                 std::int64_t size = JsonRead::intAt(c.record(), "inv_size");
+                 // A refusal is an answer, not an error: the game gives its jade and
+                 // slots back and plays on.
+                 auto refuse = [&](const char* reason) {
+                     return json{{"status", -1}, {"message", reason}, {"inv_size", size}, {"jade", c.jade()}};
+                 };
+                 if (size + BAG_STEP > MAX_BAG) {
+                     return refuse("the bag cannot grow any further");
+                 }
+                 if (c.jade() < BAG_PRICE) {
+                     return refuse("not enough jade");
+                 }
+                 c.spendJade(BAG_PRICE);
+                 c.record()["inv_size"] = size + BAG_STEP;
+                 return json{{"status", 1}, {"inv_size", size + BAG_STEP}, {"jade", c.jade()}};
+             });
+         }});
     router.add({"character/items", R::Arg::None, R::Access::Player, R::Effect::Write,
                 [this](Call& call) { return sell(call, call.body.array("items", 500)); }});
     router.add({"character/item", R::Arg::None, R::Access::Player, R::Effect::Write,

@@ -62,6 +62,13 @@ void GameNetContext::upgradeInv()
     }
 }
 
+void GameNetContext::returnInv()
+{
+    if (_hub.mainChar) {
+        _hub.mainChar->returnInv();
+    }
+}
+
 void GameNetContext::setTask(const json& tasks)
 {
     if (_hub.mainChar) {

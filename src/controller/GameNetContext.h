@@ -22,6 +22,7 @@ public:
     void setStaminaData(int cur, int next, int max) override;
     int maxStamina() const override;
     void upgradeInv() override;
+    void returnInv() override;
     void setTask(const nlohmann::json& tasks) override;
     nlohmann::json characterSP() const override;
     nlohmann::json characterSummary() const override;

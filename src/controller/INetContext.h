@@ -27,6 +27,8 @@ public:
     virtual int maxStamina() const = 0;
     // Five more inventory slots.
     virtual void upgradeInv() = 0;
+    // Five inventory slots fewer: an enlargement the server refused, given back.
+    virtual void returnInv() = 0;
     virtual void setTask(const nlohmann::json& tasks) = 0;
     // {hp, cp, power, agility}: the main character's maximum hit and chakra points and stats.
     virtual nlohmann::json characterSP() const = 0;

@@ -875,14 +875,32 @@ void NetManager::rename(const std::string& cname, RenameReply callback)
         std::move(body));
 }
 
-void NetManager::upgradeInvSize()
+void NetManager::upgradeInvSize(std::function<void()> onRefused)
 {
     Account& account = Account::getInstance();
-    account.setJade(account.jade() - 10);
+    account.setJade(account.jade() - BAG_PRICE);
     if (_context) {
         _context->upgradeInv();
     }
-    service("character/inventory", {}, createObject());
+    service(
+        "character/inventory",
+        [this, onRefused = std::move(onRefused)](const json& reply) {
+            if (Json::toInt(Json::field(reply, "status")) != REFUSED) {
+                return;
+            }
+            Logger::error(SOURCE, "upgradeInvSize :: refused >> %s",
+                          Json::toText(Json::field(reply, "message")));
+            Account& refunded = Account::getInstance();
+            refunded.setJade(refunded.jade() + BAG_PRICE);
+            if (_context) {
+                _context->returnInv();
+            }
+            Popup::getInstance().message(lang("inv5", std::to_string(BAG_PRICE)));
+            if (onRefused) {
+                onRefused();
+            }
+        },
+        createObject());
 }
 
 void NetManager::sellItem(const json& item)

@@ -36,6 +36,10 @@ public:
     static constexpr const char* COMPLETE = "complete";
     // The parallel sender's message for a missing reply.
     static constexpr const char* NULL_REPLY_TEXT = "Network Error :: response is null";
+    // The status of a reply that refuses a purchase.
+    static constexpr int REFUSED = -1;
+    // Jade for five more bag slots.
+    static constexpr int BAG_PRICE = 10;
     // The static data sets, in the order they are handled.
     static constexpr std::array<const char*, 4> DATA_SETS = {"skills", "items", "guardians", "quests"};
 
@@ -92,7 +96,9 @@ public:
     // reason) when its reply refuses it (status -1: the server kept the name it had).
     using RenameReply = std::function<void(bool accepted, const std::string& reason)>;
     void rename(const std::string& cname, RenameReply callback = {});
-    void upgradeInvSize();
+    // Five more bag slots for ten jade, locally at once; a refusal in the reply (status -1)
+    // gives both back, says so, then calls onRefused.
+    void upgradeInvSize(std::function<void()> onRefused = {});
     // A list goes to "character/items", a single record to "character/item".
     void sellItem(const nlohmann::json& item);
     void updateEquipSet(int setId, const nlohmann::json& setData) override;

@@ -193,6 +193,7 @@ struct FakeContext : vk::controller::INetContext
     }
     int maxStamina() const override { return 25; }
     void upgradeInv() override { calls.push_back("upgradeInv"); }
+    void returnInv() override { calls.push_back("returnInv"); }
     void setTask(const json& list) override
     {
         calls.push_back("setTask");

@@ -135,7 +135,6 @@ TEST(CharacterBalanceTest, SpendsBeyondTheBalanceAreRefusedAndChangeNothing)
         const char* error;
     };
     const Case cases[] = {
-        {"character/inventory", json::object(), "not enough jade"},
         {"character/stamina", json::object(), "not enough jade"},
         {"character/continue", json::object(), "not enough jade"},
         {"character/jade", {{"action", 1}, {"params", {{"quest", 2}}}}, "not enough jade"},
@@ -150,6 +149,7 @@ TEST(CharacterBalanceTest, SpendsBeyondTheBalanceAreRefusedAndChangeNothing)
     for (const auto& c : cases) {
         EXPECT_EQ(local.refusal(player, c.path, c.body), c.error) << c.path;
     }
+    EXPECT_EQ(local.call(player, "character/inventory")["status"], -1) << "the bag refuses in its answer";
     auto after = local.record(player);
     EXPECT_EQ(after["inv_size"], before["inv_size"]);
     EXPECT_EQ(after["gold"], 50);

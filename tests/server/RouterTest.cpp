@@ -109,7 +109,11 @@ TEST_F(RouterTest, AStateChangingCallIsAppliedOncePerRequestId)
         local.call(broke, "character/inventory");
     }
     json last = {{"requestId", "bag-last"}};
-    EXPECT_EQ(local.refusal(broke, "character/inventory", last), "not enough jade");
+    // The bag's refusal is an answer the game acts on: it gives its jade and slots back.
+    const auto refused = local.call(broke, "character/inventory", last);
+    EXPECT_EQ(refused["status"], -1);
+    EXPECT_EQ(refused["message"], "not enough jade");
+    EXPECT_EQ(refused["inv_size"], 60);
     EXPECT_EQ(local.record(broke)["inv_size"], 60);
 }
 

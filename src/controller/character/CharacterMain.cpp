@@ -361,6 +361,11 @@ void CharacterMain::upgradeInv()
     record()["inv_size"] = saturate(std::int64_t{inv_size()} + 5);
 }
 
+void CharacterMain::returnInv()
+{
+    record()["inv_size"] = std::max(inv_size() - 5, 0);
+}
+
 void CharacterMain::insertInv(const json& item)
 {
     list("inv").push_back(item);
@@ -635,10 +640,18 @@ void CharacterMain::trainSkill(int skillId)
         }
     }
 
-    removeSkill(intOf(field(*skillRecord, "dependency")));
+    // Neither balance may go below zero: a price not covered in full changes nothing.
     IMainCharContext& game = mainContext();
-    game.setJade(saturate(std::int64_t{game.jade()} - intOf(field(*skillRecord, "jade"))));
-    game.setGold(saturate(std::int64_t{game.gold()} - intOf(field(*skillRecord, "gold"))));
+    const int jadePrice = std::max(intOf(field(*skillRecord, "jade")), 0);
+    const int goldPrice = std::max(intOf(field(*skillRecord, "gold")), 0);
+    if (game.jade() < jadePrice || game.gold() < goldPrice) {
+        Logger::error(toString(), "trainSkill :: price not covered >> %s", skillId);
+        return;
+    }
+
+    removeSkill(intOf(field(*skillRecord, "dependency")));
+    game.setJade(game.jade() - jadePrice);
+    game.setGold(game.gold() - goldPrice);
     json removed = json::array();
     for (int material : materials) {
         removed.push_back(removeMaterial(material));
@@ -646,6 +659,12 @@ void CharacterMain::trainSkill(int skillId)
     list("inv_skill").push_back(skillId);
     game.info(game.getLang("s16", {RecordReader::textOf(field(*skillRecord, "name"))}));
     net().trainSkill(skillId, removed);
+    const json& worn = field(activeSet(), "skill");
+    if (worn.is_array() && worn.size() >= static_cast<std::size_t>(MAX_SKILLS)) {
+        // Learned, but the bar has no room: the player is told rather than left guessing.
+        game.message(game.getLang("s21", {RecordReader::textOf(field(*skillRecord, "name"))}));
+        return;
+    }
     equipSkill(skillId, static_cast<int>(skill().size()));
 }
 

@@ -76,6 +76,8 @@ public:
 
     // Five more bag slots.
     void upgradeInv();
+    // Five bag slots fewer (never below none): an enlargement the server refused.
+    void returnInv();
     void insertInv(const nlohmann::json& item);
     // Removes the first owned item with the same id and u; throws std::logic_error when none.
     void removeInv(const nlohmann::json& item);
@@ -106,8 +108,9 @@ public:
     // Whether the skill can be learned now.
     bool isTrainable(int id, bool checkGold = true) const;
     // Learns a skill: its previous rank leaves, the price and materials are taken, the server
-    // is told, and the skill joins the end of the worn set when there is room. An unknown skill
-    // or a missing material changes nothing (a missing material stops the game).
+    // is told, and the skill joins the end of the worn set when there is room ("s21" when there
+    // is none). An unknown skill, a price not covered in jade and gold, or a missing material
+    // changes nothing (a missing material stops the game).
     void trainSkill(int skillId);
     // Drops the skill from the learned list, the equipped list and the worn set.
     void removeSkill(int skillId);

@@ -19,6 +19,7 @@
 #include "mobile/view/DrawPanel.h"
 #include "mobile/view/FriendListItem.h"
 #include "mobile/view/FriendListPanel.h"
+#include "mobile/view/InventoryPanel.h"
 #include "mobile/view/KitDemo.h"
 #include "mobile/view/LandingScene.h"
 #include "mobile/view/MainScene.h"
@@ -30,6 +31,7 @@
 #include "mobile/view/QuestItem.h"
 #include "mobile/view/QuestPanel.h"
 #include "mobile/view/QuestResult.h"
+#include "mobile/view/SkillPanel.h"
 #include "mobile/view/StatusBar.h"
 #include "mobile/view/TrapView.h"
 #include "platform/core/ClassRegistry.h"
@@ -72,6 +74,7 @@ const std::vector<ViewCatalog::View>& ViewCatalog::views()
         {FriendListPanel::VIEW_NAME, make<FriendListPanel>, &FriendListPanel::assets},
         {BattlePreparation::VIEW_NAME, make<BattlePreparation>, &BattlePreparation::assets},
         {MainScene::VIEW_NAME, make<MainScene>, &MainScene::assets},
+        {SkillPanel::VIEW_NAME, make<SkillPanel>, &SkillPanel::assets},
     };
     return built;
 }
@@ -99,6 +102,8 @@ std::vector<const utils::AssetManifest*> ViewCatalog::kitManifests()
         &elements::BattleEffectAssets::assets(),
         &elements::BattleFieldGrid::assets(),
         &PanelCore::assets(),
+        // The base of the bag pages, never made by name itself.
+        &InventoryPanel::assets(),
         &StatusBar::assets(),
         &KitDemo::assets(),
         // Made by its callers (the treasure shop, the free chests), never by name.

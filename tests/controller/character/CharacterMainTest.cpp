@@ -480,6 +480,27 @@ TEST_F(CharacterMainTest, TrainingANewRank)
     full->trainSkill(2100130);
     EXPECT_EQ(full->skill().size(), 7u);
     EXPECT_EQ(full->inv_skill().back(), 2100130);
+    ASSERT_FALSE(hub->messages.empty());
+    EXPECT_EQ(hub->messages.back(), "s21:Seal") << "the player hears the bar is full";
+
+    // A price not covered in jade or in gold changes nothing and sends nothing.
+    game->records[2100131] = {
+        {"id", 2100131}, {"trainable", 1}, {"material", "1900011"}, {"gold", 50}, {"jade", 3}};
+    for (const auto& [gold, jade] : {std::pair{49, 3}, std::pair{50, 2}}) {
+        hub->goldValue = gold;
+        hub->jadeValue = jade;
+        auto poor = make();
+        poor->insertInv({{"id", 1900011}, {"u", "p"}});
+        const int scrolls = poor->countItem(1900011);
+        net->calls.clear();
+        poor->trainSkill(2100131);
+        EXPECT_EQ(poor->countItem(1900011), scrolls) << gold << " " << jade;
+        const std::vector<int> learned = poor->inv_skill();
+        EXPECT_EQ(std::count(learned.begin(), learned.end(), 2100131), 0);
+        EXPECT_EQ(hub->goldValue, gold);
+        EXPECT_EQ(hub->jadeValue, jade);
+        EXPECT_TRUE(net->calls.empty());
+    }
 }
 
 TEST_F(CharacterMainTest, GuardiansTasksAndFriends)
