@@ -72,7 +72,7 @@ protected:
 
     void startWith(json starter, const std::function<void(json&)>& skills = {})
     {
-        ASSERT_NO_FATAL_FAILURE(start([&](server::ServerOptions& options) {
+        ASSERT_NO_FATAL_FAILURE(startPastTutorial([&](server::ServerOptions& options) {
             server_tests::withStarter(starter)(options);
             if (skills) {
                 server_tests::editData(options.staticDir, "skills.json", skills);
