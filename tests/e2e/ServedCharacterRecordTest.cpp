@@ -4,6 +4,7 @@
 // sign-in and again after changes both sides apply.
 #include "ServedNetFixture.h"
 
+#include "controller/EventManager.h"
 #include "controller/character/CharacterMain.h"
 #include "data/Formula.h"
 #include "server/ServerState.h"
@@ -66,6 +67,11 @@ protected:
     void signIn()
     {
         const int before = completes;
+        // A sign-in again is a fresh start of the game, whose timers the stop took off: a stamina
+        // sync of the session before must not go out under the token this login replaces.
+        if (vk::controller::EventManager::exists()) {
+            vk::controller::EventManager::getInstance().stopAllTimers();
+        }
         net().login();
         ASSERT_TRUE(pump([&] { return completes > before || !view->messages.empty(); })) << log.text();
         ASSERT_TRUE(view->messages.empty()) << view->texts().front();
