@@ -5,25 +5,12 @@ on the ridges, the village with its lit windows and lantern strings, a blossomin
 pine that frame it. The middle of the stage (where the buttons stand) is kept quiet."""
 import random
 
-from svg import (circle, ellipse, fmt, g, path, poly, rect, rounded_star_path, BLOSSOM, BLOSSOM_LIGHT,
+from svg import (smooth, circle, ellipse, fmt, g, path, poly, rect, rounded_star_path, BLOSSOM, BLOSSOM_LIGHT,
                  DUSK_GROUND, DUSK_HILL, DUSK_HILL_FAR, DUSK_HILL_NEAR, DUSK_SILHOUETTE, DUSK_SKY, DUSK_SKY_GLOW,
                  DUSK_SKY_ROSE, DUSK_SKY_TOP, GOLD_LIGHT, INK, LANTERN, LANTERN_RED, MOON, PARCH, RED_DARK,
                  WOOD_DARK)
 
 W, H = 960, 640
-
-
-def smooth(points):
-    """A path through the points with Catmull-Rom curves (no closing)."""
-    d = f"M{fmt(points[0][0])},{fmt(points[0][1])}"
-    for i in range(len(points) - 1):
-        p0 = points[max(i - 1, 0)]
-        p1, p2 = points[i], points[i + 1]
-        p3 = points[min(i + 2, len(points) - 1)]
-        c1 = (p1[0] + (p2[0] - p0[0]) / 6, p1[1] + (p2[1] - p0[1]) / 6)
-        c2 = (p2[0] - (p3[0] - p1[0]) / 6, p2[1] - (p3[1] - p1[1]) / 6)
-        d += f" C{fmt(c1[0])},{fmt(c1[1])} {fmt(c2[0])},{fmt(c2[1])} {fmt(p2[0])},{fmt(p2[1])}"
-    return d
 
 
 def ridge(points, fill, rim=None):

@@ -289,3 +289,16 @@ class Draw:
 
     def sprite(self, name, width, height, description=""):
         return Sprite(name, width, height, "".join(self.parts), list(self.defs), description)
+
+
+def smooth(points):
+    """A path through the points with Catmull-Rom curves (no closing)."""
+    d = f"M{fmt(points[0][0])},{fmt(points[0][1])}"
+    for i in range(len(points) - 1):
+        p0 = points[max(i - 1, 0)]
+        p1, p2 = points[i], points[i + 1]
+        p3 = points[min(i + 2, len(points) - 1)]
+        c1 = (p1[0] + (p2[0] - p0[0]) / 6, p1[1] + (p2[1] - p0[1]) / 6)
+        c2 = (p2[0] - (p3[0] - p1[0]) / 6, p2[1] - (p3[1] - p1[1]) / 6)
+        d += f" C{fmt(c1[0])},{fmt(c1[1])} {fmt(c2[0])},{fmt(c2[1])} {fmt(p2[0])},{fmt(p2[1])}"
+    return d

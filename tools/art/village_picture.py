@@ -6,7 +6,7 @@ hangs (village_layout.py); the ground behind the chests' countdowns is dark wood
 text reads."""
 import random
 
-from svg import (Draw, circle, ellipse, fmt, g, line, path, poly, rect, GOLD, GOLD_DARK, GOLD_LIGHT, INK,
+from svg import (smooth, Draw, circle, ellipse, fmt, g, line, path, poly, rect, GOLD, GOLD_DARK, GOLD_LIGHT, INK,
                  JADE_DARK, PARCH, PARCH_DARK, RED, RED_DARK, WOOD, WOOD_DARK, WOOD_LIGHT, EVENING_SKY_TOP,
                  EVENING_SKY, EVENING_SKY_ROSE, EVENING_SKY_GLOW, EVENING_HILL_FAR, EVENING_HILL, EVENING_FOREST,
                  EVENING_FOREST_DARK, PLASTER, PLASTER_SHADE, ROOF_TILE, ROOF_TILE_LIGHT, ROOF_TILE_DARK, EARTH,
@@ -21,19 +21,6 @@ THIN = dict(stroke=INK, stroke_width=1.4, stroke_linejoin="round")
 
 def glow(d, cx, cy, r, colour=LANTERN_GLOW, opacity=0.5):
     return circle(cx, cy, r, fill=d.rad([(0, colour, opacity), (1, colour, 0)]))
-
-
-def smooth(points):
-    """A path through the points with Catmull-Rom curves (no closing)."""
-    d = f"M{fmt(points[0][0])},{fmt(points[0][1])}"
-    for i in range(len(points) - 1):
-        p0 = points[max(i - 1, 0)]
-        p1, p2 = points[i], points[i + 1]
-        p3 = points[min(i + 2, len(points) - 1)]
-        c1 = (p1[0] + (p2[0] - p0[0]) / 6, p1[1] + (p2[1] - p0[1]) / 6)
-        c2 = (p2[0] - (p3[0] - p1[0]) / 6, p2[1] - (p3[1] - p1[1]) / 6)
-        d += f" C{fmt(c1[0])},{fmt(c1[1])} {fmt(c2[0])},{fmt(c2[1])} {fmt(p2[0])},{fmt(p2[1])}"
-    return d
 
 
 def ridge(points, fill, bottom=H):
