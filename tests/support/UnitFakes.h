@@ -782,12 +782,12 @@ inline void FakeCharacterView::playAction(const std::string& name, int effect)
     if (skill && scene == nullptr) {
         // A real battle screen draws the effects and reports their hits and ends itself; the
         // view only asks for them at the skill's frame, as the real views do.
-        s.later(Completion{[effect] {
-                               if (auto* host = dynamic_cast<vk::mobile::elements::ISkillEffectHost*>(
-                                       BattleManager::i().scene())) {
-                                   host->addEffect(effect);
-                               }
-                           }},
+        s.later(std::function<void()>([effect] {
+                    if (auto* host = dynamic_cast<vk::mobile::elements::ISkillEffectHost*>(
+                            BattleManager::i().scene())) {
+                        host->addEffect(effect);
+                    }
+                }),
                 s.timing.hit);
     }
     if (skill && scene != nullptr) {
