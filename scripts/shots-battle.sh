@@ -62,5 +62,35 @@ shot 03-lesson-arrow
 tap $(cell 4 3)
 sleep 2.5
 shot 04-moved
-# Not yet scripted: the lesson's skill (the mask and its targets), the effect landing, a cut-in,
-# auto and the end; after the move the lesson's next words and arrow have to be followed first.
+
+# The lesson's words after the move, then the arrow over its skill (the bar's third icon).
+tap_words 1
+sleep 0.5
+shot 05-skill-arrow
+tap 377 597
+sleep 0.8
+shot 06-skill-mask-targets
+tap_words 3
+tap $(cell 5 3)
+tap_words 1
+sleep 0.4
+shot 07-cut-in
+sleep 0.5
+shot 08-effect
+# The turn order's words, then the second skill (the bar's second icon) on a marked foe.
+tap_until_log 'BattleManager :: enableInput' 60
+tap_words 2
+sleep 0.5
+shot 09-second-skill-arrow
+tap 289 597
+sleep 0.8
+tap $(cell 5 3)
+tap $(cell 6 1)
+sleep 0.6
+shot 10-second-effect
+# The last words; then the lesson is over and auto plays the battle out.
+tap_words 2
+tap 908 597
+wait_log 'BattleManager :: end' 120 || true
+sleep 1
+shot 11-end

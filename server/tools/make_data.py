@@ -376,8 +376,9 @@ FLOWS = {
                   battle([e(10018, 6, 1, 4), e(10019, 7, 3, 4)], bg=2),
                   dialog(20012, "qd1_2")],
         "reward": {"gold": 150, "items": [1900054]}},
+    # The battle lesson: the hero walks to (4, 3) and cuts the spirit beside it with a melee skill.
     2: {"steps": [dialog(20001, "qd2_1"),
-                  battle([e(10067, 6, 1, 1), e(10067, 6, 3, 1)], bg=1, traps=[e(30002, 5, 2)]),
+                  battle([e(10067, 6, 1, 1), e(10067, 5, 3, 1)], bg=1, traps=[e(30002, 5, 2)]),
                   CUT, dialog(20001, "qd2_2")],
         "reward": {"gold": 100, "items": [1900001]}},
     3: {"steps": [{"type": 0, "enemies": [e(10002, level=2), e(10003, level=2), e(10004, level=2)],

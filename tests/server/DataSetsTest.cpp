@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <set>
 
@@ -141,6 +142,25 @@ TEST(DataSetsTest, QuestFlowsNameUnitsOfTheGamesTablesAndSkillsTheyHave)
             }
         }
     }
+}
+
+TEST(DataSetsTest, TheFirstQuestsBattleLeavesAFoeWithinTheLessonSkillsReachOfTheLessonCell)
+{
+    // The lesson walks the hero to (4, 3) and asks for the melee skill: without a foe in reach
+    // every skill stays dimmed and the lesson cannot go on.
+    constexpr int lessonX = 4, lessonY = 3, lessonSkill = 2100112;
+    const json* skill = shipped().asset(lessonSkill);
+    ASSERT_NE(skill, nullptr);
+    const auto reach = JsonRead::intAt(*skill, "distance");
+    bool inReach = false;
+    for (const auto& step : (*shipped().flow(2))["steps"]) {
+        for (const auto& spawn : JsonRead::arrayAt(step, "enemies")) {
+            const auto away = std::abs(JsonRead::intAt(spawn, "x") - lessonX) +
+                              std::abs(JsonRead::intAt(spawn, "y") - lessonY);
+            inReach = inReach || away <= reach;
+        }
+    }
+    EXPECT_TRUE(inReach);
 }
 
 TEST(DataSetsTest, EveryQuestTypeHasAFlowWithADialogACutSceneAndOneOrTwoBattles)

@@ -782,14 +782,13 @@ inline void FakeCharacterView::playAction(const std::string& name, int effect)
     if (skill && scene == nullptr) {
         // A real battle screen draws the effects and reports their hits and ends itself; the
         // view only asks for them at the skill's frame, as the real views do.
-        s.later(
-            [effect] {
-                if (auto* host =
-                        dynamic_cast<vk::mobile::elements::ISkillEffectHost*>(BattleManager::i().scene())) {
-                    host->addEffect(effect);
-                }
-            },
-            s.timing.hit);
+        s.later(std::function<void()>([effect] {
+                    if (auto* host = dynamic_cast<vk::mobile::elements::ISkillEffectHost*>(
+                            BattleManager::i().scene())) {
+                        host->addEffect(effect);
+                    }
+                }),
+                s.timing.hit);
     }
     if (skill && scene != nullptr) {
         // The screen adds the skill's effects at the skill's frame: one on each unit of the

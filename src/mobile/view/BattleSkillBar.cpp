@@ -8,6 +8,7 @@
 #include "data/Config.h"
 #include "mobile/elements/AssetIcon.h"
 #include "mobile/elements/BattleEffectAssets.h"
+#include "mobile/elements/IconParts.h"
 #include "mobile/elements/TextFieldExtended.h"
 #include "mobile/utils/UIConverter.h"
 #include "mobile/view/BattleScene.h"
@@ -16,6 +17,8 @@
 #include "platform/tween/TweenRunner.h"
 
 #include <nlohmann/json.hpp>
+
+#include <algorithm>
 
 namespace vk::mobile::view {
 
@@ -152,6 +155,12 @@ std::shared_ptr<AssetIcon> BattleSkillBar::addIcon(int skillId, int slot)
 {
     auto icon = AssetIcon::create(skillId);
     icon->setX((icon->width() + ICON_GAP) * slot);
+    // The bar stands on the stage's bottom edge: the label is lifted to end above it.
+    icon->setText("");
+    if (plat::DisplayObject* label = icon->getChildByName(elements::IconParts::TEXT).get()) {
+        const double bottom = data::Config::STAGE_HEIGHT - BattleScene::MENU_Y - LABEL_MARGIN;
+        label->setY(std::min(label->y(), bottom - label->height()));
+    }
     _scene.layer(BattleScene::Layer::Menu)->addChild(icon);
     return icon;
 }

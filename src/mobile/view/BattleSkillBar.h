@@ -35,6 +35,8 @@ public:
     static constexpr const char* CHARGE_LABEL = "btn15";
     static constexpr const char* NO_TARGET = "b9";
     static constexpr double ICON_GAP = 5;
+    // Room left under a label at the stage's bottom edge.
+    static constexpr double LABEL_MARGIN = 6;
     static constexpr double RISE = 15;
     static constexpr double RISE_SECONDS = 0.2;
     static constexpr double BAR_ALPHA = 0.99;

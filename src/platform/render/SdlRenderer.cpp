@@ -40,7 +40,9 @@ std::unique_ptr<SdlRenderer> SdlRenderer::forWindow(SDL_Window* window, bool vsy
 
 std::unique_ptr<SdlRenderer> SdlRenderer::offscreen(int width, int height)
 {
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    // ARGB8888 as a window's surface is: SDL has fast blitters onto it for tinted and faded
+    // copies, while onto RGBA it falls back on its generic per-pixel one, some ten times slower.
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!surface) {
         throw std::runtime_error(std::string("SdlRenderer::offscreen :: no surface >> ") + SDL_GetError());
     }
@@ -196,14 +198,81 @@ void SdlRenderer::draw(const DrawList& list)
                 SDL_RenderSetClipRect(_renderer, nullptr);
             }
         }
-        SDL_RenderGeometry(_renderer, texture, vertices + batch.firstVertex,
-                           static_cast<int>(batch.quadCount * 4), indices.data(),
-                           static_cast<int>(batch.quadCount * 6));
+        if (_software && texture) {
+            drawSoftware(*batch.texture, texture, vertices + batch.firstVertex, batch.quadCount, indices);
+        } else {
+            SDL_RenderGeometry(_renderer, texture, vertices + batch.firstVertex,
+                               static_cast<int>(batch.quadCount * 4), indices.data(),
+                               static_cast<int>(batch.quadCount * 6));
+        }
         ++_drawCalls;
     }
     if (current.enabled) {
         SDL_RenderSetClipRect(_renderer, nullptr);
     }
+}
+
+namespace {
+
+// An upright quad of one colour whose picture is not turned or mirrored: a plain copy draws it.
+bool isPlainCopy(const SDL_Vertex* v)
+{
+    const auto same = [](const SDL_Color& a, const SDL_Color& b) {
+        return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+    };
+    return v[0].position.y == v[1].position.y && v[2].position.y == v[3].position.y &&
+           v[0].position.x == v[2].position.x && v[1].position.x == v[3].position.x &&
+           v[1].position.x > v[0].position.x && v[2].position.y > v[0].position.y &&
+           v[0].tex_coord.y == v[1].tex_coord.y && v[2].tex_coord.y == v[3].tex_coord.y &&
+           v[0].tex_coord.x == v[2].tex_coord.x && v[1].tex_coord.x == v[3].tex_coord.x &&
+           v[1].tex_coord.x > v[0].tex_coord.x && v[2].tex_coord.y > v[0].tex_coord.y &&
+           same(v[0].color, v[1].color) && same(v[0].color, v[2].color) && same(v[0].color, v[3].color);
+}
+
+} // namespace
+
+void SdlRenderer::drawSoftware(const TextureData& data, SDL_Texture* texture, const SDL_Vertex* vertices,
+                               std::uint32_t quadCount, const std::vector<int>& indices)
+{
+    // SDL's software renderer fills every quad of a geometry call triangle by triangle, some 20 to
+    // 30 ns a pixel: a full-stage picture then costs over 15 ms. Its copies are blits, several
+    // times faster, so the upright quads go out as copies and only the others as triangles.
+    const auto width = static_cast<float>(data.width());
+    const auto height = static_cast<float>(data.height());
+    std::uint32_t run = 0;
+    const auto flush = [&](std::uint32_t end) {
+        if (end > run) {
+            SDL_RenderGeometry(_renderer, texture, vertices + run * 4, static_cast<int>((end - run) * 4),
+                               indices.data(), static_cast<int>((end - run) * 6));
+        }
+    };
+    for (std::uint32_t q = 0; q < quadCount; ++q) {
+        const SDL_Vertex* v = vertices + q * 4;
+        if (!isPlainCopy(v)) {
+            continue;
+        }
+        flush(q);
+        run = q + 1;
+        const float u0 = v[0].tex_coord.x * width;
+        const float v0 = v[0].tex_coord.y * height;
+        const SDL_Rect source{static_cast<int>(std::lround(u0)), static_cast<int>(std::lround(v0)),
+                              static_cast<int>(std::lround(v[1].tex_coord.x * width - u0)),
+                              static_cast<int>(std::lround(v[2].tex_coord.y * height - v0))};
+        const SDL_FRect target{v[0].position.x, v[0].position.y, v[1].position.x - v[0].position.x,
+                               v[2].position.y - v[0].position.y};
+        const SDL_Color& color = v[0].color;
+        const bool tinted = color.r != 255 || color.g != 255 || color.b != 255 || color.a != 255;
+        if (tinted) {
+            SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
+            SDL_SetTextureAlphaMod(texture, color.a);
+        }
+        SDL_RenderCopyF(_renderer, texture, &source, &target);
+        if (tinted) {
+            SDL_SetTextureColorMod(texture, 255, 255, 255);
+            SDL_SetTextureAlphaMod(texture, 255);
+        }
+    }
+    flush(quadCount);
 }
 
 void SdlRenderer::render(Stage& stage)

@@ -15,6 +15,7 @@
 
 struct SDL_Renderer;
 struct SDL_Surface;
+struct SDL_Vertex;
 struct SDL_Texture;
 struct SDL_Window;
 
@@ -91,6 +92,9 @@ private:
     SDL_Texture* textureFor(const TextureData* data);
     int sdlBlend(int mode);
     void dropStaleUploads();
+    // A batch of textured quads on the software renderer.
+    void drawSoftware(const TextureData& data, SDL_Texture* texture, const SDL_Vertex* vertices,
+                      std::uint32_t quadCount, const std::vector<int>& indices);
 };
 
 } // namespace plat
