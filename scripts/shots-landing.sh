@@ -45,7 +45,8 @@ shot 04-refused-character
 
 tap 480 505
 wait_log 'addScene :: sceneName >> MainScene' 30
-wait_still 10
+# The village never rests (its lesson's arrow bobs): the shot waits by the clock.
+sleep 3
 shot 05-after-the-name
 grep -q 'rename :: the name was refused' "$WINDOW_RUN/game.log" && {
     echo "shots-landing: the server refused the name" >&2

@@ -3,8 +3,8 @@
 # run of its own from an empty storage against a fresh local server, and saves what a player sees
 # under build/shots/pages/: the profile on its first set and after a swipe to the next one, the
 # shop's rows, the price question of the material box, its prize revealed and the rows after it.
-# Nothing in the game opens them yet, so the developer switch --demo opens each one once a new
-# guest is in the village.
+# The developer switch --demo opens each one once a new guest, past the lessons on the game's side,
+# is in the village.
 # Usage: scripts/shots-pages.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -16,10 +16,7 @@ cmake --build --preset release -j 5 --target tessaroc tessaroc-server
 source scripts/lib/window.sh
 out=build/shots/pages
 
-# The profile viewer: the worn set, then the next one after a swipe. On SDL's software renderer:
-# under Xvfb's default "opengl" renderer (llvmpipe) this panel's textures all draw white, a fault
-# of the drawing path still to be found (the shop draws well there).
-export SDL_RENDER_DRIVER=software
+# The profile viewer: the worn set, then the next one after a swipe.
 window_start "$out" --demo profile
 wait_log 'ScreenDemo :: open >> profile' 60
 # Its page arrows blink for ever: the window never comes to rest, so the shots wait by the clock.
@@ -29,7 +26,6 @@ drag 700 380 250 380 8
 sleep 3
 shot 02-profile-second-set
 _window_stop
-unset SDL_RENDER_DRIVER
 
 # The treasure shop: its rows, a jade draw's question, the prize, and the rows again.
 window_start "$out" --demo shop

@@ -2,9 +2,8 @@
 # Shows the screens at the end of a quest's road in a real window on a virtual display, each in a
 # run of its own from an empty storage against a fresh local server, and saves what a player sees
 # under build/shots/results/: the quest result with a sample reward (its level-up, its rewards),
-# the cut scene's five pictures, and the prize reveal of a sample prize. The village, the quest
-# board and the shop do not exist yet, so the game's developer switch --demo opens each one once a
-# new guest is in the village.
+# the cut scene's five pictures, and the prize reveal of a sample prize. The game's developer switch
+# --demo opens each one once a new guest, past the lessons on the game's side, is in the village.
 # Usage: scripts/shots-results.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -16,7 +15,7 @@ cmake --build --preset release -j 6 --target tessaroc tessaroc-server
 source scripts/lib/window.sh
 out=build/shots/results
 
-# The quest result: the title and the XP, the level-up, the rewards under the first lesson's words.
+# The quest result of a player past the lessons: the title and the XP, the level-up, the rewards.
 window_start "$out" --demo result
 wait_log 'addScene :: sceneName >> QuestResult' 60
 sleep 4
@@ -24,13 +23,7 @@ shot 01-result-levelup
 tap 480 200
 sleep 1.5
 wait_still 10
-shot 02-result-rewards-lesson
-for _ in 1 2 3; do
-    tap 480 407
-    sleep 1
-done
-wait_still 10
-shot 03-result-rewards
+shot 02-result-rewards
 _window_stop
 
 # The cut scene: each picture once it has faded in (its tap hint keeps moving), then a tap.

@@ -17,7 +17,21 @@ source scripts/lib/window.sh
 # each shot waits a fixed time instead.
 out=build/shots/road
 
+# A second player on the server for the ally pick to offer, made while the game starts (its guest
+# asks for the arena's top list only once it stands in the village).
+server_call()
+{
+    curl -sf -X POST "http://127.0.0.1:$WINDOW_PORT/$1" -H 'Content-Type: application/json' -d "$2" ||
+        _window_fail "the server refused $1"
+}
+# A field of a reply's data (the server sends its data as a JSON text).
+reply_field() { python3 -c 'import json, sys; print(json.loads(json.load(sys.stdin)["data"])[sys.argv[1]])' "$1"; }
+
 window_start "$out" --demo road
+ally_token="$(server_call account/create \
+    '{"authToken": null, "version": "1.0", "asset_version": "1.0", "requestId": "ally-1"}' | reply_field authToken)"
+server_call character/create \
+    "{\"authToken\": \"$ally_token\", \"character\": {\"name\": \"Takumi\"}, \"requestId\": \"ally-2\"}" >/dev/null
 wait_log 'ScreenDemo :: open >> board' 60
 sleep 2
 shot 01-board-categories

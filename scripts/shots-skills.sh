@@ -14,9 +14,6 @@ cmake --build --preset release -j 5 --target tessaroc tessaroc-server
 
 source scripts/lib/window.sh
 out=build/shots/skills
-# Under Xvfb the GL renderer drew every texture of this page plain white; the software renderer
-# draws it as a player sees it.
-export SDL_RENDER_DRIVER=software
 
 # The grid's first cell sits at the list's top left (170, 106); cells are 83 wide, 12 apart.
 cell() { echo $((170 + 41 + ($1 % 8) * 95)) $((106 + 41 + ($1 / 8) * 95)); }

@@ -15,6 +15,8 @@ window_start build/shots/start
 
 # The overlay is up while the movies load.
 wait_log 'GameMobile :: loadSwf'
+# The line comes before the overlay's first frame is on the screen.
+sleep 0.5
 shot 01-loading
 
 wait_log 'addScene :: sceneName >> LandingScene'

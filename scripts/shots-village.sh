@@ -15,9 +15,7 @@ cmake --build --preset release -j 6 --target tessaroc tessaroc-server
 source scripts/lib/window.sh
 out=build/shots/village
 export WINDOW_SERVER_ARGS=--test-seeding
-# The software renderer: under this Xvfb the GL renderer's window reads back blank. The village
-# never rests (bobbing arrow, blinking badges), so the shots wait a fixed time instead.
-export SDL_RENDER_DRIVER="${SDL_RENDER_DRIVER:-software}"
+# The village never rests (bobbing arrow, blinking badges), so the shots wait a fixed time instead.
 
 # Puts the signed-in player where the next run needs it (quests done, things, balances).
 seed()

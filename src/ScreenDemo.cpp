@@ -7,9 +7,12 @@
 #include "controller/QuestManager.h"
 #include "controller/TutorialManager.h"
 #include "controller/character/CharacterMain.h"
+#include "mobile/view/DemoPlayer.h"
 #include "mobile/view/DrawPanel.h"
+#include "mobile/view/MainScene.h"
 #include "platform/io/Json.h"
 #include "utils/Logger.h"
+#include "view/IGameStage.h"
 
 #include <nlohmann/json.hpp>
 
@@ -45,7 +48,8 @@ bool ScreenDemo::knows(const std::string& screen)
 
 ScreenDemo::ScreenDemo(std::string screen) : _screen(std::move(screen))
 {
-    _watch = plat::FrameClock::main().repeatCall([this] { watch(); }, 0.1);
+    // Every frame: the guest must be past the lessons before the village's first ready step runs.
+    _watch = plat::FrameClock::main().repeatCall([this] { watch(); }, 0);
 }
 
 ScreenDemo::~ScreenDemo()
@@ -70,6 +74,20 @@ void ScreenDemo::watch()
         utils::Logger::info(SOURCE, "a new guest signs in >> %s", GUEST);
         controller::NetManager::getInstance().createAccount(GUEST);
     } else if (scene == "MainScene" && hub->mainChar) {
+        // The village and the battle lesson keep the tutorial as a new guest meets it.
+        const bool keepsLessons = _screen == VILLAGE || _screen == BATTLE;
+        if (!keepsLessons && !_pastLessons) {
+            _pastLessons = true;
+            mobile::view::demo_player::passLessons(*hub->mainChar);
+        }
+        // The others open over a village that is built, so that nothing it does on its ready
+        // steps runs over them.
+        const auto* village = hub->gameStage
+                                  ? dynamic_cast<const mobile::view::MainScene*>(hub->gameStage->curScene())
+                                  : nullptr;
+        if (!keepsLessons && !(village && village->isReady())) {
+            return;
+        }
         plat::FrameClock::main().removeCall(_watch);
         _watch = 0;
         open();
@@ -118,10 +136,8 @@ void ScreenDemo::open()
 
 void ScreenDemo::openRoad()
 {
-    // Past the tutorial on this side only: the board then shows every category of the quests
-    // whose requirements the new guest meets on the server as well.
-    controller::GameManager& hub = *controller::GameManager::i();
-    hub.mainChar->record()["completed"] = nlohmann::json::array({2, 3, 4, 1, 5});
+    // Past the tutorial on this side only (as the guest already is): the board then shows every
+    // category of the quests whose requirements the new guest meets on the server as well.
     controller::NetManager& net = controller::NetManager::getInstance();
     net.getArenaTop([&net](const nlohmann::json& reply) {
         int ally = 0;

@@ -30,7 +30,8 @@ public:
     static constexpr const char* SKILLS = "skills";
     static bool knows(const std::string& screen);
 
-    // Signs a new guest in from the login scene, then opens the screen in the village.
+    // Signs a new guest in from the login scene, takes it past the lessons on the game's side
+    // (but for the village and the battle lesson), then opens the screen in the built village.
     explicit ScreenDemo(std::string screen);
     ~ScreenDemo();
     ScreenDemo(const ScreenDemo&) = delete;
@@ -40,6 +41,7 @@ private:
     std::string _screen;
     plat::CallId _watch = 0;
     bool _signingIn = false;
+    bool _pastLessons = false;
 
     void watch();
     void open();

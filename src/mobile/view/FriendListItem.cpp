@@ -23,8 +23,8 @@ std::string lang(const std::string& key)
     return controller::LanguageManager::getInstance().get(key);
 }
 
-std::shared_ptr<plat::TextField> makeField(const char* name, double x, double y, double w, double h, double size,
-                                           bool bold, plat::HAlign align)
+std::shared_ptr<plat::TextField> makeField(const char* name, double x, double y, double w, double h,
+                                           double size, bool bold, plat::HAlign align)
 {
     auto field = std::make_shared<elements::TextFieldExtended>(w, h, "", "", size, 0xFFFFFF, bold);
     field->setName(name);
@@ -40,9 +40,9 @@ std::shared_ptr<plat::TextField> makeField(const char* name, double x, double y,
 const std::vector<FriendListItem::Action>& FriendListItem::actions()
 {
     static const std::vector<Action> list = {
-        {"AddFriend", "fh1", "fh2", 3},           {"ConnectFacebook", "fh3", "fh4", 1},
-        {"SendReferral", "fh6", "fh7", 1900059},   {"InviteFriend", "fh8", "fh9", 1},
-        {"SendPal", "fh10", "fh11", 1},            {"SendStone", "fh12", "fh13", 1900054},
+        {"AddFriend", "fh1", "fh2", 3},          {"ConnectFacebook", "fh3", "fh4", 1},
+        {"SendReferral", "fh6", "fh7", 1900059}, {"InviteFriend", "fh8", "fh9", 1},
+        {"SendPal", "fh10", "fh11", 1},          {"SendStone", "fh12", "fh13", 1900054},
         {"SendScroll", "fh14", "fh15", 1900059},
     };
     return list;
@@ -89,6 +89,8 @@ FriendListItem::FriendListItem()
 {
     _title = makeField("tfTitle", 110, 12, 430, 36, 27, true, plat::HAlign::Left);
     _caption = makeField("tfCaption", 110, 50, 440, 40, 20, false, plat::HAlign::Left);
+    // The action rows' captions are longer than the box beside the pal field: they shrink to fit.
+    _caption->setAutoScale(true);
     _pal = makeField("tfPal", 560, 30, 150, 40, 20, false, plat::HAlign::Center);
     _icon = std::make_shared<plat::Sprite>();
     _icon->setName("posIcon");
@@ -107,17 +109,17 @@ FriendListItem::~FriendListItem() = default;
 void FriendListItem::commitData()
 {
     const std::string type = Json::textField(data(), "type");
-    setName(type == FRIEND ? std::string(FRIEND) + std::to_string(Json::intField(Json::field(data(), "frd"), "id"))
-                           : type);
+    setName(type == FRIEND
+                ? std::string(FRIEND) + std::to_string(Json::intField(Json::field(data(), "frd"), "id"))
+                : type);
     if (!_ui) {
         _ui = std::make_shared<utils::UIConverter>(LAYOUT, _owner.bind(std::function<void()>([this] {
-                                                       for (const auto& child :
-                                                            std::vector<std::shared_ptr<plat::DisplayObject>>{
-                                                                _title, _caption, _pal, _icon, _skills}) {
-                                                           _ui->addChild(child);
-                                                       }
-                                                       refresh();
-                                                   })));
+            for (const auto& child :
+                 std::vector<std::shared_ptr<plat::DisplayObject>>{_title, _caption, _pal, _icon, _skills}) {
+                _ui->addChild(child);
+            }
+            refresh();
+        })));
         addChild(_ui);
         return;
     }

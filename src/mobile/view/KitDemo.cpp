@@ -8,7 +8,9 @@
 #include "data/Config.h"
 #include "data/SceneData.h"
 #include "mobile/utils/AssetManifest.h"
+#include "mobile/view/DemoPlayer.h"
 #include "mobile/view/DialogPanel.h"
+#include "mobile/view/MainScene.h"
 #include "mobile/view/PlaceholderView.h"
 #include "mobile/view/StatusBar.h"
 #include "platform/display/Quad.h"
@@ -24,7 +26,8 @@ using vk::utils::Logger;
 namespace {
 
 constexpr const char* SOURCE = "KitDemo";
-constexpr double WATCH_SECONDS = 0.1;
+// Every frame: the guest must be past the lessons before the village's first ready step runs.
+constexpr double WATCH_SECONDS = 0;
 constexpr std::uint32_t BACKDROP_COLOR = 0x3A281C;
 // Three lessons of the village's tutorial as the message chain, a quest's first two lines as the
 // dialog.
@@ -72,6 +75,15 @@ void KitDemo::watch()
         Logger::info(SOURCE, "guest login >> %s", GUEST_NAME);
         controller::NetManager::getInstance().createAccount(GUEST_NAME);
     } else if (_stage == Stage::Login && scene == data::SceneData::MAIN && hub->mainChar) {
+        if (!_pastLessons) {
+            _pastLessons = true;
+            demo_player::passLessons(*hub->mainChar);
+        }
+        // Over a built village, so that nothing it does on its ready steps runs over the kit.
+        const auto* village = dynamic_cast<const MainScene*>(hub->gameStage->curScene());
+        if (!village || !village->isReady()) {
+            return;
+        }
         _stage = Stage::Village;
         plat::FrameClock::main().removeCall(_watch);
         showStatusBar();

@@ -1,5 +1,6 @@
 // A developer's look at the screen kit in the running game (the "--demo kit" switch): it signs in
-// a new guest at the login scene, then shows the real status bar on "MenuLayer" over a plain
+// a new guest at the login scene, takes it past the lessons on the game's side, then, once the
+// village is built, shows the real status bar on "MenuLayer" over a plain
 // backdrop; a tap on the backdrop brings a message of three texts, and its last OK the story
 // dialog with two speakers. Each stage writes a log line ("KitDemo :: ...") that the screenshot
 // script waits for. Not part of the game: nothing else creates it.
@@ -49,6 +50,7 @@ private:
 
     Stage _stage = Stage::Login;
     bool _loginAsked = false;
+    bool _pastLessons = false;
     plat::CallId _watch = 0;
     std::shared_ptr<plat::DisplayObject> _backdrop;
     plat::Owner _owner;

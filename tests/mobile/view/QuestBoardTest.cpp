@@ -29,6 +29,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+
 using nlohmann::json;
 using vk::controller::PanelManager;
 using vk::controller::QuestManager;
@@ -310,6 +312,16 @@ TEST_F(QuestBoardTest, TheAllyPickHandsOneFriendOnAndStartBeginsTheQuestOnTheSer
     };
     ASSERT_TRUE(pump(allyShown, 120));
     EXPECT_EQ(screen->text(allyRow + "/**/tfTitle"), ally["name"]);
+    // The action row's caption is longer than its box: all of it shows, smaller.
+    ASSERT_TRUE(friends()->list()->rendererAt(0));
+    auto* caption =
+        dynamic_cast<plat::TextField*>(screen->find(FRIENDS + "/**/ConnectFacebook/**/tfCaption"));
+    ASSERT_NE(caption, nullptr);
+    EXPECT_EQ(caption->text(), vk::controller::LanguageManager::getInstance().get("fh4"));
+    // A line that does not fit the box is left out, so every character must have been placed.
+    const auto letters =
+        std::count_if(caption->text().begin(), caption->text().end(), [](char c) { return c != ' '; });
+    EXPECT_GE(static_cast<std::ptrdiff_t>(caption->layout().glyphs.size()), letters);
     EXPECT_EQ(screen->text(allyRow + "/**/tfPal"), "5 " + lang("fh5"));
     ASSERT_TRUE(screen->tap(allyRow));
     ASSERT_TRUE(pump([&] { return preparation() != nullptr; }, 120)) << log.text();
