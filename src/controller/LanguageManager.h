@@ -68,4 +68,10 @@ private:
     static std::string numberText(double value);
 };
 
+// A language key's text, with its arguments: the screens' shorthand for the manager's get.
+template <class... Args> std::string lang(std::string_view key, const Args&... args)
+{
+    return LanguageManager::getInstance().get(key, args...);
+}
+
 } // namespace vk::controller

@@ -41,11 +41,6 @@ std::unique_ptr<NetManager>& instanceSlot()
     return instance;
 }
 
-template <class... Args> std::string lang(std::string_view key, const Args&... args)
-{
-    return LanguageManager::getInstance().get(key, args...);
-}
-
 // A path segment of an id: digits only.
 std::optional<std::string> idSegment(long long id)
 {

@@ -65,11 +65,6 @@ CharacterMain* mainCharacter()
     return hub ? hub->mainChar.get() : nullptr;
 }
 
-std::string lang(const std::string& key)
-{
-    return LanguageManager::getInstance().get(key);
-}
-
 void changeScene(std::string_view scene)
 {
     if (GameManager* hub = GameManager::i()) {

@@ -22,6 +22,8 @@ using nlohmann::json;
 
 namespace {
 
+using vk::controller::lang;
+
 constexpr const char* PRICE_TAG_KEY = "word10";
 constexpr const char* DRAW_KEY = "btn45";
 constexpr const char* BUY_KEY = "btn10";
@@ -29,11 +31,6 @@ constexpr double ICON_X = 12;
 constexpr double ICON_Y = 8;
 constexpr double NOTICE_X = 660;
 constexpr double NOTICE_Y = 10;
-
-std::string lang(const char* key)
-{
-    return controller::LanguageManager::getInstance().get(key);
-}
 
 controller::character::CharacterMain* mainCharacter()
 {

@@ -44,16 +44,13 @@ using plat::Json;
 
 namespace {
 
+using vk::controller::lang;
+
 constexpr const char* SOURCE = "BattlePreparation";
 constexpr const char* BACKGROUND = "panelbg";
 constexpr const char* CLOSE_TEXTURE = "btn_close";
 constexpr const char* TITLE = "title";
 constexpr double STAGE_WIDTH = 960;
-
-std::string lang(const std::string& key)
-{
-    return controller::LanguageManager::getInstance().get(key);
-}
 
 controller::character::CharacterMain* mainChar()
 {
@@ -75,12 +72,12 @@ json messageAt(double y)
 
 const utils::AssetManifest& BattlePreparation::assets()
 {
-    static const utils::AssetManifest list{
-        .owner = VIEW_NAME,
-        .textures = {BACKGROUND, CLOSE_TEXTURE, "btn"},
-        .sounds = {"select", "forbid"},
-        .langKeys = {"q5", "btn14", "word13", "btn26", "btn13", "btn9", "btn12", "t4_6", "t4_7", "t4_8", "t4_9",
-                     "t4_10", "tg_1"}};
+    static const utils::AssetManifest list{.owner = VIEW_NAME,
+                                           .textures = {BACKGROUND, CLOSE_TEXTURE, "btn"},
+                                           .sounds = {"select", "forbid"},
+                                           .langKeys = {"q5", "btn14", "word13", "btn26", "btn13", "btn9",
+                                                        "btn12", "t4_6", "t4_7", "t4_8", "t4_9", "t4_10",
+                                                        "tg_1"}};
     return list;
 }
 
@@ -107,8 +104,8 @@ void BattlePreparation::show()
     background->setTouchable(false);
     addChild(background);
 
-    auto title = std::make_shared<elements::TextFieldExtended>(STAGE_WIDTH, 40, lang(arena ? "word13" : "q5"), "",
-                                                               24, 0xFFFFFF, true);
+    auto title = std::make_shared<elements::TextFieldExtended>(STAGE_WIDTH, 40, lang(arena ? "word13" : "q5"),
+                                                               "", 24, 0xFFFFFF, true);
     title->setName(TITLE);
     title->setY(75);
     title->setTouchable(false);
@@ -116,7 +113,8 @@ void BattlePreparation::show()
 
     addChild(utils::UICreator::createButton(
         {{"name", BTN_START}, {"text", lang(arena ? "btn26" : "btn14")}, {"x", 417}, {"y", 550}}));
-    auto close = utils::UICreator::createButton({{"name", BTN_CLOSE}, {"texture", CLOSE_TEXTURE}, {"x", 880}, {"y", 80}});
+    auto close = utils::UICreator::createButton(
+        {{"name", BTN_CLOSE}, {"texture", CLOSE_TEXTURE}, {"x", 880}, {"y", 80}});
     close->setVisible(!arena);
     close->setTouchable(!arena);
     addChild(close);
@@ -140,7 +138,8 @@ std::shared_ptr<plat::Sprite> BattlePreparation::row(const std::string& name) co
 }
 
 std::shared_ptr<plat::Sprite> BattlePreparation::makeCell(const std::string& name, int iconId,
-                                                          const std::string& label, const std::string& iconText)
+                                                          const std::string& label,
+                                                          const std::string& iconText)
 {
     auto cell = std::make_shared<plat::Sprite>();
     cell->setName(name);
@@ -180,15 +179,17 @@ void BattlePreparation::buildRow(const std::string& name)
         const std::vector<json> equipped = main->guardian();
         for (int i = 0; i < GUARDIAN_SLOTS; ++i) {
             const bool filled = i < static_cast<int>(equipped.size());
-            cells.push_back(makeCell(std::to_string(i), filled ? Json::intField(equipped[i], "id") : EMPTY_SLOT,
-                                     lang("btn9"), filled ? "" : lang("btn12")));
+            cells.push_back(makeCell(std::to_string(i),
+                                     filled ? Json::intField(equipped[i], "id") : EMPTY_SLOT, lang("btn9"),
+                                     filled ? "" : lang("btn12")));
         }
         holder->setX(510);
         holder->setY(140);
     } else if (name == ROW_SKILL) {
         const std::vector<int> skills = main->skill();
         for (int slot = 0; slot < SKILL_SLOTS; ++slot) {
-            const int id = slot < static_cast<int>(skills.size()) && skills[slot] > 0 ? skills[slot] : EMPTY_SLOT;
+            const int id =
+                slot < static_cast<int>(skills.size()) && skills[slot] > 0 ? skills[slot] : EMPTY_SLOT;
             auto cell = makeCell(std::to_string(slot), id, lang("btn13"), "");
             if (auto icon = std::dynamic_pointer_cast<elements::AssetIcon>(cell->getChildAt(0))) {
                 icon->setData(slot);
@@ -206,8 +207,8 @@ void BattlePreparation::buildRow(const std::string& name)
             int i = 0;
             for (const json& frd : friends) {
                 const std::string uid = Json::textField(frd, "uid");
-                auto icon = elements::AssetIcon::create(uid.empty() ? Json::intField(Json::field(frd, "head"), "id")
-                                                                    : PHOTO_CELL);
+                auto icon = elements::AssetIcon::create(
+                    uid.empty() ? Json::intField(Json::field(frd, "head"), "id") : PHOTO_CELL);
                 if (!uid.empty()) {
                     icon->loadFBPhoto(uid);
                 }
@@ -340,9 +341,8 @@ void BattlePreparation::openPage(const std::string& panel, const std::string& ro
     auto shown = std::dynamic_pointer_cast<plat::DisplayObject>(page);
     if (shown) {
         shown->addEventListener(plat::Event::REMOVED_FROM_STAGE,
-                                _owner.bind(std::function<void(plat::Event&)>([this, rowName](plat::Event&) {
-                                    buildRow(rowName);
-                                })));
+                                _owner.bind(std::function<void(plat::Event&)>(
+                                    [this, rowName](plat::Event&) { buildRow(rowName); })));
     }
     page->show();
 }
@@ -368,15 +368,17 @@ void BattlePreparation::openGuardianPicker(bool tutorial)
     auto shown = std::dynamic_pointer_cast<plat::DisplayObject>(page);
     if (shown) {
         std::weak_ptr<vk::view::IInventorySelection> weakPicker = picker;
-        shown->addEventListener(plat::Event::REMOVED_FROM_STAGE,
-                                _owner.bind(std::function<void(plat::Event&)>([this, weakPicker, tutorial](plat::Event&) {
-                                    const auto still = weakPicker.lock();
-                                    guardiansPicked(still && still->confirmed(), tutorial);
-                                })));
+        shown->addEventListener(
+            plat::Event::REMOVED_FROM_STAGE,
+            _owner.bind(std::function<void(plat::Event&)>([this, weakPicker, tutorial](plat::Event&) {
+                const auto still = weakPicker.lock();
+                guardiansPicked(still && still->confirmed(), tutorial);
+            })));
     }
     page->show();
     if (picker) {
-        picker->showSelection(main->getInvByType({data::AssetData::GUARDIAN_ID}), _guardianPicks, GUARDIAN_SLOTS);
+        picker->showSelection(main->getInvByType({data::AssetData::GUARDIAN_ID}), _guardianPicks,
+                              GUARDIAN_SLOTS);
     }
 }
 
@@ -472,14 +474,18 @@ void BattlePreparation::runIntroduction()
                         return;
                     }
                     popup.message(lang("t4_10"), _owner.bind(std::function<void()>([this] {
-                        if (std::shared_ptr<plat::DisplayObject> mask = getChildByName(utils::UICreator::BGMASK)) {
+                        if (std::shared_ptr<plat::DisplayObject> mask =
+                                getChildByName(utils::UICreator::BGMASK)) {
                             setChildIndex(mask.get(), 0);
                         }
                         pointAtStart();
                     })));
-                })), messageAt(400));
-            })), messageAt(150));
-        })), messageAt(400));
+                })),
+                              messageAt(400));
+            })),
+                          messageAt(150));
+        })),
+                      messageAt(400));
     })));
 }
 

@@ -8,6 +8,7 @@
 #include "controller/EventManager.h"
 #include "controller/GameBattleHost.h"
 #include "controller/GameManager.h"
+#include "controller/LanguageManager.h"
 #include "controller/PanelManager.h"
 #include "controller/Popup.h"
 #include "controller/TutorialManager.h"
@@ -60,6 +61,8 @@ using vk::utils::Logger;
 
 namespace {
 
+using vk::controller::lang;
+
 constexpr const char* SOURCE = "BattleScene";
 constexpr const char* LOADING_TEXT = "loading1";
 constexpr const char* QUIT_QUESTION = "b1";
@@ -77,12 +80,6 @@ constexpr double NOTICE_TUCK = 15;
 constexpr const char* LAYER_NAMES[] = {"backgroundLayer", "fieldLayer", "gridLayer",
                                        "maskLayer",       "trapLayer",  "charLayer",
                                        "effectLayer",     "menuLayer",  "infoLayer"};
-
-std::string lang(const std::string& key)
-{
-    const GameManager* hub = GameManager::i();
-    return hub ? hub->getLang(key) : key;
-}
 
 // The display object behind a view contract, when the view is one (the engine's fakes are not).
 template <class View> std::shared_ptr<plat::DisplayObject> bodyOf(View* view)

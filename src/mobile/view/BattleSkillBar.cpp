@@ -2,6 +2,7 @@
 
 #include "controller/BattleManager.h"
 #include "controller/GameManager.h"
+#include "controller/LanguageManager.h"
 #include "controller/TutorialManager.h"
 #include "controller/character/CharacterDisplay.h"
 #include "controller/character/RecordReader.h"
@@ -31,6 +32,8 @@ using plat::TweenProp;
 
 namespace {
 
+using vk::controller::lang;
+
 // The used-skill display, in stage points.
 constexpr double USED_RISE = 70;
 constexpr double USED_X = 285;
@@ -46,12 +49,6 @@ constexpr double NAME_SLIDE = 300;
 constexpr double NAME_SECONDS = 0.6;
 constexpr double USED_SHOWN = 1.6;
 constexpr double USED_FADE = 0.5;
-
-std::string lang(const std::string& key)
-{
-    const controller::GameManager* hub = controller::GameManager::i();
-    return hub ? hub->getLang(key) : key;
-}
 
 bool inFirstLesson()
 {

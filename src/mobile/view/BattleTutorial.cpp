@@ -2,6 +2,7 @@
 
 #include "controller/BattleManager.h"
 #include "controller/GameManager.h"
+#include "controller/LanguageManager.h"
 #include "controller/Popup.h"
 #include "controller/TutorialManager.h"
 #include "controller/character/CharacterDisplay.h"
@@ -30,6 +31,8 @@ using Layer = BattleScene::Layer;
 
 namespace {
 
+using vk::controller::lang;
+
 // The cells the lessons point at.
 constexpr int FIRST_MOVE_X = 4;
 constexpr int FIRST_MOVE_Y = 3;
@@ -37,12 +40,6 @@ constexpr int TRAP_CELL_X = 5;
 constexpr int TRAP_CELL_Y = 3;
 constexpr int ORB_CELL_X = 6;
 constexpr int ORB_CELL_Y = 3;
-
-std::string lang(const std::string& key)
-{
-    const controller::GameManager* hub = controller::GameManager::i();
-    return hub ? hub->getLang(key) : key;
-}
 
 } // namespace
 

@@ -31,13 +31,10 @@ using vk::utils::Logger;
 
 namespace {
 
+using vk::controller::lang;
+
 constexpr const char* SOURCE = "CutScene";
 constexpr const char* SELECT = "select";
-
-std::string lang(const std::string& key)
-{
-    return controller::LanguageManager::getInstance().get(key);
-}
 
 } // namespace
 

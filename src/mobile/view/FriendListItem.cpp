@@ -18,10 +18,7 @@ using plat::Json;
 
 namespace {
 
-std::string lang(const std::string& key)
-{
-    return controller::LanguageManager::getInstance().get(key);
-}
+using vk::controller::lang;
 
 std::shared_ptr<plat::TextField> makeField(const char* name, double x, double y, double w, double h,
                                            double size, bool bold, plat::HAlign align)

@@ -47,6 +47,8 @@ using plat::Json;
 
 namespace {
 
+using vk::controller::lang;
+
 constexpr const char* POS_LIST = "posList";
 constexpr const char* HEADING = "txt";
 constexpr const char* BTN_CLOSE = "btnClose";
@@ -59,16 +61,6 @@ constexpr double MENU_WIDTH = 330;
 constexpr double MENU_PAD = 16;
 constexpr double MENU_OFFSET = 10;
 constexpr double MENU_GROW = 0.2;
-
-std::string lang(const std::string& key)
-{
-    return controller::LanguageManager::getInstance().get(key);
-}
-
-template <class... Args> std::string lang(const std::string& key, const Args&... args)
-{
-    return controller::LanguageManager::getInstance().get(key, args...);
-}
 
 controller::character::CharacterMain* mainChar()
 {
@@ -108,8 +100,8 @@ const utils::AssetManifest& FriendListPanel::assets()
         .owner = VIEW_NAME,
         .symbols = {{VIEW_NAME, {HEADING, POS_LIST, BTN_CLOSE, "btnHelp"}}},
         .sounds = {SELECT, FORBID},
-        .langKeys = {"btn47", "fh16", "fh17", "s8", "pp3", "fh27", "fh28", "btn49", "btn4", "btn5", "btn3", "t6_2",
-                     "t6_3"}};
+        .langKeys = {"btn47", "fh16", "fh17", "s8", "pp3", "fh27", "fh28", "btn49", "btn4", "btn5", "btn3",
+                     "t6_2", "t6_3"}};
     return list;
 }
 
@@ -221,7 +213,8 @@ void FriendListPanel::setupData()
                 auto entry = std::find_if(used.begin(), used.end(),
                                           [id](const json& u) { return Json::intField(u, "id") == id; });
                 if (entry == used.end()) {
-                    rows.push_back(friendRow(frd, Json::textField(frd, "uid").empty() ? ALLY_PAL : SOCIAL_ALLY_PAL));
+                    rows.push_back(
+                        friendRow(frd, Json::textField(frd, "uid").empty() ? ALLY_PAL : SOCIAL_ALLY_PAL));
                 } else if (Json::numberField(*entry, "time") <= Json::numberField(frd, "last")) {
                     rows.push_back(friendRow(frd));
                 }
@@ -242,10 +235,9 @@ void FriendListPanel::startTutorial()
         utils::UICreator::moveFront(place.get());
     }
     plat::FrameClock::main().delayCall(owner().bind(std::function<void()>([this] {
-                                           Popup::getInstance().message(
-                                               std::vector<std::string>{lang("t6_2"), lang("t6_3")},
-                                               owner().bind(std::function<void()>([this] { enableInput(); })));
-                                       })),
+        Popup::getInstance().message(std::vector<std::string>{lang("t6_2"), lang("t6_3")},
+                                     owner().bind(std::function<void()>([this] { enableInput(); })));
+    })),
                                        utils::TweenBite::SLIDE_DURATION);
 }
 
@@ -310,12 +302,11 @@ void FriendListPanel::onActionTapped(const std::string& type)
         panels.showPanel("AddFriend");
     } else if (type == "ConnectFacebook") {
         if (GameManager::snsManager) {
-            GameManager::snsManager->getAccessToken(
-                [](const std::optional<std::string>& token) {
-                    if (token) {
-                        controller::NetManager::getInstance().facebookCheck(*token);
-                    }
-                });
+            GameManager::snsManager->getAccessToken([](const std::optional<std::string>& token) {
+                if (token) {
+                    controller::NetManager::getInstance().facebookCheck(*token);
+                }
+            });
         }
     } else if (type == "SendReferral") {
         panels.showPanel("FriendReferral");
@@ -334,7 +325,8 @@ void FriendListPanel::onAllyTapped(int row)
     playSound(SELECT);
     const json& frd = Json::field(_list->itemAt(row), "frd");
     const int id = Json::intField(frd, "id");
-    auto known = std::find_if(_picked.begin(), _picked.end(), [id](const json& p) { return Json::intField(p, "id") == id; });
+    auto known = std::find_if(_picked.begin(), _picked.end(),
+                              [id](const json& p) { return Json::intField(p, "id") == id; });
     plat::ui::ListItemRenderer* renderer = _list->rendererAt(row);
     if (known == _picked.end()) {
         _picked.push_back(frd);
@@ -383,8 +375,8 @@ void FriendListPanel::createMenu(const plat::Point& at)
     _menu->setName(MENU);
     const json& frd = _selectedFriend;
 
-    auto name = std::make_shared<elements::TextFieldExtended>(MENU_WIDTH - 2 * MENU_PAD - 100, 36,
-                                                              Json::textField(frd, "name"), "", 24, 0xFFE111, true);
+    auto name = std::make_shared<elements::TextFieldExtended>(
+        MENU_WIDTH - 2 * MENU_PAD - 100, 36, Json::textField(frd, "name"), "", 24, 0xFFE111, true);
     name->setName(MENU_NAME);
     name->setHAlign(plat::HAlign::Left);
     name->setX(MENU_PAD + 100);
@@ -398,7 +390,9 @@ void FriendListPanel::createMenu(const plat::Point& at)
 
     const bool hub = _mode == MODE_HUB;
     const std::vector<std::pair<const char*, const char*>> buttons = {
-        {hub ? BTN_REMOVE : BTN_RECRUIT, hub ? "btn5" : "btn49"}, {BTN_PROFILE, "btn4"}, {BTN_CANCEL, "btn3"}};
+        {hub ? BTN_REMOVE : BTN_RECRUIT, hub ? "btn5" : "btn49"},
+        {BTN_PROFILE, "btn4"},
+        {BTN_CANCEL, "btn3"}};
     double y = MENU_PAD + 44;
     for (const auto& [button, label] : buttons) {
         auto made = utils::UICreator::createButton(
@@ -502,15 +496,14 @@ void FriendListPanel::onRemoveTriggered()
 {
     const int id = Json::intField(_selectedFriend, "id");
     Popup::getInstance().confirm(lang("s8"), owner().bind(std::function<void()>([this, id] {
-                                     controller::NetManager::getInstance().friendRemove(id, [] {
-                                         controller::NetManager::getInstance().getFriendList();
-                                     });
-                                     closeMenu();
-                                     if (_list && _selectedRow >= 0 && _selectedRow < _list->length()) {
-                                         _list->removeItemAt(_selectedRow);
-                                     }
-                                     _selectedRow = -1;
-                                 })),
+        controller::NetManager::getInstance().friendRemove(
+            id, [] { controller::NetManager::getInstance().getFriendList(); });
+        closeMenu();
+        if (_list && _selectedRow >= 0 && _selectedRow < _list->length()) {
+            _list->removeItemAt(_selectedRow);
+        }
+        _selectedRow = -1;
+    })),
                                  {});
 }
 

@@ -25,6 +25,8 @@ using vk::utils::Logger;
 
 namespace {
 
+using vk::controller::lang;
+
 constexpr const char* SOURCE = "KitDemo";
 // Every frame: the guest must be past the lessons before the village's first ready step runs.
 constexpr double WATCH_SECONDS = 0;
@@ -33,11 +35,6 @@ constexpr std::uint32_t BACKDROP_COLOR = 0x3A281C;
 // dialog.
 constexpr const char* MESSAGES[] = {"t2_1", "t2_2", "t2_3"};
 constexpr const char* LINES[] = {"qd1_1", "qd1_2"};
-
-std::string lang(const char* key)
-{
-    return controller::LanguageManager::getInstance().get(key);
-}
 
 } // namespace
 

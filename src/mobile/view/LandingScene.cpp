@@ -46,6 +46,8 @@ using vk::utils::Logger;
 
 namespace {
 
+using vk::controller::lang;
+
 constexpr const char* SOURCE = "LandingScene";
 constexpr const char* SCENE_FILE = "assets/textures/landing/inputtextbg.png";
 constexpr const char* INPUT_TEXTURE = "inputtextbg";
@@ -100,11 +102,6 @@ constexpr std::uint32_t INPUT_COLOR = 0x000000;
 constexpr double RANDOM_X = 730;
 constexpr double RANDOM_Y = 380;
 constexpr double PLAY_Y = 470;
-
-std::string lang(const char* key)
-{
-    return controller::LanguageManager::getInstance().get(key);
-}
 
 std::string withoutSpaces(std::string text)
 {

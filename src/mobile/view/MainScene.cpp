@@ -57,6 +57,8 @@ using vk::utils::Logger;
 
 namespace {
 
+using vk::controller::lang;
+
 constexpr const char* SOURCE = "MainScene";
 constexpr const char* SELECT = "select";
 constexpr const char* FORBID = "forbid";
@@ -106,11 +108,6 @@ constexpr ButtonAction ACTIONS[] = {
     {MainScene::BTN_ARENA, "ArenaPanel", ""},
     {MainScene::BTN_EVENT, "EventWorldcup2014", ""},
 };
-
-std::string lang(const std::string& key)
-{
-    return controller::LanguageManager::getInstance().get(key);
-}
 
 CharacterMain* mainCharacter()
 {

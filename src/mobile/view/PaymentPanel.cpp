@@ -36,6 +36,8 @@ using nlohmann::json;
 
 namespace {
 
+using vk::controller::lang;
+
 constexpr const char* SOURCE = "PaymentPanel";
 constexpr const char* TXT = "txt";
 constexpr const char* TITLE_KEY = "pp5";
@@ -56,11 +58,6 @@ constexpr double LESSON_ARROW_X = 350;
 constexpr double LESSON_ARROW_Y = 120;
 constexpr auto LESSON_DRAW = controller::TutorialSubStep(3.2);
 constexpr auto LESSON_DRAWN = controller::TutorialSubStep(3.3);
-
-std::string lang(const char* key)
-{
-    return LanguageManager::getInstance().get(key);
-}
 
 controller::character::CharacterMain* mainCharacter()
 {

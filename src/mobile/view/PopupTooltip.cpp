@@ -28,14 +28,11 @@ using plat::Json;
 
 namespace {
 
+using vk::controller::lang;
+
 constexpr std::uint32_t WHITE = 0xFFFFFF;
 constexpr std::uint32_t CYAN = 0x00FFFF;
 constexpr std::uint32_t GREEN = 0x00FF00;
-
-std::string lang(const char* key)
-{
-    return controller::LanguageManager::getInstance().get(key);
-}
 
 json text(const std::string& name, const std::string& value, double x, double y, double width, double height,
           double size, std::uint32_t color, const char* hAlign = "left", const char* vAlign = "top")

@@ -42,6 +42,8 @@ using vk::utils::Logger;
 
 namespace {
 
+using vk::controller::lang;
+
 constexpr const char* SOURCE = "PopupView";
 // Sizes and colours of the plain stand-ins drawn while the common set lacks a texture.
 constexpr double BOX_WIDTH = 464;
@@ -99,11 +101,6 @@ std::shared_ptr<ButtonExtended> makeButton(const char* name, const char* texture
     button->setFontColor(0xFFFFFF);
     button->setFontBold(true);
     return button;
-}
-
-std::string lang(const char* key)
-{
-    return controller::LanguageManager::getInstance().get(key);
 }
 
 } // namespace

@@ -34,15 +34,7 @@ using plat::Json;
 
 namespace {
 
-std::string lang(const std::string& key)
-{
-    return controller::LanguageManager::getInstance().get(key);
-}
-
-template <class... Args> std::string lang(const std::string& key, const Args&... args)
-{
-    return controller::LanguageManager::getInstance().get(key, args...);
-}
+using vk::controller::lang;
 
 // A duration in the board's units: days above a day, hours from an hour, else minutes.
 std::string duration(std::int64_t remaining)
@@ -76,8 +68,8 @@ const utils::AssetManifest& QuestItem::assets()
         .owner = "QuestItem",
         .symbols = {{CATEGORY_LAYOUT, {"title", "desc", "status", "time", "posIcon", "iconNew", "iconClear"}},
                     {QUEST_LAYOUT,
-                     {"title", "difficulty", "titleXP", "xp", "treasure", "stamina", "attempt", "time", "posIcon",
-                      "posDifficulty", "posTreasure", "iconNew", "iconClear"}}},
+                     {"title", "difficulty", "titleXP", "xp", "treasure", "stamina", "attempt", "time",
+                      "posIcon", "posDifficulty", "posTreasure", "iconNew", "iconClear"}}},
         .textures = {STAR},
         .langKeys = {"q6", "q7", "q8", "q10", "q14", "q17", "q18", "q19", "q20", "q21", "q22", "q23"}};
     return list;
@@ -112,7 +104,8 @@ std::string QuestItem::categoryTime(const json& quest, const json& timer, std::i
         const std::time_t t = static_cast<std::time_t>(now);
         std::tm utc{};
         gmtime_r(&t, &utc);
-        const std::string left = utc.tm_hour == 23 ? lang("q6", 60 - utc.tm_min) : lang("q7", 23 - utc.tm_hour);
+        const std::string left =
+            utc.tm_hour == 23 ? lang("q6", 60 - utc.tm_min) : lang("q7", 23 - utc.tm_hour);
         return lang("q10", left);
     }
     if (!timer.is_object()) {
@@ -137,8 +130,9 @@ void QuestItem::commitData()
             return;
         }
         _listLayout = word == QuestBoardRows::STATE_LIST;
-        _ui = std::make_shared<utils::UIConverter>(_listLayout ? QUEST_LAYOUT : CATEGORY_LAYOUT,
-                                                   _owner.bind(std::function<void()>([this] { layoutReady(); })));
+        _ui = std::make_shared<utils::UIConverter>(
+            _listLayout ? QUEST_LAYOUT : CATEGORY_LAYOUT,
+            _owner.bind(std::function<void()>([this] { layoutReady(); })));
         addChild(_ui);
         return;
     }

@@ -33,16 +33,13 @@ using plat::Json;
 
 namespace {
 
+using vk::controller::lang;
+
 constexpr const char* BTN_NORMAL = "btnNormal";
 constexpr const char* BTN_SPECIAL = "btnSpecial";
 constexpr const char* BTN_CLOSE = "btnClose";
 constexpr const char* POS_LIST = "posList";
 constexpr const char* TITLE = "txt";
-
-std::string lang(const std::string& key)
-{
-    return controller::LanguageManager::getInstance().get(key);
-}
 
 std::vector<int> completedQuests()
 {
@@ -138,9 +135,9 @@ void QuestPanel::buildRows()
     const controller::GameManager* hub = controller::GameManager::i();
     static const json none = json::array();
     const std::vector<int> completed = completedQuests();
-    const QuestBoardRows::Source source{hub ? hub->questData() : none, QuestManager::getInstance().timerQuests(),
-                                        completed,
-                                        static_cast<std::int64_t>(std::floor(vk::utils::TimeUtil::nowSeconds()))};
+    const QuestBoardRows::Source source{
+        hub ? hub->questData() : none, QuestManager::getInstance().timerQuests(), completed,
+        static_cast<std::int64_t>(std::floor(vk::utils::TimeUtil::nowSeconds()))};
     _data = QuestBoardRows::build(source, _state, selectedType_, _selectedCat, completedCategories());
     _list->setDataProvider(_data);
 }
@@ -221,7 +218,8 @@ void QuestPanel::onRowTapped(int row)
     if (_state == STATE_CATEGORY) {
         const controller::GameManager* hub = controller::GameManager::i();
         const json* quest = hub ? hub->getQuestData(id) : nullptr;
-        _selectedCat = quest ? Json::textField(*quest, "category") : Json::textField(Json::field(picked, "src"), "category");
+        _selectedCat = quest ? Json::textField(*quest, "category")
+                             : Json::textField(Json::field(picked, "src"), "category");
         _state = STATE_LIST;
         buildRows();
         return;

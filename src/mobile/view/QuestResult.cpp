@@ -46,6 +46,8 @@ using vk::utils::Logger;
 
 namespace {
 
+using vk::controller::lang;
+
 constexpr const char* SOURCE = "QuestResult";
 constexpr const char* SELECT = "select";
 constexpr const char* LEVEL_UP_WORD = "LEVEL UP";
@@ -56,11 +58,6 @@ constexpr double LETTER_PITCH = 50;
 constexpr double LETTER_SCALE = 2.5;
 constexpr double LETTER_RISE = 50;
 constexpr double ROW_Y = 410;
-
-std::string lang(const std::string& key)
-{
-    return controller::LanguageManager::getInstance().get(key);
-}
 
 CharacterMain* mainCharacter()
 {

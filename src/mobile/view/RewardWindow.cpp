@@ -24,10 +24,7 @@ using utils::UICreator;
 
 namespace {
 
-std::string lang(const char* key)
-{
-    return controller::LanguageManager::getInstance().get(key);
-}
+using vk::controller::lang;
 
 void playDrop()
 {
