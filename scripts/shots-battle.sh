@@ -9,11 +9,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/install-deps.sh --tools
-cmake --preset release >/dev/null
-cmake --build --preset release -j 6 --target tessaroc tessaroc-server
-
 source scripts/lib/window.sh
+window_build
 out=build/shots/battle
 
 # A cell's centre on the stage: the field starts at (30, 90), cells are 100 x 90.

@@ -7,11 +7,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/install-deps.sh --tools
-cmake --preset release >/dev/null
-cmake --build --preset release -j 6 --target tessaroc tessaroc-server
-
 source scripts/lib/window.sh
+window_build
 window_start build/shots/kit --demo kit
 
 # The status bar once the guest is in and its numbers have counted up.

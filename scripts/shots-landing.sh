@@ -9,13 +9,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-if [ -z "${WINDOW_GAME:-}" ]; then
-    scripts/install-deps.sh --tools
-    cmake --preset release >/dev/null
-    cmake --build --preset release -j "${JOBS:-6}" --target tessaroc tessaroc-server
-fi
-
 source scripts/lib/window.sh
+window_build
 window_start build/shots/landing --open-scene LandingScene:input
 
 wait_log 'addScene :: sceneName >> LandingScene' 60

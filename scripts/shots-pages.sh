@@ -9,11 +9,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/install-deps.sh --tools
-cmake --preset release >/dev/null
-cmake --build --preset release -j 5 --target tessaroc tessaroc-server
-
 source scripts/lib/window.sh
+window_build
 out=build/shots/pages
 
 # The profile viewer: the worn set, then the next one after a swipe.

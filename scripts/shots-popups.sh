@@ -8,11 +8,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/install-deps.sh --tools
-cmake --preset release >/dev/null
-cmake --build --preset release -j "${JOBS:-6}" --target tessaroc tessaroc-server
-
 source scripts/lib/window.sh
+window_build
 window_start build/shots/popups --demo popups
 
 wait_log 'PopupsDemo :: showing >> tooltip' 60

@@ -8,11 +8,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/install-deps.sh --tools
-cmake --preset release >/dev/null
-cmake --build --preset release -j 6 --target tessaroc tessaroc-server
-
 source scripts/lib/window.sh
+window_build
 out=build/shots/results
 
 # The quest result of a player past the lessons: the title and the XP, the level-up, the rewards.

@@ -8,11 +8,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/install-deps.sh --tools
-cmake --preset release >/dev/null
-cmake --build --preset release -j 5 --target tessaroc tessaroc-server
-
 source scripts/lib/window.sh
+window_build
 # The NEW tags and the time texts blink with the shared pulse: the board never comes to rest, so
 # each shot waits a fixed time instead.
 out=build/shots/road

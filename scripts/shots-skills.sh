@@ -8,11 +8,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/install-deps.sh --tools
-cmake --preset release >/dev/null
-cmake --build --preset release -j 5 --target tessaroc tessaroc-server
-
 source scripts/lib/window.sh
+window_build
 out=build/shots/skills
 
 # The grid's first cell sits at the list's top left (170, 106); cells are 83 wide, 12 apart.

@@ -6,11 +6,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/install-deps.sh --tools
-cmake --preset release >/dev/null
-cmake --build --preset release -j "$(nproc)" --target tessaroc tessaroc-server
-
 source scripts/lib/window.sh
+window_build
 window_start build/shots/start
 
 # The overlay is up while the movies load.

@@ -8,11 +8,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/install-deps.sh --tools
-cmake --preset release >/dev/null
-cmake --build --preset release -j 6 --target tessaroc tessaroc-server
-
 source scripts/lib/window.sh
+window_build
 out=build/shots/village
 export WINDOW_SERVER_ARGS=--test-seeding
 # The village never rests (bobbing arrow, blinking badges), so the shots wait a fixed time instead.

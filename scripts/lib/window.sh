@@ -20,11 +20,22 @@
 WINDOW_STAGE_WIDTH=960
 WINDOW_STAGE_HEIGHT=640
 WINDOW_SCREEN="${WINDOW_SCREEN:-1280x800x24}"
+_WINDOW_GAME_GIVEN="${WINDOW_GAME:-}"
 WINDOW_GAME="${WINDOW_GAME:-build/release/tessaroc}"
 WINDOW_SERVER="${WINDOW_SERVER:-build/release/tessaroc-server}"
 
 _window_pids=()
 _window_log_line=0
+
+# Builds the release game and local server the looks run (JOBS parallel jobs, 6 by default),
+# unless WINDOW_GAME names a game already built elsewhere.
+window_build()
+{
+    [ -z "${_WINDOW_GAME_GIVEN:-}" ] || return 0
+    scripts/install-deps.sh --tools
+    cmake --preset release >/dev/null
+    cmake --build --preset release -j "${JOBS:-6}" --target tessaroc tessaroc-server
+}
 
 _window_fail()
 {
