@@ -18,7 +18,15 @@ using nlohmann::json;
 void TaskCalls::addRoutes(Router& router)
 {
     router.add({"character/tasks/claim/", Router::Arg::Digits, Router::Access::Player, Router::Effect::Write,
-                [this](Call& call) { return claim(call); }});
+                [this](Call& call) {
+                    // A claim the game's rules refuse is an answer the game acts on (it takes the
+                    // reward it credited back), not a failed call.
+                    try {
+                        return claim(call);
+                    } catch (const CallError& refusal) {
+                        return json{{"status", -1}, {"message", refusal.what()}};
+                    }
+                }});
 }
 
 json TaskCalls::claim(Call& call)
@@ -57,7 +65,7 @@ json TaskCalls::claim(Call& call)
     json claimed = *task;
     json reward = character.credit(JsonRead::intAt(row, "reward"));
     _context.characters.save(character, call.now);
-    return {{"task", claimed}, {"reward", reward}, {"jade", character.jade()}};
+    return {{"status", 1}, {"task", claimed}, {"reward", reward}, {"jade", character.jade()}};
 }
 
 } // namespace server

@@ -80,8 +80,38 @@ json TestSeed::seed(Call& call)
     if (call.body.has("pal")) {
         pal = balance(call.body, "pal");
     }
+    // Task progress, each {t, s, v} in the table's range, in place of the kind's entry.
+    std::vector<json> tasks;
+    const std::int64_t kinds = static_cast<std::int64_t>(_context.data.tasks().size());
+    for (const json& entry : call.body.optArray("tasks", MAX_LIST)) {
+        const std::int64_t t = Body::asInteger(entry.is_object() ? entry.value("t", json()) : json(), "t");
+        const std::int64_t step = Body::asInteger(entry.is_object() ? entry.value("s", json()) : json(), "s");
+        const std::int64_t v = Body::asInteger(entry.is_object() ? entry.value("v", json()) : json(), "v");
+        const std::int64_t steps =
+            t >= 1 && t <= kinds
+                ? static_cast<std::int64_t>(_context.data.tasks()[static_cast<std::size_t>(t - 1)].size())
+                : 0;
+        if (steps == 0 || step < 1 || step > steps + 1 || v < 0 || v > MAX_BALANCE) {
+            throw CallError("seed :: task out of range >> " + entry.dump());
+        }
+        tasks.push_back(json{{"t", t}, {"s", step}, {"v", v}});
+    }
     for (std::int64_t id : items) {
         character.addItem(id);
+    }
+    for (const json& task : tasks) {
+        json& list = character.record()["tasks"];
+        if (!list.is_array()) {
+            list = json::array();
+        }
+        auto at = std::find_if(list.begin(), list.end(), [&](const json& entry) {
+            return entry.is_object() && entry.value("t", json()) == task["t"];
+        });
+        if (at == list.end()) {
+            list.push_back(task);
+        } else {
+            *at = task;
+        }
     }
     if (gold) {
         *gold >= character.gold() ? character.addGold(*gold - character.gold())

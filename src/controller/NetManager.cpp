@@ -1368,14 +1368,25 @@ void NetManager::sendRequestGift(const json& ids, int type, std::function<void()
         std::move(body));
 }
 
-void NetManager::claimTask(int type)
+void NetManager::claimTask(int type, std::function<void()> onRefused)
 {
     const std::optional<std::string> segment = idSegment(type);
     if (!segment) {
         refusePath("claimTask", std::to_string(type));
         return;
     }
-    service("character/tasks/claim/" + *segment, {}, createObject());
+    service(
+        "character/tasks/claim/" + *segment,
+        [onRefused = std::move(onRefused)](const json& reply) {
+            if (Json::toInt(Json::field(reply, "status")) != REFUSED) {
+                return;
+            }
+            Logger::error(SOURCE, "claimTask :: refused >> %s", Json::toText(Json::field(reply, "message")));
+            if (onRefused) {
+                onRefused();
+            }
+        },
+        createObject());
 }
 
 void NetManager::refreshTask()

@@ -150,7 +150,8 @@ public:
     // "character/request": the reply's item is credited with the reward popup, then the tasks
     // are refreshed, then callback.
     void sendRequestGift(const nlohmann::json& ids, int type, std::function<void()> callback = {});
-    void claimTask(int type);
+    // "character/tasks/claim/<type>"; onRefused runs when the reply refuses the claim (status -1).
+    void claimTask(int type, std::function<void()> onRefused = {});
     // "character/tasks/update"; its list goes to the main character.
     void refreshTask() override;
 

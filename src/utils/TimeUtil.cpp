@@ -31,6 +31,18 @@ void replaceFirst(std::string& text, const std::string& field, const std::string
     }
 }
 
+std::string fill(const std::string& pattern, const std::tm& date)
+{
+    std::string text = pattern;
+    replaceFirst(text, "yy", std::to_string(static_cast<long long>(date.tm_year) + 1900));
+    replaceFirst(text, "mm", std::to_string(date.tm_mon + 1));
+    replaceFirst(text, "dd", std::to_string(date.tm_mday));
+    replaceFirst(text, "h", twoDigits(date.tm_hour));
+    replaceFirst(text, "i", twoDigits(date.tm_min));
+    replaceFirst(text, "s", twoDigits(date.tm_sec));
+    return text;
+}
+
 std::string lastTwo(const std::string& text)
 {
     return text.size() > 2 ? text.substr(text.size() - 2) : text;
@@ -86,14 +98,17 @@ std::string TimeUtil::format(const std::string& pattern, std::optional<std::int6
     if (!localtime_r(&seconds, &local)) {
         return pattern; // a date the C library cannot place; leave the fields unfilled
     }
-    std::string text = pattern;
-    replaceFirst(text, "yy", std::to_string(static_cast<long long>(local.tm_year) + 1900));
-    replaceFirst(text, "mm", std::to_string(local.tm_mon + 1));
-    replaceFirst(text, "dd", std::to_string(local.tm_mday));
-    replaceFirst(text, "h", twoDigits(local.tm_hour));
-    replaceFirst(text, "i", twoDigits(local.tm_min));
-    replaceFirst(text, "s", twoDigits(local.tm_sec));
-    return text;
+    return fill(pattern, local);
+}
+
+std::string TimeUtil::formatUtc(const std::string& pattern, std::optional<std::int64_t> dateMs)
+{
+    const auto seconds = static_cast<std::time_t>(floorDiv(dateMs.value_or(nowMs()), 1000));
+    std::tm utc{};
+    if (!gmtime_r(&seconds, &utc)) {
+        return pattern;
+    }
+    return fill(pattern, utc);
 }
 
 std::string TimeUtil::formatSecondsDisplay(double seconds)

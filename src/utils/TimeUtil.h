@@ -29,6 +29,9 @@ public:
     // leading zero, "h", "i", "s" two-digit hours, minutes and seconds.
     static std::string format(const std::string& pattern = "yy-mm-dd h:i:s",
                               std::optional<std::int64_t> dateMs = std::nullopt);
+    // The same fields for the date in UTC (the server's clock), whatever the device's zone.
+    static std::string formatUtc(const std::string& pattern = "yy-mm-dd h:i:s",
+                                 std::optional<std::int64_t> dateMs = std::nullopt);
 
     // A short duration text: "45s", "1m 1s", "1h 1m", "1d 1h". Remainders round up, so one
     // second short of two hours gives "1h 60m".

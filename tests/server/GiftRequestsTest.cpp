@@ -30,6 +30,14 @@ protected:
     LocalServer local;
     LocalServer::Player aiko = local.newPlayer("Aiko");
     LocalServer::Player ben = local.newPlayer("Ben");
+
+    // What a refused task claim says; a refusal is an answer of status -1, not an error.
+    std::string claimRefusal(LocalServer::Player& who, int kind)
+    {
+        json reply = local.call(who, "character/tasks/claim/" + std::to_string(kind));
+        EXPECT_EQ(reply["status"], -1);
+        return reply.value("message", std::string());
+    }
 };
 
 TEST_F(GiftRequestsTest, AGiftArrivesAsMailWhoseAttachmentIsCreditedOnce)
@@ -148,7 +156,7 @@ TEST_F(GiftRequestsTest, RequestsFollowTheirDailyPerLevelAndOneTimeLimits)
 
 TEST_F(GiftRequestsTest, TheGiftTaskCountsFriendsAndItsClaimPaysOnce)
 {
-    EXPECT_EQ(local.refusal(aiko, "character/tasks/claim/5"), "this task is not done yet");
+    EXPECT_EQ(claimRefusal(aiko, 5), "this task is not done yet");
     request(local, aiko, {ben.id}, 0);
     auto tasks = local.call(aiko, "character/tasks/update")["tasks"];
     EXPECT_EQ(tasks[4], json({{"t", 5}, {"s", 1}, {"v", 1}}));
@@ -160,9 +168,9 @@ TEST_F(GiftRequestsTest, TheGiftTaskCountsFriendsAndItsClaimPaysOnce)
     EXPECT_EQ(claimed["reward"], json({{"id", 1200010}}));
     EXPECT_EQ(local.call(aiko, "character/tasks/claim/5", body), claimed);
     EXPECT_EQ(local.jade(aiko), jade + 10);
-    EXPECT_EQ(local.refusal(aiko, "character/tasks/claim/5"), "this task is not done yet");
-    EXPECT_EQ(local.refusal(aiko, "character/tasks/claim/1"), "this task is not done yet");
-    EXPECT_EQ(local.refusal(aiko, "character/tasks/claim/6"), "no such task >> 6");
+    EXPECT_EQ(claimRefusal(aiko, 5), "this task is not done yet");
+    EXPECT_EQ(claimRefusal(aiko, 1), "this task is not done yet");
+    EXPECT_EQ(claimRefusal(aiko, 6), "no such task >> 6");
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 """The quest board and the friend list: their panel symbols ("QuestPanel", "FriendListPanel") and
 their list rows ("QuestItem" for a quest category, "QuestItemList" for one quest, and the plate
-"FriendListItem" under a friend row's code-made texts).
+"FriendListItem" under a friend row's code-made texts), and the task panel ("TaskPanel") with the
+plate of its rows ("TaskItem").
 
 A row is a carved wooden plate with a dark recess for its icon on the left; texts sit on the
 dark interior so white, gold and cyan read on it. The code fills every text; the drawn words are
@@ -151,10 +152,35 @@ def friend_list_item(movie):
     movie.symbol("FriendListItem", [shape(movie.take(d), name="bg", x=0, y=0)])
 
 
+TASK_W, TASK_H = 723, 100
+
+
+def task_panel(movie):
+    """TaskPanel: the tasks' title, help and close, the list's place; the rows are code-made."""
+    children = panel_frame(movie, "Quests & Tasks")
+    children += [list_well(movie), placeholder("posList", LIST_X, LIST_Y, LIST_W, LIST_H)]
+    movie.symbol("TaskPanel", children)
+
+
+def task_item(movie):
+    """TaskItem: the plate under a task row ("imgbg"): the goal's line along the top, a groove
+    for the progress bar under it, a recess on the right for the reward's icon. The code writes
+    the goal, the count and the Claim button over it."""
+    d = movie.draw()
+    d.add(plate(d, TASK_W, TASK_H), icon_recess(TASK_W - 106, 6, 89),
+          # The bar's groove (the bar is 300 wide, centred on x 175, from y 58).
+          rect(20, 54, 310, 38, 10, fill="#000000", fill_opacity=0.35, stroke=GOLD_DARK, stroke_width=1,
+               stroke_opacity=0.6),
+          path(f"M15,50 L{TASK_W - 120},50", stroke=GOLD, stroke_width=1, stroke_opacity=0.3))
+    movie.symbol("TaskItem", [shape(movie.take(d), name="imgbg", x=0, y=0)])
+
+
 def quest_movie(movie):
     quest_panel(movie)
     quest_item(movie)
     quest_item_list(movie)
+    task_panel(movie)
+    task_item(movie)
 
 
 def friend_movie(movie):

@@ -23,6 +23,7 @@
 #include "mobile/view/KitDemo.h"
 #include "mobile/view/LandingScene.h"
 #include "mobile/view/MainScene.h"
+#include "mobile/view/OptionPanel.h"
 #include "mobile/view/PanelCore.h"
 #include "mobile/view/PaymentPanel.h"
 #include "mobile/view/PopupView.h"
@@ -33,6 +34,7 @@
 #include "mobile/view/QuestResult.h"
 #include "mobile/view/SkillPanel.h"
 #include "mobile/view/StatusBar.h"
+#include "mobile/view/TaskPanel.h"
 #include "mobile/view/TrapView.h"
 #include "platform/core/ClassRegistry.h"
 #include "view/ICharacterView.h"
@@ -75,6 +77,8 @@ const std::vector<ViewCatalog::View>& ViewCatalog::views()
         {BattlePreparation::VIEW_NAME, make<BattlePreparation>, &BattlePreparation::assets},
         {MainScene::VIEW_NAME, make<MainScene>, &MainScene::assets},
         {SkillPanel::VIEW_NAME, make<SkillPanel>, &SkillPanel::assets},
+        {OptionPanel::VIEW_NAME, make<OptionPanel>, &OptionPanel::assets},
+        {TaskPanel::VIEW_NAME, make<TaskPanel>, &TaskPanel::assets},
     };
     return built;
 }
