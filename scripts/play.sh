@@ -11,7 +11,7 @@ cmake --build --preset release -j "$(nproc)" --target tessaroc tessaroc-server
 data_dir="${TESSAROC_SERVER_DATA:-$PWD/run/server}"
 mkdir -p "$data_dir"
 port_file="$(mktemp)"
-build/release/tessaroc-server --port 0 --data "$data_dir" >"$port_file" 2>"$data_dir/server.log" &
+build/release/tessaroc-server --port 0 --data "$data_dir" --news server/data/news.json >"$port_file" 2>"$data_dir/server.log" &
 server_pid=$!
 trap 'kill "$server_pid" 2>/dev/null || true; rm -f "$port_file"' EXIT
 

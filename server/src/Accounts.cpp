@@ -116,7 +116,9 @@ json Accounts::loginReply(std::int64_t accountId, const std::optional<std::strin
                   {"ui", loginExtra(_context.data, "ui", noSwitches)},
                   {"cacheVersion", _context.data.cacheVersion()},
                   {"friends", _friends.allies(accountId)}};
-    if (_context.data.login().contains("event")) {
+    if (_context.data.news().is_array()) {
+        reply["event"] = _context.data.news();
+    } else if (_context.data.login().contains("event")) {
         reply["event"] = _context.data.login()["event"];
     }
     json update = _context.assets.updateFor(call.body.optText("asset_version", 64).value_or(""));

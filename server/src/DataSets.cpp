@@ -439,4 +439,13 @@ void DataSets::checkShopTables() const
     }
 }
 
+void DataSets::loadNews(const std::filesystem::path& file)
+{
+    json document = readFile(file);
+    if (!document.contains("news") || !document["news"].is_array()) {
+        throw std::runtime_error("DataSets :: the news file holds no list \"news\" >> " + file.string());
+    }
+    _news = std::move(document["news"]);
+}
+
 } // namespace server

@@ -44,6 +44,10 @@ public:
     const nlohmann::json& bots() const { return _bots; }
     const nlohmann::json& market() const { return _market; }
     const nlohmann::json& event() const { return _event; }
+    // The news banners of the login reply (a list), or null for none.
+    const nlohmann::json& news() const { return _news; }
+    // Takes the list "news" of a JSON file; throws naming the file when it has none.
+    void loadNews(const std::filesystem::path& file);
     // The task table: five lists (kinds 1 to 5) of five steps {amount, reward}.
     const nlohmann::json& tasks() const { return _tasks; }
 
@@ -53,6 +57,7 @@ public:
     static bool isInventoryType(int type) { return (type >= 13 && type <= 20) || type == 23; }
 
 private:
+    nlohmann::json _news;
     std::map<std::string, std::string> _replyTexts;
     std::string _cacheVersion;
     std::map<std::int64_t, nlohmann::json> _assets;

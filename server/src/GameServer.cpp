@@ -80,6 +80,9 @@ GameServer::GameServer(ServerOptions options)
     Schema::apply(*_db);
     _secrets = std::make_unique<Secrets>(_options.dataDir / "server.key");
     _data = std::make_unique<DataSets>(DataSets::load(_options.staticDir));
+    if (_options.newsFile) {
+        _data->loadNews(*_options.newsFile);
+    }
     auto socialFile = _options.socialFile;
     if (!socialFile && std::filesystem::exists(_options.dataDir / "social_users.json")) {
         socialFile = _options.dataDir / "social_users.json";

@@ -32,6 +32,9 @@ struct ServerOptions
     std::optional<std::filesystem::path> assetUpdateFile;
     // The local social provider's users file; none = <dataDir>/social_users.json when it exists.
     std::optional<std::filesystem::path> socialFile;
+    // JSON file whose list "news" ({id, url, target, startDate, expiryDate}) goes with every login
+    // as its "event"; none = the login reply carries no news.
+    std::optional<std::filesystem::path> newsFile;
     // Unix seconds; empty = the system clock.
     Clock clock;
     // Seeds the prize and bonus draws; none = a random seed.

@@ -10,7 +10,8 @@ namespace {
 void usage()
 {
     std::cerr << "usage: tessaroc-server [--port N] --data DIR [--static DIR] [--assets DIR]\n"
-                 "                       [--asset-update FILE] [--social FILE] [--seed N] [--quiet]\n"
+                 "                       [--asset-update FILE] [--social FILE] [--news FILE] [--seed N]\n"
+                 "                       [--quiet]\n"
                  "                       [--switch MODE[:PATH[:COUNT[:DELAY_MS]]]]... [--test-switches]\n"
                  "                       [--test-seeding]\n";
 }
@@ -35,6 +36,8 @@ int main(int argc, char** argv)
             options.assetUpdateFile = argv[++i];
         } else if (arg == "--social" && hasValue) {
             options.socialFile = argv[++i];
+        } else if (arg == "--news" && hasValue) {
+            options.newsFile = argv[++i];
         } else if (arg == "--seed" && hasValue) {
             options.randomSeed = std::strtoull(argv[++i], nullptr, 10);
         } else if (arg == "--switch" && hasValue) {

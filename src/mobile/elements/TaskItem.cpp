@@ -107,7 +107,7 @@ TaskItem::TaskItem(int type_, int step_, int amount_)
     addChild(text(GOAL, 524, 44, 15, 13, 24, 0xFFFFFF, row->desc));
     const double width = sharedPlate() ? sharedPlate()->width() : ROW_WIDTH;
     if (_finished) {
-        addChild(text(DONE, width, 44, 15, 45, 24, 0x00FF00, lang(DONE_KEY)));
+        addChild(text(DONE, width - 30, 44, 15, 45, 24, 0x00FF00, lang(DONE_KEY)));
         return;
     }
     auto bar = ProgressBar::create(ProgressBar::DRAWTASK);

@@ -97,6 +97,7 @@ std::string OptionPanel::clockText(std::int64_t nowMs)
 
 void OptionPanel::show()
 {
+    Logger::info(SOURCE, "show");
     build();
     utils::TweenBite::tweenIn(_content);
     refreshSettings();

@@ -23,6 +23,7 @@
 #include "mobile/view/KitDemo.h"
 #include "mobile/view/LandingScene.h"
 #include "mobile/view/MainScene.h"
+#include "mobile/view/NewsEventPanel.h"
 #include "mobile/view/OptionPanel.h"
 #include "mobile/view/PanelCore.h"
 #include "mobile/view/PaymentPanel.h"
@@ -79,6 +80,7 @@ const std::vector<ViewCatalog::View>& ViewCatalog::views()
         {SkillPanel::VIEW_NAME, make<SkillPanel>, &SkillPanel::assets},
         {OptionPanel::VIEW_NAME, make<OptionPanel>, &OptionPanel::assets},
         {TaskPanel::VIEW_NAME, make<TaskPanel>, &TaskPanel::assets},
+        {NewsEventPanel::VIEW_NAME, make<NewsEventPanel>, &NewsEventPanel::assets},
     };
     return built;
 }
