@@ -132,10 +132,10 @@ void OptionPanel::build()
     addText("Version " + Config::VERSION, 300, left + VERSION_INSET,
             top + height - ROW_HEIGHT - VERSION_INSET, LEFT);
 
-    addText(lang(MUSIC_KEY), 150, left + CAPTION_X, top + MUSIC_Y, LEFT);
+    addText(lang(MUSIC_KEY), 150, left + CAPTION_X, top + MUSIC_Y - 1, LEFT);
     addButton(BTN_BGM_ON, nullptr, lang(ON_KEY), 0, left + ON_X, top + MUSIC_Y);
     addButton(BTN_BGM_OFF, nullptr, lang(OFF_KEY), 0, left + OFF_X, top + MUSIC_Y);
-    addText(lang(SOUND_KEY), 150, left + CAPTION_X, top + SOUND_Y, LEFT);
+    addText(lang(SOUND_KEY), 150, left + CAPTION_X, top + SOUND_Y - 1, LEFT);
     addButton(BTN_SOUND_ON, nullptr, lang(ON_KEY), 0, left + ON_X, top + SOUND_Y);
     addButton(BTN_SOUND_OFF, nullptr, lang(OFF_KEY), 0, left + OFF_X, top + SOUND_Y);
 
@@ -176,7 +176,8 @@ std::shared_ptr<plat::TextField> OptionPanel::addText(const std::string& text, d
                                      {"y", y},
                                      {"hAlign", align == LEFT    ? "left"
                                                 : align == RIGHT ? "right"
-                                                                 : "center"}}});
+                                                                 : "center"},
+                                     {"vAlign", "center"}}});
     UICreator::create(*_content, element);
     auto field =
         std::dynamic_pointer_cast<plat::TextField>(_content->getChildAt(_content->numChildren() - 1));
