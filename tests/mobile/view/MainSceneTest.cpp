@@ -77,6 +77,9 @@ protected:
     {
         if (screen->find(STAND_IN_CLOSE)) {
             ASSERT_TRUE(screen->tap(STAND_IN_CLOSE));
+        } else if (!screen->find("PanelLayer/" + openPanel() + "/**/btnClose") && !run->popupText().empty()) {
+            // A panel with nothing to show (the news without banners) says so and goes with the OK.
+            ASSERT_TRUE(screen->answer("OK")) << openPanel();
         } else {
             screen->stepSeconds(0.6); // the panel's slide-in
             ASSERT_TRUE(screen->tap("PanelLayer/" + openPanel() + "/**/btnClose")) << openPanel();
