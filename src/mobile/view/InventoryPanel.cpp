@@ -115,7 +115,7 @@ void InventoryPanel::uiReady()
     const std::shared_ptr<plat::Sprite> place = _ui->child<plat::Sprite>(LIST);
     if (place) {
         place->removeChildren(0, -1, true);
-        _list = UICreator::createList("list", LIST_WIDTH, LIST_HEIGHT);
+        _list = UICreator::createList("list", LIST_WIDTH, listHeight());
         _list->setItemSize(elements::IconRenderer::SIZE, elements::IconRenderer::SIZE);
         _list->setItemRendererFactory([this] {
             auto cell = std::make_shared<elements::IconRenderer>();

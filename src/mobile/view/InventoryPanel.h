@@ -89,6 +89,8 @@ protected:
     virtual void customizeIcon(elements::IconRenderer& cell);
     // Whether the grid ends with empty slots up to the bag's size and the add-slot.
     virtual bool showsFillers() const { return true; }
+    // The grid's height in points (its width is always LIST_WIDTH).
+    virtual double listHeight() const { return LIST_HEIGHT; }
 
     const std::vector<InventoryRow>& data() const { return _rows; }
     void setData(std::vector<InventoryRow> rows);

@@ -31,6 +31,8 @@
 #include "mobile/view/QuestItem.h"
 #include "mobile/view/QuestPanel.h"
 #include "mobile/view/QuestResult.h"
+#include "mobile/view/GearPanel.h"
+#include "mobile/view/InventorySelection.h"
 #include "mobile/view/SkillPanel.h"
 #include "mobile/view/StatusBar.h"
 #include "mobile/view/TrapView.h"
@@ -75,6 +77,8 @@ const std::vector<ViewCatalog::View>& ViewCatalog::views()
         {BattlePreparation::VIEW_NAME, make<BattlePreparation>, &BattlePreparation::assets},
         {MainScene::VIEW_NAME, make<MainScene>, &MainScene::assets},
         {SkillPanel::VIEW_NAME, make<SkillPanel>, &SkillPanel::assets},
+        {GearPanel::VIEW_NAME, make<GearPanel>, &GearPanel::assets},
+        {InventorySelection::VIEW_NAME, make<InventorySelection>, &InventorySelection::assets},
     };
     return built;
 }
