@@ -69,48 +69,40 @@ detail_close() { echo 750 158; }
 
 WINDOW_SERVER_ARGS="--static $static" window_start "$out" --demo gear
 wait_log 'ScreenDemo :: open >> gear' 60
+# The skill tab's arrow bobs for ever: the window never comes to rest, so the shots wait by the clock.
 sleep 1.5
-wait_still 10
 shot 08-gear-page
 # The worn weapon: two stones matched, the gold covered.
 tap $(cell 0)
-sleep 1
-wait_still 10
+sleep 2
 shot 09-gear-detail-upgrade
 tap $(detail_upgrade)
-sleep 1
-wait_still 10
+sleep 2
 shot 10-gear-detail-upgraded
 tap $(detail_close)
-sleep 1
+sleep 2
 # The second weapon: three open sockets, two closed, nothing made from it.
 tap $(cell 3)
-sleep 1
-wait_still 10
+sleep 2
 shot 11-gear-detail-sockets
 _window_stop
 
 WINDOW_SERVER_ARGS="--static $static" window_start "$out" --demo preparation
 wait_log 'ScreenDemo :: open >> preparation' 60
 sleep 1.5
-wait_still 10
 shot 12-preparation
 # The first guardian cell's button, then the picker's first guardian and OK.
 tap "${GUARDIAN_X:-553}" "${GUARDIAN_Y:-245}"
 sleep 1.5
-wait_still 10
 shot 13-picker
 tap $(cell 0)
-sleep 0.5
-wait_still 10
+sleep 1
 shot 14-picker-picked
 tap "${OK_X:-710}" "${OK_Y:-573}"
 sleep 1.5
-wait_still 10
 shot 15-preparation-guardian
 # The first gear cell's button: the gear page over the preparation, without its tabs.
 tap "${GEAR_X:-173}" "${GEAR_Y:-245}"
 sleep 1.5
-wait_still 10
 shot 16-preparation-gear-page
 _window_stop

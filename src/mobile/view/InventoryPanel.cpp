@@ -162,6 +162,11 @@ void InventoryPanel::disableNavigation()
         button->setTouchable(false);
         button->setVisible(name() == page.panel);
     }
+    // The trainable-skill marker belongs to the skill tab, which is hidden now.
+    if (std::shared_ptr<plat::DisplayObject> marker =
+            _contentLayer ? _contentLayer->getChildByName(ARROW) : nullptr) {
+        marker->removeFromParent(true);
+    }
 }
 
 void InventoryPanel::refreshList()

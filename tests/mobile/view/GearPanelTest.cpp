@@ -6,6 +6,7 @@
 #include "controller/Account.h"
 #include "controller/LanguageManager.h"
 #include "controller/PanelManager.h"
+#include "controller/QuestManager.h"
 #include "controller/character/RecordReader.h"
 #include "mobile/elements/AssetIcon.h"
 #include "mobile/elements/IconRenderer.h"
@@ -326,6 +327,35 @@ TEST_F(GearPanelTest, AnUpgradeListingNoMaterialOrMoreThanFiveIsNeverCrafted)
         EXPECT_EQ(after["head"]["id"], HEADBAND);
         TearDown();
     }
+}
+
+TEST_F(GearPanelTest, OverTheBattlePreparationThePageShowsOnlyItsOwnTab)
+{
+    // Two stones make a skill trainable: the tab bar marks the skill tab.
+    ASSERT_NO_FATAL_FAILURE(begin({STONE, STONE}, 200));
+    ASSERT_NO_FATAL_FAILURE(open());
+    EXPECT_TRUE(screen->find("**/GearPanel/contentLayer/arrow")) << "the trainable-skill marker";
+    ASSERT_TRUE(screen->tap("**/GearPanel/**/InventoryPanel/btnClose"));
+    ASSERT_TRUE(screen->until([&] { return screen->find("PanelLayer/GearPanel") == nullptr; }));
+
+    vk::controller::QuestManager::getInstance().initQuest(3);
+    panels.showPanel("BattlePreparation", "QuestPanel");
+    ASSERT_TRUE(screen->until([&] { return screen->find("PanelLayer/BattlePreparation/gear") != nullptr; }));
+    screen->stepSeconds(0.5);
+    ASSERT_TRUE(screen->tap("PanelLayer/BattlePreparation/gear/0/btnChange"));
+    ASSERT_TRUE(screen->until([&] { return screen->find("**/GearPanel/**/list") != nullptr; }));
+    screen->stepSeconds(0.6);
+    EXPECT_TRUE(screen->isVisible("**/GearPanel/**/btnGear"));
+    EXPECT_FALSE(screen->isEnabled("**/GearPanel/**/btnGear"));
+    for (const char* tab : {"btnProfile", "btnSkill", "btnItem", "btnGuardian"}) {
+        EXPECT_FALSE(screen->isVisible(std::string("**/GearPanel/**/") + tab)) << tab;
+    }
+    EXPECT_EQ(screen->find("**/GearPanel/contentLayer/arrow"), nullptr) << "no marker beside a hidden tab";
+
+    // Its close button takes the page away and leaves the preparation in place.
+    ASSERT_TRUE(screen->tap("**/GearPanel/**/InventoryPanel/btnClose"));
+    ASSERT_TRUE(screen->until([&] { return screen->find("PanelLayer/GearPanel") == nullptr; }));
+    EXPECT_TRUE(screen->find("PanelLayer/BattlePreparation/gear")) << "the preparation stays";
 }
 
 } // namespace
