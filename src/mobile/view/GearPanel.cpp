@@ -31,6 +31,7 @@ using controller::character::RecordReader;
 using plat::Json;
 using utils::AssetManifest;
 using utils::UICreator;
+using vk::controller::lang;
 
 namespace {
 
@@ -79,13 +80,6 @@ bool worn(const nlohmann::json& entry)
     const controller::character::CharacterMain* main = mainChar();
     return main && entry.is_object() &&
            main->isEquipped(Json::intField(entry, "id"), Json::field(entry, "u"));
-}
-
-std::string lang(const std::string& key, const std::string& arg = {})
-{
-    AssetManifest::note(AssetManifest::Kind::LangKey, key);
-    return arg.empty() ? controller::LanguageManager::getInstance().get(key)
-                       : controller::LanguageManager::getInstance().get(key, arg);
 }
 
 std::string slotsCaption(const nlohmann::json& record)

@@ -29,6 +29,7 @@ using controller::TutorialManager;
 using plat::Json;
 using utils::AssetManifest;
 using utils::UICreator;
+using vk::controller::lang;
 
 namespace {
 
@@ -57,13 +58,6 @@ constexpr double LESSON_ARROW_X = 60;
 constexpr double ARROW_BESIDE_OK = 30;
 constexpr double LESSON_MESSAGE_Y = 400;
 constexpr double LESSON_PICK = 4.41;
-
-std::string lang(const std::string& key, const std::string& arg = {})
-{
-    AssetManifest::note(AssetManifest::Kind::LangKey, key);
-    return arg.empty() ? controller::LanguageManager::getInstance().get(key)
-                       : controller::LanguageManager::getInstance().get(key, arg);
-}
 
 bool sameEntry(const nlohmann::json& a, const nlohmann::json& b)
 {

@@ -197,6 +197,16 @@ TEST_F(GearPanelTest, TheDetailShowsTheSaleValueSocketsByRarityAndTheSocketedTam
     EXPECT_EQ(screen->text("**/GearDetail/btnUpgrade"), lang("gear5")) << "no gear is made from it";
     EXPECT_FALSE(screen->isEnabled("**/GearDetail/btnUpgrade"));
     layout->removeFromParent(true);
+
+    // The workshop's simple detail: the same head and sockets, no attributes nor upgrade.
+    complete = false;
+    layout = GearPanel::createDetail(GearPanel::SIMPLE_DETAIL, [&] { complete = true; });
+    ASSERT_TRUE(screen->until([&] { return complete; }));
+    run->headless().gameStage()->addChild(layout);
+    GearPanel::updateSimpleDetail(cases[0].entry, *layout);
+    EXPECT_EQ(screen->iconIds("**/SimpleDetailGear/posTama"), cases[0].sockets);
+    EXPECT_EQ(screen->iconIds("**/SimpleDetailGear/posIcon"), std::vector<int>{NODACHI});
+    layout->removeFromParent(true);
 }
 
 TEST_F(GearPanelTest, AScrollListedTwiceNeedsTwoAndTheGoldMustCoverThePrice)
