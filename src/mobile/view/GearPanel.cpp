@@ -492,21 +492,13 @@ void GearPanel::afterChange()
 void GearPanel::close()
 {
     _selected = nullptr;
-    if (_detail) {
-        _detail->removeFromParent();
-        _detail->removeAllEventListeners();
-        _detail->dispose();
-        _detail.reset();
-    }
+    freeDetail(_detail);
     InventoryPanel::close();
 }
 
 void GearPanel::dispose()
 {
-    if (_detail) {
-        _detail->dispose();
-        _detail.reset();
-    }
+    freeDetail(_detail);
     InventoryPanel::dispose();
 }
 
