@@ -43,7 +43,8 @@ nlohmann::json sampleReward()
 bool ScreenDemo::knows(const std::string& screen)
 {
     return screen == RESULT || screen == CUTSCENE || screen == DRAW || screen == ROAD || screen == BATTLE ||
-           screen == VILLAGE || screen == PROFILE || screen == SHOP || screen == SKILLS;
+           screen == VILLAGE || screen == PROFILE || screen == SHOP || screen == SKILLS || screen == GEAR ||
+           screen == PREPARATION;
 }
 
 ScreenDemo::ScreenDemo(std::string screen) : _screen(std::move(screen))
@@ -131,6 +132,12 @@ void ScreenDemo::open()
         quests.startQuest();
     } else if (_screen == SKILLS) {
         controller::PanelManager::getInstance().showPanel("SkillPanel");
+    } else if (_screen == GEAR) {
+        controller::PanelManager::getInstance().showPanel("GearPanel");
+    } else if (_screen == PREPARATION) {
+        // As the quest board would, without an ally.
+        controller::QuestManager::getInstance().initQuest(SAMPLE_QUEST);
+        controller::PanelManager::getInstance().showPanel("BattlePreparation", "QuestPanel");
     }
 }
 

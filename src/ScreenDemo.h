@@ -4,8 +4,9 @@
 // player of the arena's top list offered as an ally, ("battle") starts the first quest through
 // the quest runner (its opening words, then its battle), or ("village") only signs in (a stored
 // account again) and leaves the village as it is, or opens the profile viewer ("profile") or the
-// treasure shop ("shop") or the skill page ("skills"). Started by the desktop entry's --demo switch; never
-// part of a player's game.
+// treasure shop ("shop") or the skill page ("skills"), the gear page ("gear") or the battle
+// preparation of the first quest ("preparation", its gear and guardian overlays). Started by the desktop
+// entry's --demo switch; never part of a player's game.
 #pragma once
 
 #include "platform/core/FrameClock.h"
@@ -28,6 +29,8 @@ public:
     // Only the sign-in: the village as the game leaves it.
     static constexpr const char* VILLAGE = "village";
     static constexpr const char* SKILLS = "skills";
+    static constexpr const char* GEAR = "gear";
+    static constexpr const char* PREPARATION = "preparation";
     static bool knows(const std::string& screen);
 
     // Signs a new guest in from the login scene, takes it past the lessons on the game's side

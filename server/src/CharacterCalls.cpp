@@ -21,6 +21,9 @@ using nlohmann::json;
 
 namespace {
 
+// The most materials a gear upgrade may list.
+constexpr std::size_t MAX_CRAFT_MATERIALS = 5;
+
 // Runs change on the caller's character and saves it; the reply is change's result.
 template <class Change> json withCharacter(ServerContext& context, Call& call, Change change)
 {
@@ -424,22 +427,44 @@ json CharacterCalls::craft(Call& call)
     }
     auto required = JsonRead::intList(JsonRead::textAt(*upgrade, "material"));
     const json& named = call.body.optArray("remove", 10);
-    return withCharacter(_context, call, [&](Character& c) {
-        if (!c.findItem(gearRef)) {
-            throw CallError("item not owned >> " + Character::keyOf(gearRef.id, gearRef.u));
-        }
+    std::int64_t price = std::max<std::int64_t>(JsonRead::intAt(*upgrade, "gold"), 0);
+    Character c = _context.characters.require(call.accountId);
+    // A refusal is an answer, not an error: the game gives the materials and gold back and plays
+    // on. Nothing is saved before every check has passed.
+    auto refuse = [&](const std::string& reason) {
+        return json{{"status", -1}, {"message", reason}, {"gold", c.gold()}};
+    };
+    // The game's detail has five material slots and never offers an upgrade without materials.
+    if (required.empty()) {
+        return refuse("this gear is not crafted with materials");
+    }
+    if (required.size() > MAX_CRAFT_MATERIALS) {
+        return refuse("this gear lists more than five materials");
+    }
+    if (!c.findItem(gearRef)) {
+        return refuse("item not owned >> " + Character::keyOf(gearRef.id, gearRef.u));
+    }
+    if (c.gold() < price) {
+        return refuse("not enough gold");
+    }
+    try {
         Materials::take(c, named, required);
-        bool worn = c.isWorn(gearRef);
-        json* gear = c.findItem(gearRef);
-        // The piece keeps its key and tama and becomes the upgrade.
-        (*gear)["id"] = upgradeId;
-        json result = *gear;
-        if (worn) {
-            *c.wornPiece(type) = result;
-        }
-        c.replaceKey(Character::keyOf(gearRef.id, gearRef.u), keyOfItem(result));
-        return json{{"item", result}};
-    });
+    } catch (const CallError& refusal) {
+        return refuse(refusal.what());
+    }
+    c.spendGold(price);
+    bool worn = c.isWorn(gearRef);
+    // The piece keeps its key and tama, becomes the upgrade and goes to the end of the bag, as
+    // the game puts it.
+    json result = c.takeItem(gearRef);
+    result["id"] = upgradeId;
+    c.insertItem(result);
+    if (worn) {
+        *c.wornPiece(type) = result;
+    }
+    c.replaceKey(Character::keyOf(gearRef.id, gearRef.u), keyOfItem(result));
+    _context.characters.save(c, call.now);
+    return json{{"status", 1}, {"item", result}, {"gold", c.gold()}};
 }
 
 json CharacterCalls::train(Call& call)

@@ -195,4 +195,10 @@ void GameCharacterContext::trainSkill(int sid, const json& remove)
     NetManager::getInstance().trainSkill(sid, remove);
 }
 
+void GameCharacterContext::craftGear(const json& gear, int upgradeId, const json& remove,
+                                     std::function<void()> onRefused)
+{
+    NetManager::getInstance().craftGear(gear, upgradeId, remove, std::move(onRefused));
+}
+
 } // namespace vk::controller

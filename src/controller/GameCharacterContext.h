@@ -53,6 +53,8 @@ public:
     void useItem(const nlohmann::json& item, const nlohmann::json& extra) override;
     void embed(const nlohmann::json& gear, const nlohmann::json& tama, int slot) override;
     void trainSkill(int sid, const nlohmann::json& remove) override;
+    void craftGear(const nlohmann::json& gear, int upgradeId, const nlohmann::json& remove,
+                   std::function<void()> onRefused) override;
 
 private:
     // Unit ids while no hub exists (a unit made after the hub has gone).

@@ -5,6 +5,8 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include <functional>
+
 namespace vk::controller {
 
 class ICharacterNet
@@ -26,6 +28,10 @@ public:
     virtual void embed(const nlohmann::json& gear, const nlohmann::json& tama, int slot) = 0;
     // "character/train/" + sid with the spent materials as remove.
     virtual void trainSkill(int sid, const nlohmann::json& remove) = 0;
+    // "character/craft/" + upgradeId: the gear as it was (item) and the spent materials (remove);
+    // onRefused runs when the server refuses the craft.
+    virtual void craftGear(const nlohmann::json& gear, int upgradeId, const nlohmann::json& remove,
+                           std::function<void()> onRefused) = 0;
 };
 
 } // namespace vk::controller

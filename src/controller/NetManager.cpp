@@ -975,7 +975,8 @@ void NetManager::combine(int upgradeId, const json& remove)
         std::move(body));
 }
 
-void NetManager::craftGear(const json& gear, int upgradeId, const json& remove)
+void NetManager::craftGear(const json& gear, int upgradeId, const json& remove,
+                           std::function<void()> onRefused)
 {
     const std::optional<std::string> id = idSegment(upgradeId);
     if (!id) {
@@ -987,7 +988,15 @@ void NetManager::craftGear(const json& gear, int upgradeId, const json& remove)
     body["remove"] = remove;
     service(
         "character/craft/" + *id,
-        [](const json& reply) { Logger::debug(SOURCE, "craftGear :: response >> %s", reply); },
+        [onRefused = std::move(onRefused)](const json& reply) {
+            Logger::debug(SOURCE, "craftGear :: response >> %s", reply);
+            if (Json::toInt(Json::field(reply, "status")) == REFUSED && onRefused) {
+                Logger::error(SOURCE, "craftGear :: refused >> %s",
+                              Json::toText(Json::field(reply, "message")));
+                onRefused();
+                Popup::getInstance().message(lang("gear7"));
+            }
+        },
         std::move(body));
 }
 

@@ -106,7 +106,9 @@ public:
     void embed(const nlohmann::json& gear, const nlohmann::json& tama, int slot) override;
     void extract(const nlohmann::json& gear, std::function<void(const nlohmann::json& tama)> callback = {});
     void combine(int upgradeId, const nlohmann::json& remove);
-    void craftGear(const nlohmann::json& gear, int upgradeId, const nlohmann::json& remove);
+    // A refusal is logged and hands over to onRefused, which puts the local state back.
+    void craftGear(const nlohmann::json& gear, int upgradeId, const nlohmann::json& remove,
+                   std::function<void()> onRefused = {}) override;
     void trainSkill(int sid, const nlohmann::json& remove) override;
     void recoverStamina(const nlohmann::json& item = nullptr);
     // "character/refresh" on the parallel sender; its reply stores the stamina data.

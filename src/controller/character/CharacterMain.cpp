@@ -544,6 +544,157 @@ void CharacterMain::embedTama(const json& item, const json& tama, int slot)
     owned.erase(static_cast<std::size_t>(tamaIndex));
 }
 
+std::vector<bool> CharacterMain::matchMaterials(const std::vector<int>& materials) const
+{
+    std::vector<int> owned;
+    const json& bag = inv();
+    if (bag.is_array()) {
+        for (const json& entry : bag) {
+            const int id = intOf(field(entry, "id"));
+            const int kind = AssetData::typeOf(id);
+            if (kind == AssetData::SCROLL_ID || kind == AssetData::TAMA_ID) {
+                owned.push_back(id);
+            }
+        }
+    }
+    std::vector<bool> used(owned.size(), false);
+    std::vector<bool> matched;
+    for (int material : materials) {
+        bool found = false;
+        for (std::size_t i = 0; i < owned.size() && !found; ++i) {
+            if (!used[i] && owned[i] == material) {
+                used[i] = found = true;
+            }
+        }
+        matched.push_back(found);
+    }
+    return matched;
+}
+
+namespace {
+
+// Renames a gear key in every equipment set's gear slots.
+void renameGearKey(json& sets, const std::string& from, const std::string& to)
+{
+    if (!sets.is_array()) {
+        return;
+    }
+    for (json& set : sets) {
+        for (const char* slot : {"weapon", "clothing", "head", "back"}) {
+            if (set.is_object() && set.contains(slot) && textOf(set[slot]) == from) {
+                set[slot] = to;
+            }
+        }
+    }
+}
+
+void insertAt(json& list, std::size_t index, json value)
+{
+    list.insert(list.begin() + static_cast<std::ptrdiff_t>(std::min(index, list.size())), std::move(value));
+}
+
+} // namespace
+
+json CharacterMain::craftGear(const json& item, int upgradeId, std::function<void()> onRefused)
+{
+    const int gearId = intOf(field(item, "id"));
+    const std::string u = textOf(field(item, "u"));
+    const char* slot = gearSlot(upgradeId);
+    const json* target = context().getAssetData(upgradeId);
+    const int index = findOwned(gearId, u);
+    if (slot == nullptr || target == nullptr || index < 0 || gearSlot(gearId) == nullptr ||
+        intOf(field(*target, "dependency")) != gearId) {
+        Logger::error(toString(), "craftGear :: no upgrade of this piece >> %s :: %s", item, upgradeId);
+        return nullptr;
+    }
+    const std::vector<int> materials = RecordReader::numberList(field(*target, "material"));
+    if (materials.empty() || static_cast<int>(materials.size()) > MAX_MATERIALS) {
+        Logger::error(toString(), "craftGear :: a gear upgrade lists one to five materials, not %s >> %s",
+                      materials.size(), upgradeId);
+        return nullptr;
+    }
+    const std::vector<bool> matched = matchMaterials(materials);
+    if (std::find(matched.begin(), matched.end(), false) != matched.end()) {
+        Logger::error(toString(), "craftGear :: material not owned >> %s", upgradeId);
+        return nullptr;
+    }
+    IMainCharContext& game = mainContext();
+    const int price = std::max(intOf(field(*target, "gold")), 0);
+    if (game.gold() < price) {
+        Logger::error(toString(), "craftGear :: price not covered >> %s", upgradeId);
+        return nullptr;
+    }
+
+    // Where each material sat, so that a refusal puts the bag back in its order.
+    std::vector<std::pair<std::size_t, json>> taken;
+    json removed = json::array();
+    for (int material : materials) {
+        const json& bag = inv();
+        std::size_t at = 0;
+        while (at < bag.size() && intOf(field(bag[at], "id")) != material) {
+            ++at;
+        }
+        json entry = removeMaterial(material);
+        removed.push_back(entry);
+        taken.emplace_back(at, std::move(entry));
+    }
+    game.setGold(game.gold() - price);
+
+    json& bag = list("inv");
+    const int from = findOwned(gearId, u);
+    const json original = bag[static_cast<std::size_t>(from)];
+    json upgraded = original;
+    upgraded["id"] = upgradeId;
+    bag.erase(static_cast<std::size_t>(from));
+    bag.push_back(upgraded);
+    const std::string oldKey = RecordReader::idKey(original);
+    const std::string newKey = RecordReader::idKey(upgraded);
+    const auto worn = record().find(slot);
+    const bool wasWorn = worn != record().end() && worn->is_object() && sameCopy(*worn, gearId, u);
+    if (wasWorn) {
+        (*worn)["id"] = upgradeId;
+    }
+    renameGearKey(equipSets(), oldKey, newKey);
+    if (wasWorn && recordStatsHeld()) {
+        holdRecordStats();
+    }
+
+    std::weak_ptr<json> held = _record;
+    auto undo = [held, original, upgradeId, u, from, taken, price, slot, wasWorn, oldKey, newKey,
+                 onRefused = std::move(onRefused)] {
+        const std::shared_ptr<json> rec = held.lock();
+        if (!rec) {
+            return;
+        }
+        json& owned = (*rec)["inv"];
+        if (!owned.is_array()) {
+            owned = json::array();
+        }
+        const auto back = std::find_if(owned.begin(), owned.end(),
+                                       [&](const json& entry) { return sameCopy(entry, upgradeId, u); });
+        if (back != owned.end()) {
+            owned.erase(back);
+            insertAt(owned, static_cast<std::size_t>(from), original);
+        }
+        for (auto it = taken.rbegin(); it != taken.rend(); ++it) {
+            insertAt(owned, it->first, it->second);
+        }
+        if (wasWorn && rec->contains(slot) && sameCopy((*rec)[slot], upgradeId, u)) {
+            (*rec)[slot]["id"] = intOf(field(original, "id"));
+        }
+        if (rec->contains("equipSets")) {
+            renameGearKey((*rec)["equipSets"], newKey, oldKey);
+        }
+        IMainCharContext& refunded = mainContext();
+        refunded.setGold(refunded.gold() + price);
+        if (onRefused) {
+            onRefused();
+        }
+    };
+    net().craftGear(original, upgradeId, removed, std::move(undo));
+    return upgraded;
+}
+
 void CharacterMain::checkAndUpdateEquipSet()
 {
     const int index = curEquipSet();

@@ -6,6 +6,7 @@
 
 #include "controller/character/Player.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,6 +24,8 @@ public:
     static constexpr int MAX_GUARDIANS = 3;
     // Sockets of the richest gear piece.
     static constexpr int MAX_SOCKETS = 5;
+    // The most materials a gear upgrade may list.
+    static constexpr int MAX_MATERIALS = 5;
     // Friends with ids up to this one are not recorded as taken along.
     static constexpr int FIRST_RECORDED_FRIEND = 100001000;
 
@@ -102,6 +105,16 @@ public:
     // Sockets an owned tama into an owned gear piece (and the worn copy of it). Checked first:
     // a gear or tama not owned, or a socket outside 0-4, changes nothing and sends nothing.
     void embedTama(const nlohmann::json& item, const nlohmann::json& tama, int slot);
+    // For each listed material, whether a bag scroll or tama is left for it, each entry matched
+    // once in bag order (a scroll listed twice needs two).
+    std::vector<bool> matchMaterials(const std::vector<int>& materials) const;
+    // Upgrades an owned gear piece into the gear record made from it (upgradeId): the materials
+    // and the gold are taken, the server is told, and the piece, keeping its u and tama, leaves the
+    // bag and comes back at its end as the upgrade (worn and in sets under its new key). A target
+    // that is not made from this piece, lists no material or more than five, lacks a material or
+    // costs more gold than there is changes nothing and returns null. A refusal by the server
+    // puts the piece, the materials and the gold back. Returns the upgraded piece.
+    nlohmann::json craftGear(const nlohmann::json& item, int upgradeId, std::function<void()> onRefused = {});
     // Rebuilds the worn set from what is still owned and sends it to the server.
     void checkAndUpdateEquipSet();
 

@@ -34,6 +34,7 @@ public:
     void useItem(const json&, const json&) override {}
     void embed(const json&, const json&, int) override {}
     void trainSkill(int, const json&) override {}
+    void craftGear(const json&, int, const json&, std::function<void()>) override {}
 };
 
 std::shared_ptr<ICharacterNet>& installedNet()

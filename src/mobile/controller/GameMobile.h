@@ -44,7 +44,7 @@ public:
     };
 
     // The view classes created by qualified name, in registration order.
-    static constexpr std::array<const char*, 36> VIEW_CLASSES = {
+    static constexpr std::array<const char*, 37> VIEW_CLASSES = {
         "LandingScene",      "MainScene",      "BattleScene",    "CutScene",         "ArenaResult",
         "BattlePreparation", "SkillPanel",     "ProfilePanel",   "CharacterView",    "QuestPanel",
         "QuestResult",       "GearPanel",      "ItemPanel",      "DialogPanel",      "FriendListPanel",
@@ -52,7 +52,7 @@ public:
         "MarketPanel",       "TaskPanel",      "NewsEventPanel", "NewsPanel",        "GuardianProfile",
         "GuardianPanel",     "AddFriend",      "FriendReferral", "TamaPanel",        "AccountLink",
         "ArenaPanel",        "ArenaChallenge", "ArenaReward",    "LeaderboardPanel", "ArenaPreparation",
-        "EventWorldcup2014"};
+        "EventWorldcup2014", "InventorySelection"};
 
     // The common files every screen takes from, in load order, relative to the static server.
     static constexpr std::array<const char*, 13> COMMON_FILES = {

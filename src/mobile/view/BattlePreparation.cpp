@@ -3,6 +3,7 @@
 #include "mobile/view/BattlePreparation.h"
 
 #include "controller/ArenaManager.h"
+#include "controller/EventManager.h"
 #include "controller/GameManager.h"
 #include "controller/LanguageManager.h"
 #include "controller/PanelManager.h"
@@ -26,6 +27,7 @@
 #include "platform/io/Json.h"
 #include "utils/Logger.h"
 #include "view/IGameStage.h"
+#include "view/IInventoryPanel.h"
 #include "view/IInventorySelection.h"
 
 #include <algorithm>
@@ -343,6 +345,13 @@ void BattlePreparation::openPage(const std::string& panel, const std::string& ro
         shown->addEventListener(plat::Event::REMOVED_FROM_STAGE,
                                 _owner.bind(std::function<void(plat::Event&)>(
                                     [this, rowName](plat::Event&) { buildRow(rowName); })));
+        // The page opens over the preparation without its tabs, once it is wired.
+        std::weak_ptr<vk::view::IPanelCore> weakPage = page;
+        shown->addEventListener(controller::EventManager::UI_READY, [weakPage](plat::Event&) {
+            if (auto bag = std::dynamic_pointer_cast<vk::view::IInventoryPanel>(weakPage.lock())) {
+                bag->disableNavigation();
+            }
+        });
     }
     page->show();
 }
@@ -375,7 +384,7 @@ void BattlePreparation::openGuardianPicker(bool tutorial)
                 guardiansPicked(still && still->confirmed(), tutorial);
             })));
     }
-    page->show();
+    // The picker opens through showSelection alone.
     if (picker) {
         picker->showSelection(main->getInvByType({data::AssetData::GUARDIAN_ID}), _guardianPicks,
                               GUARDIAN_SLOTS);

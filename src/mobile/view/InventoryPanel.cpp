@@ -115,7 +115,7 @@ void InventoryPanel::uiReady()
     const std::shared_ptr<plat::Sprite> place = _ui->child<plat::Sprite>(LIST);
     if (place) {
         place->removeChildren(0, -1, true);
-        _list = UICreator::createList("list", LIST_WIDTH, LIST_HEIGHT);
+        _list = UICreator::createList("list", LIST_WIDTH, listHeight());
         _list->setItemSize(elements::IconRenderer::SIZE, elements::IconRenderer::SIZE);
         _list->setItemRendererFactory([this] {
             auto cell = std::make_shared<elements::IconRenderer>();
@@ -161,6 +161,11 @@ void InventoryPanel::disableNavigation()
         button->setEnabled(false);
         button->setTouchable(false);
         button->setVisible(name() == page.panel);
+    }
+    // The trainable-skill marker belongs to the skill tab, which is hidden now.
+    if (std::shared_ptr<plat::DisplayObject> marker =
+            _contentLayer ? _contentLayer->getChildByName(ARROW) : nullptr) {
+        marker->removeFromParent(true);
     }
 }
 
@@ -297,6 +302,17 @@ void InventoryPanel::parkAndNavigate(const std::string& button)
         left->removeAllEventListeners();
         left->dispose();
     }
+}
+
+void InventoryPanel::freeDetail(std::shared_ptr<utils::UIConverter>& detail)
+{
+    if (!detail) {
+        return;
+    }
+    detail->removeFromParent();
+    detail->removeAllEventListeners();
+    detail->dispose();
+    detail.reset();
 }
 
 bool InventoryPanel::popupOpen() const

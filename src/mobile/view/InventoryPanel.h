@@ -89,6 +89,8 @@ protected:
     virtual void customizeIcon(elements::IconRenderer& cell);
     // Whether the grid ends with empty slots up to the bag's size and the add-slot.
     virtual bool showsFillers() const { return true; }
+    // The grid's height in points (its width is always LIST_WIDTH).
+    virtual double listHeight() const { return LIST_HEIGHT; }
 
     const std::vector<InventoryRow>& data() const { return _rows; }
     void setData(std::vector<InventoryRow> rows);
@@ -105,6 +107,8 @@ protected:
     const InventoryRow* tappedCell(const plat::Event& e) const;
     // The title field's text from a language key; pages call it before uiReady.
     void setTitle(const std::string& key);
+    // Takes a page's detail layout off the stage and frees it, listeners and all; empties the pointer.
+    static void freeDetail(std::shared_ptr<utils::UIConverter>& detail);
     // Empties the popup layer without freeing what was on it, so a detail can come again.
     void clearPopupLayer();
     bool popupOpen() const;

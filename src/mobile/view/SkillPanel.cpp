@@ -557,21 +557,13 @@ void SkillPanel::lessonTrain()
 void SkillPanel::close()
 {
     controller::PanelManager::getInstance().skillSlot = -1;
-    if (_detail) {
-        _detail->removeFromParent();
-        _detail->removeAllEventListeners();
-        _detail->dispose();
-        _detail.reset();
-    }
+    freeDetail(_detail);
     InventoryPanel::close();
 }
 
 void SkillPanel::dispose()
 {
-    if (_detail) {
-        _detail->dispose();
-        _detail.reset();
-    }
+    freeDetail(_detail);
     InventoryPanel::dispose();
 }
 

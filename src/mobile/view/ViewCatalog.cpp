@@ -33,6 +33,8 @@
 #include "mobile/view/QuestItem.h"
 #include "mobile/view/QuestPanel.h"
 #include "mobile/view/QuestResult.h"
+#include "mobile/view/GearPanel.h"
+#include "mobile/view/InventorySelection.h"
 #include "mobile/view/SkillPanel.h"
 #include "mobile/view/StatusBar.h"
 #include "mobile/view/TaskPanel.h"
@@ -81,6 +83,8 @@ const std::vector<ViewCatalog::View>& ViewCatalog::views()
         {OptionPanel::VIEW_NAME, make<OptionPanel>, &OptionPanel::assets},
         {TaskPanel::VIEW_NAME, make<TaskPanel>, &TaskPanel::assets},
         {NewsEventPanel::VIEW_NAME, make<NewsEventPanel>, &NewsEventPanel::assets},
+        {GearPanel::VIEW_NAME, make<GearPanel>, &GearPanel::assets},
+        {InventorySelection::VIEW_NAME, make<InventorySelection>, &InventorySelection::assets},
     };
     return built;
 }

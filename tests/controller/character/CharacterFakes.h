@@ -57,6 +57,11 @@ public:
     {
         calls.push_back({{"call", "trainSkill"}, {"sid", sid}, {"remove", remove}});
     }
+    void craftGear(const json& gear, int upgradeId, const json& remove, std::function<void()> onRefused) override
+    {
+        calls.push_back({{"call", "craftGear"}, {"item", gear}, {"upgradeId", upgradeId}, {"remove", remove}});
+        refusals.push_back(std::move(onRefused));
+    }
 
     std::vector<std::string> names() const
     {
@@ -68,6 +73,8 @@ public:
     }
 
     std::vector<json> calls;
+    // The refusal hooks of the crafts asked, in order, for a test to play the server's no.
+    std::vector<std::function<void()>> refusals;
 };
 
 // Account, event hub, texts, popup and fatal stop.

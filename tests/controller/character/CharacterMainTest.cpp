@@ -602,3 +602,52 @@ TEST_F(CharacterMainTest, FixtureRecordGivesTheServersNumbers)
     EXPECT_EQ(fox->level(), 20);
     EXPECT_EQ(fox->hpMax(), Formula::guardianHP(100, 20, 3) * 20);
 }
+
+TEST_F(CharacterMainTest, AGearUpgradeAndItsRefusalLeaveTheBagSetsAndGoldInStep)
+{
+    // The worn kunai upgrades for two stones of different ids, one of them listed twice.
+    game->records[1310003] = {
+        {"id", 1310003}, {"dependency", 1310001}, {"gold", 150}, {"material", "1900011,1700001,1900011"}};
+    auto main = make({{"inv",
+                       {{{"id", 1900011}, {"u", "s1"}},
+                        {{"id", 1310001}, {"u", "a"}},
+                        {{"id", 1700001}, {"u", "t1"}},
+                        {{"id", 1410001}, {"u", "b"}},
+                        {{"id", 1900011}, {"u", "s2"}},
+                        {{"id", 1900011}, {"u", "s3"}}}}});
+    main->equipSets()[2]["weapon"] = "1310001-a";
+    hub->goldValue = 200;
+    const json before = rec();
+
+    EXPECT_EQ(main->matchMaterials({1900011, 1700001, 1900011, 1700001}),
+              (std::vector<bool>{true, true, true, false}));
+    int refusedCalls = 0;
+    const json upgraded = main->craftGear({{"id", 1310001}, {"u", "a"}}, 1310003, [&] { ++refusedCalls; });
+    ASSERT_EQ(upgraded, (json{{"id", 1310003}, {"u", "a"}}));
+    EXPECT_EQ(hub->goldValue, 50);
+    EXPECT_EQ(rec()["inv"], (json{{{"id", 1410001}, {"u", "b"}}, {{"id", 1900011}, {"u", "s3"}}, upgraded}));
+    EXPECT_TRUE(main->isEquipped(1310003, "a"));
+    EXPECT_EQ(main->equipSets()[0]["weapon"], "1310003-a");
+    EXPECT_EQ(main->equipSets()[2]["weapon"], "1310003-a") << "every set follows the new key";
+    ASSERT_EQ(net->names(), std::vector<std::string>{"craftGear"});
+    EXPECT_EQ(net->calls[0]["item"], (json{{"id", 1310001}, {"u", "a"}})) << "sent as it was";
+    EXPECT_EQ(net->calls[0]["remove"], (json{{{"id", 1900011}, {"u", "s1"}},
+                                             {{"id", 1700001}, {"u", "t1"}},
+                                             {{"id", 1900011}, {"u", "s2"}}}));
+
+    // The server's no: everything back where it was, the bag in its order.
+    net->refusals.at(0)();
+    EXPECT_EQ(refusedCalls, 1);
+    EXPECT_EQ(hub->goldValue, 200);
+    EXPECT_EQ(rec(), before);
+
+    // Refused here, nothing sent: too little gold, a missing material, a target not made from it.
+    net->calls.clear();
+    hub->goldValue = 149;
+    EXPECT_TRUE(main->craftGear({{"id", 1310001}, {"u", "a"}}, 1310003).is_null());
+    hub->goldValue = 1000;
+    EXPECT_TRUE(main->craftGear({{"id", 1410001}, {"u", "b"}}, 1310003).is_null());
+    main->removeInv({{"id", 1700001}, {"u", "t1"}});
+    EXPECT_TRUE(main->craftGear({{"id", 1310001}, {"u", "a"}}, 1310003).is_null());
+    EXPECT_TRUE(net->calls.empty());
+}

@@ -64,10 +64,11 @@ public:
             last = nullptr;
         }
     }
-    void show() override { last = this; }
+    void show() override {}
     void close() override { removeFromParent(true); }
     void showSelection(const json& offered, std::vector<json>& selected, int) override
     {
+        last = this;
         items = offered;
         picks = &selected;
     }
@@ -421,6 +422,32 @@ TEST_F(QuestBoardTest, TheLessonsBoardShowsItsOneQuestAndLeadsToThePreparation)
     }
     EXPECT_EQ(tutorial.stepData(), vk::controller::TutorialSubStep(4.41));
     EXPECT_EQ(run->popupText(), lang("tg_1"));
+
+    // The picker allows the one guardian: its buttons wait until it is picked, then OK equips it.
+    ASSERT_TRUE(screen->answer("OK"));
+    screen->step(2);
+    ASSERT_TRUE(screen->tap(PREPARATION + "/guardian/0/btnChange"));
+    const std::string picker = "PanelLayer/InventorySelection";
+    ASSERT_TRUE(pump([&] { return screen->find(picker + "/**/btnOK") != nullptr; }, 120)) << log.text();
+    screen->stepSeconds(0.6);
+    EXPECT_EQ(run->popupText(), lang("tg_2"));
+    ASSERT_TRUE(screen->answer("OK"));
+    screen->step(2);
+    for (const char* button : {"InventoryPanel/btnClose", "selection/btnClear", "selection/btnOK"}) {
+        EXPECT_FALSE(screen->isEnabled(picker + "/**/" + button)) << button;
+    }
+    EXPECT_TRUE(screen->find(picker + "/**/posList/arrow"));
+    auto* list = dynamic_cast<plat::ui::List*>(screen->find(picker + "/**/list"));
+    ASSERT_TRUE(list && list->length() == 1);
+    ASSERT_TRUE(pump([&] { return list->rendererAt(0) != nullptr; }, 60));
+    ASSERT_TRUE(screen->tap(*list->rendererAt(0)));
+    EXPECT_TRUE(screen->isEnabled(picker + "/**/selection/btnOK"));
+    EXPECT_TRUE(screen->find(picker + "/**/selection/arrow")) << "the arrow moves beside OK";
+    ASSERT_TRUE(screen->tap(picker + "/**/selection/btnOK"));
+    ASSERT_TRUE(pump([&] { return screen->find(picker) == nullptr; }, 120));
+    EXPECT_EQ(main().guardian().size(), 1u);
+    EXPECT_EQ(screen->iconIds(PREPARATION + "/guardian").front(), GUARDIAN);
+    EXPECT_EQ(run->popupText(), lang("t4_10"));
 }
 
 TEST_F(QuestBoardTest, TheAllyLessonLeavesOnlyTheListAfterItsTwoMessages)
