@@ -105,7 +105,9 @@ public:
     void equipSet(int setId) override;
     void embed(const nlohmann::json& gear, const nlohmann::json& tama, int slot) override;
     void extract(const nlohmann::json& gear, std::function<void(const nlohmann::json& tama)> callback = {});
-    void combine(int upgradeId, const nlohmann::json& remove);
+    // The server may refuse a merge in its answer (status -1): onRefused then puts back what the
+    // merge took.
+    void combine(int upgradeId, const nlohmann::json& remove, std::function<void()> onRefused = {});
     void craftGear(const nlohmann::json& gear, int upgradeId, const nlohmann::json& remove);
     void trainSkill(int sid, const nlohmann::json& remove) override;
     void recoverStamina(const nlohmann::json& item = nullptr);

@@ -20,6 +20,7 @@
 #include "mobile/view/FriendListItem.h"
 #include "mobile/view/FriendListPanel.h"
 #include "mobile/view/InventoryPanel.h"
+#include "mobile/view/ItemPanel.h"
 #include "mobile/view/KitDemo.h"
 #include "mobile/view/LandingScene.h"
 #include "mobile/view/MainScene.h"
@@ -33,6 +34,7 @@
 #include "mobile/view/QuestResult.h"
 #include "mobile/view/SkillPanel.h"
 #include "mobile/view/StatusBar.h"
+#include "mobile/view/TamaPanel.h"
 #include "mobile/view/TrapView.h"
 #include "platform/core/ClassRegistry.h"
 #include "view/ICharacterView.h"
@@ -75,6 +77,8 @@ const std::vector<ViewCatalog::View>& ViewCatalog::views()
         {BattlePreparation::VIEW_NAME, make<BattlePreparation>, &BattlePreparation::assets},
         {MainScene::VIEW_NAME, make<MainScene>, &MainScene::assets},
         {SkillPanel::VIEW_NAME, make<SkillPanel>, &SkillPanel::assets},
+        {ItemPanel::VIEW_NAME, make<ItemPanel>, &ItemPanel::assets},
+        {TamaPanel::VIEW_NAME, make<TamaPanel>, &TamaPanel::assets},
     };
     return built;
 }
