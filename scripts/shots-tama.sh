@@ -15,17 +15,6 @@ window_build
 out=build/shots/tama
 export WINDOW_SERVER_ARGS=--test-seeding
 
-seed()
-{
-    local account
-    account="$(grep -o 'character/create :: account [0-9]*' "$WINDOW_RUN/server.log" | head -n 1 | tr -dc '0-9')"
-    [ -n "$account" ] || _window_fail "no account in the server's log"
-    local reply
-    reply="$(curl -sf -X POST "http://127.0.0.1:$WINDOW_PORT/__test/seed" -H 'Content-Type: application/json' \
-        -d "{\"account\": $account, \"requestId\": \"seed-$(date +%s%N)\", $1}")" || true
-    grep -q '"data"' <<<"$reply" || _window_fail "the seeding call failed: $reply"
-}
-
 # The workshop's list starts at (110, 130), seven 83-point icons a row, 12 apart.
 icon() { echo $((110 + 41 + ($1 % 7) * 95)) $((130 + 41 + ($1 / 7) * 95)); }
 # The item page's grid starts at (170, 106), eight cells a row, 12 apart.
@@ -36,7 +25,7 @@ settle() { sleep "${1:-1}"; wait_still 10; }
 window_start "$out" --demo village
 wait_log 'addScene :: sceneName >> MainScene' 60
 sleep 2
-seed '"completed": [1, 2, 3, 4], "gold": 2000, "jade": 20, "items": [1310005, 1410005, 1700001, 1700001, 1900002, 1700002, 1700002, 1700003, 1700004, 1900001, 1800006]'
+window_seed '"completed": [1, 2, 3, 4], "gold": 2000, "jade": 20, "items": [1310005, 1410005, 1700001, 1700001, 1900002, 1700002, 1700002, 1700003, 1700004, 1900001, 1800006]'
 window_restart --demo village
 wait_log 'addScene :: sceneName >> MainScene' 60
 sleep 3

@@ -479,9 +479,9 @@ void TamaPanel::showDetail(const nlohmann::json& entry)
     _selected = entry;
     if (isGear(id) && _mode != MERGE) {
         if (_mode == EMBED) {
-            showEmbedDetail();
+            showLayoutDetail(_embedDetail, EMBED_DETAIL, &TamaPanel::fillEmbedDetail);
         } else {
-            showExtractDetail();
+            showLayoutDetail(_extractDetail, EXTRACT_DETAIL, &TamaPanel::fillExtractDetail);
         }
     } else if (AssetData::typeOf(id) == AssetData::TAMA_ID && _mode == MERGE) {
         showMergeDetail();
@@ -495,19 +495,20 @@ void TamaPanel::showDetail(const nlohmann::json& entry)
 
 // ---- embed ----
 
-void TamaPanel::showEmbedDetail()
+void TamaPanel::showLayoutDetail(std::shared_ptr<utils::UIConverter>& detail, const char* symbol,
+                                 void (TamaPanel::*fill)())
 {
     UICreator::addBackgroundMask(*_popupLayer);
-    if (!_embedDetail) {
-        _embedDetail =
-            std::make_shared<utils::UIConverter>(EMBED_DETAIL, owner().bind(std::function<void()>([this] {
-                UICreator::addBackground(*_embedDetail, POPUP_BACKGROUND);
-                fillEmbedDetail();
+    if (!detail) {
+        detail = std::make_shared<utils::UIConverter>(
+            symbol, owner().bind(std::function<void()>([this, &detail, fill] {
+                UICreator::addBackground(*detail, POPUP_BACKGROUND);
+                (this->*fill)();
             })));
         return;
     }
-    if (_embedDetail->isReady()) {
-        fillEmbedDetail();
+    if (detail->isReady()) {
+        (this->*fill)();
     }
 }
 
@@ -592,22 +593,6 @@ void TamaPanel::openMount(int slot)
 }
 
 // ---- extract ----
-
-void TamaPanel::showExtractDetail()
-{
-    UICreator::addBackgroundMask(*_popupLayer);
-    if (!_extractDetail) {
-        _extractDetail =
-            std::make_shared<utils::UIConverter>(EXTRACT_DETAIL, owner().bind(std::function<void()>([this] {
-                UICreator::addBackground(*_extractDetail, POPUP_BACKGROUND);
-                fillExtractDetail();
-            })));
-        return;
-    }
-    if (_extractDetail->isReady()) {
-        fillExtractDetail();
-    }
-}
 
 void TamaPanel::fillExtractDetail()
 {

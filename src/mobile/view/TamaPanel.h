@@ -99,10 +99,12 @@ private:
     void setMode(const std::string& mode);
 
     void showDetail(const nlohmann::json& entry);
-    void showEmbedDetail();
+    // A detail of a drawn layout: a mask, the layout built on first use and filled once it is
+    // complete, at once on later uses.
+    void showLayoutDetail(std::shared_ptr<utils::UIConverter>& detail, const char* symbol,
+                          void (TamaPanel::*fill)());
     void fillEmbedDetail();
     void openMount(int slot);
-    void showExtractDetail();
     void fillExtractDetail();
     void extract();
     void showMergeDetail();
