@@ -20,6 +20,8 @@ icon() { echo $((110 + 41 + ($1 % 7) * 95)) $((130 + 41 + ($1 / 7) * 95)); }
 # The item page's grid starts at (170, 106), eight cells a row, 12 apart.
 cell() { echo $((170 + 41 + ($1 % 8) * 95)) $((106 + 41 + ($1 / 8) * 95)); }
 settle() { sleep "${1:-1}"; wait_still 10; }
+# The character pages' tab bar may carry a bobbing arrow: their shots wait by the clock.
+pause() { sleep "${1:-1.5}"; }
 
 # A new guest comes in, then leaves the lessons behind with a bag to work with.
 window_start "$out" --demo village
@@ -27,6 +29,10 @@ wait_log 'addScene :: sceneName >> MainScene' 60
 sleep 2
 window_seed '"completed": [1, 2, 3, 4], "gold": 2000, "jade": 20, "items": [1310005, 1410005, 1700001, 1700001, 1900002, 1700002, 1700002, 1700003, 1700004, 1900001, 1800006]'
 window_restart --demo village
+# The first lesson's quest was left open: the login offers it again, and No lets it go.
+wait_log 'account/login' 30
+sleep 4
+tap 575 407
 wait_log 'addScene :: sceneName >> MainScene' 60
 sleep 3
 
@@ -40,25 +46,25 @@ settle
 shot 02-tama-embed-detail
 # Its first socket opens the item page over the workshop, its tabs refusing.
 tap 258 438
-settle 1.5
+pause 2
 shot 03-item-page-mount
 # The first tama: its detail offers to embed it.
 tap $(cell 0)
-settle
+pause
 shot 04-item-detail-mount
 tap 480 404
-settle 1.5
+pause 2
 shot 05-tama-embed-filled
 # The second socket too, with the next tama of the list.
 tap 369 438
-settle 1.5
+pause 2
 tap $(cell 0)
-settle
+pause
 tap 480 404
-settle 1.5
+pause 2
 shot 06-tama-embed-two
 tap 748 148
-settle
+pause
 
 # Extraction: worn pieces dimmed, the sword's fee for its two tama.
 tap 380 36
@@ -90,16 +96,16 @@ settle
 shot 13-tama-merge-result
 tap "${OK_X:-480}" "${OK_Y:-452}"
 settle
-tap 900 60
-settle 1.5
+tap 910 36
+pause 2
 
 # The item page from the character pages: the player's house, then the items tab.
 tap 300 280
-settle 1.5
-tap "${ITEM_TAB_X:-600}" "${ITEM_TAB_Y:-36}"
-settle 1.5
+pause 2
+tap 94 440
+pause 2
 shot 14-item-page
 tap $(cell 4)
-settle
+pause
 shot 15-item-detail
 _window_stop

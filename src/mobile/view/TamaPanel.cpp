@@ -78,6 +78,9 @@ constexpr double RESULT_DROP = 60;
 constexpr double RESULT_GAP = 10;
 constexpr double RESULT_FADE = 0.2;
 constexpr int EMPTY_SOCKET = 2;
+constexpr double ICON_SIZE = 83;
+// The descriptions' colour of the drawn details.
+constexpr std::uint32_t DESCRIPTION_COLOR = 0x5FE0E6;
 constexpr int LOCKED_SOCKET = 0;
 
 controller::GameManager* hub()
@@ -155,13 +158,11 @@ void setText(plat::Sprite& container, const std::string& name, const std::string
     }
 }
 
-// An icon scaled to a square of side size.
+// An icon shown at a square of side size (its frame is 83 points).
 void fitIcon(elements::AssetIcon& icon, double size)
 {
-    if (icon.width() > 0) {
-        icon.setScaleX(size / icon.width());
-        icon.setScaleY(size / icon.width());
-    }
+    icon.setScaleX(size / ICON_SIZE);
+    icon.setScaleY(size / ICON_SIZE);
 }
 
 std::shared_ptr<plat::DisplayObject> currencyIcon(const char* texture, double x, double y)
@@ -688,44 +689,49 @@ void TamaPanel::showMergeDetail()
     const nlohmann::json* target = mergeTarget(Json::intField(_selected, "id"));
     auto popup = std::make_shared<plat::Sprite>();
     popup->setName(MERGE_POPUP);
+    // The window's ribbon carries the name, as on the drawn details; the icon sits on its end.
     nlohmann::json layout = nlohmann::json::array({
         {{"type", UICreator::CONTAINER}, {"name", "posBackground"}},
         {{"type", UICreator::TEXT_FIELD},
          {"name", "title"},
          {"text", recordText(target, "name")},
-         {"width", 607},
-         {"height", 35},
-         {"y", 3}},
+         {"width", 432},
+         {"height", 40},
+         {"x", 120},
+         {"y", 73},
+         {"fontSize", 26}},
         {{"type", UICreator::BUTTON}, {"name", CLOSE}, {"texture", CLOSE_TEXTURE}, {"x", 548}, {"y", 8}},
-        {{"type", UICreator::CONTAINER}, {"name", "posIcon"}, {"x", 45}, {"y", 67}},
+        {{"type", UICreator::CONTAINER}, {"name", "posIcon"}, {"x", 28}, {"y", 18}},
         {{"type", UICreator::TEXT_FIELD},
          {"name", "description"},
          {"text", recordText(target, "description")},
-         {"width", 307},
+         {"width", 548},
          {"height", 50},
-         {"x", 160},
-         {"y", 64},
+         {"x", 34},
+         {"y", 130},
          {"fontSize", 18},
+         {"color", DESCRIPTION_COLOR},
          {"hAlign", "left"}},
-        {{"type", UICreator::CONTAINER}, {"name", "posMaterial"}, {"x", 160}, {"y", 169}},
+        {{"type", UICreator::CONTAINER}, {"name", "posMaterial"}, {"x", 64}, {"y", 192}},
         {{"type", UICreator::TEXT_FIELD},
          {"name", "price"},
          {"text", target ? std::to_string(Json::intField(*target, "gold")) : ""},
-         {"width", 210},
+         {"width", 130},
          {"height", 31},
-         {"x", 257},
-         {"y", 273},
+         {"x", 238},
+         {"y", 289},
+         {"color", AssetData::GOLD_COLOR},
          {"hAlign", "left"}},
         {{"type", UICreator::BUTTON_EXTENDED},
          {"name", BTN_UPGRADE},
          {"text", lang(MERGE_LABEL)},
-         {"x", 257},
+         {"x", 233},
          {"y", 332},
          {"enabled", false}},
     });
     UICreator::create(*popup, layout);
     UICreator::addBackground(*popup, POPUP_BACKGROUND);
-    popup->addChild(currencyIcon(ICON_GOLD, 211, 268));
+    popup->addChild(currencyIcon(ICON_GOLD, 176, 284));
     if (auto place = childOf<plat::Sprite>(*popup, "posIcon")) {
         std::shared_ptr<elements::AssetIcon> icon =
             elements::AssetIcon::create(Json::intField(_selected, "id"));
@@ -740,14 +746,15 @@ void TamaPanel::showMergeDetail()
     }
     // A jade price shows beside the gold one; the merge takes both.
     if (const int jade = Json::intField(*target, "jade"); jade > 0) {
-        popup->addChild(currencyIcon(ICON_JADE, 400, 268));
+        popup->addChild(currencyIcon(ICON_JADE, 366, 284));
         nlohmann::json jadeText = nlohmann::json::array({{{"type", UICreator::TEXT_FIELD},
                                                           {"name", "jadePrice"},
                                                           {"text", std::to_string(jade)},
                                                           {"width", 120},
                                                           {"height", 31},
-                                                          {"x", 446},
-                                                          {"y", 273},
+                                                          {"x", 428},
+                                                          {"y", 289},
+                                                          {"color", AssetData::JADE_COLOR},
                                                           {"hAlign", "left"}}});
         UICreator::create(*popup, jadeText);
     }
