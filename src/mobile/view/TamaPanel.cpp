@@ -795,27 +795,30 @@ void TamaPanel::merge()
     Account& account = Account::getInstance();
     account.setJade(account.jade() - jade);
     account.setGold(account.gold() - gold);
-    controller::NetManager::getInstance().combine(
-        targetId, taken, owner().bind(std::function<void()>([this, taken, made, gold, jade] {
-            // The server kept its bag: what the merge took comes back, what it made goes.
-            controller::character::CharacterMain* back = mainChar();
-            if (back) {
-                if (back->hasInv(made)) {
-                    back->removeInv(made);
-                }
-                for (const nlohmann::json& entry : taken) {
-                    back->insertInv(entry);
-                }
+    // The workshop may be closed by the time the server answers: the bag and the balances are put
+    // back whatever becomes of it, and only its list follows when it is still there.
+    std::function<void()> relist = owner().bind(std::function<void()>([this] {
+        clearPopups(true);
+        enableInput();
+        setupData();
+        fillList();
+    }));
+    controller::NetManager::getInstance().combine(targetId, taken, [taken, made, gold, jade, relist] {
+        // The server kept its bag: what the merge took comes back, what it made goes.
+        if (controller::character::CharacterMain* back = mainChar()) {
+            if (back->hasInv(made)) {
+                back->removeInv(made);
             }
-            Account& refunded = Account::getInstance();
-            refunded.setGold(refunded.gold() + gold);
-            refunded.setJade(refunded.jade() + jade);
-            clearPopups(true);
-            enableInput();
-            setupData();
-            fillList();
-            controller::Popup::getInstance().message(lang(MERGE_REFUSED));
-        })));
+            for (const nlohmann::json& entry : taken) {
+                back->insertInv(entry);
+            }
+        }
+        Account& refunded = Account::getInstance();
+        refunded.setGold(refunded.gold() + gold);
+        refunded.setJade(refunded.jade() + jade);
+        relist();
+        controller::Popup::getInstance().message(lang(MERGE_REFUSED));
+    });
     disableInput();
     clearPopups(true);
     showResult(nlohmann::json::array({made}));

@@ -217,20 +217,30 @@ TEST_F(TamaPanelTest, AMergeTakesItsMaterialsAndPricesAndARefusedOneIsPutBack)
     ASSERT_TRUE(screen->tap(mergeDetail("btnClose")));
 
     // The game believes in jade the server does not hold: the server refuses and everything the
-    // merge took comes back.
+    // merge took comes back, with the workshop open or closed by then.
     const Balances before = balances();
-    Account::getInstance().setJade(5);
-    ASSERT_TRUE(tapIcon(STONE));
-    ASSERT_TRUE(screen->until([&] { return enabled(mergeDetail("btnUpgrade")); }));
-    ASSERT_TRUE(screen->tap(mergeDetail("btnUpgrade")));
-    EXPECT_EQ(entries(BRIGHT_STONE).size(), 1u);
-    EXPECT_EQ(Account::getInstance().jade(), 0);
-    ASSERT_TRUE(run->settle());
-    EXPECT_EQ(run->popupText(), lang("th2"));
-    ASSERT_TRUE(run->answer("OK"));
-    Account::getInstance().setJade(0);
-    EXPECT_EQ(balances(), before);
-    EXPECT_EQ(screen->find("**/TamaPanel/popupLayer/tamaResult"), nullptr) << "nothing came out";
+    for (const bool closeFirst : {false, true}) {
+        Account::getInstance().setJade(5);
+        ASSERT_TRUE(tapIcon(STONE));
+        ASSERT_TRUE(screen->until([&] { return enabled(mergeDetail("btnUpgrade")); }));
+        ASSERT_TRUE(screen->tap(mergeDetail("btnUpgrade")));
+        EXPECT_EQ(entries(BRIGHT_STONE).size(), 1u);
+        EXPECT_EQ(Account::getInstance().jade(), 0);
+        if (closeFirst) {
+            panels.closePanel(panels.curPanel());
+        }
+        ASSERT_TRUE(run->settle());
+        EXPECT_EQ(run->popupText(), lang("th2")) << closeFirst;
+        ASSERT_TRUE(run->answer("OK"));
+        Account::getInstance().setJade(0);
+        EXPECT_EQ(balances(), before) << closeFirst;
+        if (!closeFirst) {
+            EXPECT_EQ(screen->find("**/TamaPanel/popupLayer/tamaResult"), nullptr) << "nothing came out";
+        }
+    }
+    screen->stepSeconds(1);
+    openWorkshop();
+    mode(TamaPanel::BTN_MERGE_MODE);
     const std::string first = key(MIGHT);
     ASSERT_TRUE(tapIcon(MIGHT));
     ASSERT_TRUE(screen->until([&] { return enabled(mergeDetail("btnUpgrade")); }));
