@@ -22,6 +22,7 @@
 #include "mobile/utils/UIConverter.h"
 #include "mobile/utils/UICreator.h"
 #include "mobile/view/ItemPanel.h"
+#include "mobile/view/TamaRules.h"
 #include "platform/display/Button.h"
 #include "platform/display/TextField.h"
 #include "platform/display/TouchEvent.h"
@@ -134,18 +135,6 @@ nlohmann::json current(const nlohmann::json& entry)
     return owned ? *owned : entry;
 }
 
-std::vector<int> sockets(const nlohmann::json& gear)
-{
-    std::vector<int> ids;
-    const nlohmann::json& list = Json::field(gear, "tama");
-    if (list.is_array()) {
-        for (const nlohmann::json& id : list) {
-            ids.push_back(Json::toInt(id));
-        }
-    }
-    return ids;
-}
-
 template <class T> std::shared_ptr<T> childOf(plat::Sprite& container, const std::string& name)
 {
     return std::dynamic_pointer_cast<T>(container.getChildByName(name));
@@ -196,96 +185,6 @@ const AssetManifest& TamaPanel::assets()
                      COUNT_CAPTION, EMBED_LABEL, MERGE_LABEL, EXTRACT_LABEL, OK_LABEL, RESULT_TITLE},
     };
     return list;
-}
-
-// ---- the rules ----
-
-int TamaPanel::socketsOf(const nlohmann::json& gear)
-{
-    const nlohmann::json* record = recordOf(Json::intField(gear, "id"));
-    return std::clamp(record ? Json::intField(*record, "rarity") : 0, 0, MAX_SOCKETS);
-}
-
-int TamaPanel::extractFee(const nlohmann::json& gear)
-{
-    int fee = 0;
-    for (int id : sockets(gear)) {
-        const nlohmann::json* record =
-            id > 0 && AssetData::typeOf(id) == AssetData::TAMA_ID ? recordOf(id) : nullptr;
-        if (record) {
-            fee += Json::intField(*record, "level") * FEE_PER_LEVEL;
-        }
-    }
-    return fee;
-}
-
-nlohmann::json TamaPanel::extractedTama(const nlohmann::json& gear)
-{
-    nlohmann::json back = nlohmann::json::array();
-    const std::string key = RecordReader::textOf(Json::field(gear, "u"));
-    const std::vector<int> ids = sockets(gear);
-    for (std::size_t slot = 0; slot < ids.size(); ++slot) {
-        const int id = ids[slot];
-        if (id > 0 && AssetData::typeOf(id) == AssetData::TAMA_ID && recordOf(id)) {
-            back.push_back({{"id", id}, {"u", key + "." + std::to_string(slot)}});
-        }
-    }
-    return back;
-}
-
-const nlohmann::json* TamaPanel::mergeTarget(int tamaId)
-{
-    const nlohmann::json* target = recordOf(tamaId + MERGE_STEP);
-    return target && AssetData::typeOf(tamaId + MERGE_STEP) == AssetData::TAMA_ID ? target : nullptr;
-}
-
-std::vector<bool> TamaPanel::matchMaterials(const nlohmann::json& target, const nlohmann::json& bag)
-{
-    std::vector<int> owned;
-    if (bag.is_array()) {
-        for (const nlohmann::json& entry : bag) {
-            const int id = Json::intField(entry, "id");
-            const int kind = AssetData::typeOf(id);
-            if (kind == AssetData::SCROLL_ID || kind == AssetData::TAMA_ID) {
-                owned.push_back(id);
-            }
-        }
-    }
-    std::vector<bool> used(owned.size(), false);
-    std::vector<bool> matched;
-    for (int material : RecordReader::numberList(Json::field(target, "material"))) {
-        bool found = false;
-        for (std::size_t i = 0; i < owned.size() && !found; ++i) {
-            if (!used[i] && owned[i] == material) {
-                used[i] = found = true;
-            }
-        }
-        matched.push_back(found);
-    }
-    return matched;
-}
-
-std::string TamaPanel::mergeRefusal(const nlohmann::json* target)
-{
-    const controller::character::CharacterMain* main = mainChar();
-    if (!target || !main) {
-        return "no merge target";
-    }
-    const std::vector<bool> matched = matchMaterials(*target, main->inv());
-    if (matched.empty()) {
-        return "no materials";
-    }
-    if (std::find(matched.begin(), matched.end(), false) != matched.end()) {
-        return "a material is missing";
-    }
-    const Account& account = Account::getInstance();
-    if (Json::intField(*target, "gold") > account.gold()) {
-        return "not enough gold";
-    }
-    if (Json::intField(*target, "jade") > account.jade()) {
-        return "not enough jade";
-    }
-    return {};
 }
 
 // ---- the panel ----
@@ -366,7 +265,7 @@ void TamaPanel::styleIcon(elements::AssetIcon& icon, const nlohmann::json& entry
 {
     icon.setAlpha(1);
     if (_mode == EMBED) {
-        icon.setText(lang(RARITY_CAPTION, std::to_string(socketsOf(entry))));
+        icon.setText(lang(RARITY_CAPTION, std::to_string(TamaRules::socketsOf(entry))));
     } else if (_mode == EXTRACT) {
         const bool isWorn = worn(entry);
         if (isWorn) {
@@ -375,7 +274,7 @@ void TamaPanel::styleIcon(elements::AssetIcon& icon, const nlohmann::json& entry
         if (isWorn || !Json::field(entry, "tama").is_array()) {
             icon.setAlpha(DIMMED);
         }
-    } else if (!mergeRefusal(mergeTarget(Json::intField(entry, "id"))).empty()) {
+    } else if (!TamaRules::mergeRefusal(TamaRules::mergeTarget(Json::intField(entry, "id"))).empty()) {
         icon.setAlpha(DIMMED);
     }
 }
@@ -522,7 +421,7 @@ void TamaPanel::fillEmbedDetail()
     const nlohmann::json* record = recordOf(Json::intField(_selected, "id"));
     setText(*_embedDetail, "itemname", recordText(record, "name"));
     setText(*_embedDetail, "description", recordText(record, "description"));
-    const int open = socketsOf(_selected);
+    const int open = TamaRules::socketsOf(_selected);
     if (auto place = _embedDetail->child<plat::Sprite>("posIcon")) {
         place->removeChildren(0, -1, true);
         std::shared_ptr<elements::AssetIcon> icon =
@@ -533,8 +432,8 @@ void TamaPanel::fillEmbedDetail()
     }
     if (auto place = _embedDetail->child<plat::Sprite>("posTama")) {
         place->removeChildren(0, -1, true);
-        const std::vector<int> held = sockets(_selected);
-        for (int i = 0; i < MAX_SOCKETS; ++i) {
+        const std::vector<int> held = TamaRules::sockets(_selected);
+        for (int i = 0; i < TamaRules::MAX_SOCKETS; ++i) {
             auto socket = std::make_shared<plat::Sprite>();
             socket->setName(SLOT_PREFIX + std::to_string(i));
             socket->setX(SOCKET_STEP * i);
@@ -605,7 +504,7 @@ void TamaPanel::fillExtractDetail()
     const nlohmann::json* record = recordOf(gearId);
     setText(*_extractDetail, "itemname", recordText(record, "name"));
     setText(*_extractDetail, "description", recordText(record, "description"));
-    const int open = socketsOf(_selected);
+    const int open = TamaRules::socketsOf(_selected);
     if (auto place = _extractDetail->child<plat::Sprite>("posIcon")) {
         place->removeChildren(0, -1, true);
         std::shared_ptr<elements::AssetIcon> icon = elements::AssetIcon::create(gearId);
@@ -617,8 +516,8 @@ void TamaPanel::fillExtractDetail()
     if (auto place = _extractDetail->child<plat::Sprite>("posTama")) {
         place->setTouchable(false);
         place->removeChildren(0, -1, true);
-        const std::vector<int> held = sockets(_selected);
-        for (int i = 0; i < MAX_SOCKETS; ++i) {
+        const std::vector<int> held = TamaRules::sockets(_selected);
+        for (int i = 0; i < TamaRules::MAX_SOCKETS; ++i) {
             const int tama = i < static_cast<int>(held.size()) ? held[static_cast<std::size_t>(i)] : 0;
             std::shared_ptr<elements::AssetIcon> icon =
                 elements::AssetIcon::create(i >= open  ? LOCKED_SOCKET
@@ -641,7 +540,7 @@ void TamaPanel::fillExtractDetail()
         gold->setName(ICON_GOLD);
         place->addChild(gold);
     }
-    _fee = extractFee(_selected);
+    _fee = TamaRules::extractFee(_selected);
     setText(*_extractDetail, "price", std::to_string(_fee));
     if (auto trade = _extractDetail->child<plat::Button>(BTN_TRADE)) {
         trade->setText(lang(EXTRACT_LABEL));
@@ -657,7 +556,7 @@ void TamaPanel::extract()
     controller::character::CharacterMain* main = mainChar();
     const nlohmann::json gear = current(_selected);
     // The balance or the bag may have moved while the question was up.
-    const int fee = extractFee(gear);
+    const int fee = TamaRules::extractFee(gear);
     if (!main || !main->hasInv(gear) || worn(gear) || fee <= 0 || fee > Account::getInstance().gold()) {
         vk::utils::Logger::error(SOURCE, "extract :: refused >> %s", gear);
         return;
@@ -670,7 +569,7 @@ void TamaPanel::extract()
     setupData();
     fillList();
     // The tama come back from what the game knows; the reply only confirms it.
-    const nlohmann::json back = extractedTama(gear);
+    const nlohmann::json back = TamaRules::extractedTama(gear);
     controller::NetManager::getInstance().extract(gear, [back](const nlohmann::json& reply) {
         if (reply != back) {
             vk::utils::Logger::error(SOURCE, "extract :: the server gave back other tama >> %s :: %s", reply,
@@ -686,7 +585,7 @@ void TamaPanel::showMergeDetail()
 {
     clearPopups(true);
     UICreator::addBackgroundMask(*_popupLayer);
-    const nlohmann::json* target = mergeTarget(Json::intField(_selected, "id"));
+    const nlohmann::json* target = TamaRules::mergeTarget(Json::intField(_selected, "id"));
     auto popup = std::make_shared<plat::Sprite>();
     popup->setName(MERGE_POPUP);
     // The window's ribbon carries the name, as on the drawn details; the icon sits on its end.
@@ -761,7 +660,7 @@ void TamaPanel::showMergeDetail()
     const controller::character::CharacterMain* main = mainChar();
     if (auto place = childOf<plat::Sprite>(*popup, "posMaterial"); place && main) {
         const std::vector<int> wanted = RecordReader::numberList(Json::field(*target, "material"));
-        const std::vector<bool> matched = matchMaterials(*target, main->inv());
+        const std::vector<bool> matched = TamaRules::matchMaterials(*target, main->inv());
         for (std::size_t i = 0; i < wanted.size(); ++i) {
             std::shared_ptr<elements::AssetIcon> icon = elements::AssetIcon::create(wanted[i]);
             icon->setText(lang(COUNT_CAPTION, std::to_string(main->countItem(wanted[i]))));
@@ -772,15 +671,15 @@ void TamaPanel::showMergeDetail()
         }
     }
     if (auto upgrade = childOf<plat::Button>(*popup, BTN_UPGRADE)) {
-        upgrade->setEnabled(mergeRefusal(target).empty());
+        upgrade->setEnabled(TamaRules::mergeRefusal(target).empty());
     }
 }
 
 void TamaPanel::merge()
 {
     controller::character::CharacterMain* main = mainChar();
-    const nlohmann::json* target = mergeTarget(Json::intField(_selected, "id"));
-    if (const std::string refusal = mergeRefusal(target); !refusal.empty() || !main) {
+    const nlohmann::json* target = TamaRules::mergeTarget(Json::intField(_selected, "id"));
+    if (const std::string refusal = TamaRules::mergeRefusal(target); !refusal.empty() || !main) {
         vk::utils::Logger::error(SOURCE, "merge :: refused >> %s", refusal);
         return;
     }

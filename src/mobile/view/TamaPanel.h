@@ -45,9 +45,6 @@ public:
     static constexpr const char* SLOT_PREFIX = "slot_";
     static constexpr const char* MERGE_POPUP = "mergeDetail";
     static constexpr const char* RESULT_POPUP = "tamaResult";
-    static constexpr int MAX_SOCKETS = 5;
-    static constexpr int FEE_PER_LEVEL = 100;
-    static constexpr int MERGE_STEP = 10000;
 
     static const utils::AssetManifest& assets();
 
@@ -59,23 +56,6 @@ public:
     void dispose() override;
 
     const std::string& mode() const { return _mode; }
-
-    // The gold it costs to break a gear for its tama: level x 100 for each socketed tama the
-    // data knows.
-    static int extractFee(const nlohmann::json& gear);
-    // The tama a broken gear gives back, as new bag entries keyed after the gear's own key (the
-    // server keys them alike).
-    static nlohmann::json extractedTama(const nlohmann::json& gear);
-    // The record a tama merges into (its id + 10000), or null.
-    static const nlohmann::json* mergeTarget(int tamaId);
-    // For each listed material of a record, whether a scroll or tama of the bag still answers it
-    // (each bag entry answers one).
-    static std::vector<bool> matchMaterials(const nlohmann::json& target, const nlohmann::json& bag);
-    // What a merge of that target lacks, or "" when nothing: no target, no materials, a material
-    // not matched, gold or jade not covered.
-    static std::string mergeRefusal(const nlohmann::json* target);
-    // The open sockets of a gear: its record's rarity, at most five.
-    static int socketsOf(const nlohmann::json& gear);
 
 protected:
     void uiReady() override;
