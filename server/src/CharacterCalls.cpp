@@ -106,6 +106,12 @@ void syncWorn(Character& character, const json& gear)
     }
 }
 
+// The key of the tama that leaves socket slot of the broken gear whose key is gearU.
+std::string extractedKey(const std::string& gearU, std::size_t slot)
+{
+    return gearU + "." + std::to_string(slot);
+}
+
 json& equipSets(json& record)
 {
     if (!record.contains("equipSets") || !record["equipSets"].is_array()) {
@@ -359,9 +365,19 @@ json CharacterCalls::embed(Call& call)
         while (static_cast<std::int64_t>(tama.size()) <= slot) {
             tama.push_back(0);
         }
+        const std::int64_t replaced = JsonRead::toInt(tama[static_cast<std::size_t>(slot)]);
         tama[static_cast<std::size_t>(slot)] = tamaRef.id;
-        syncWorn(c, *gear);
-        return json{{"item", *gear}};
+        json copy = *gear;
+        syncWorn(c, copy);
+        // The tama that sat there comes back to the bag under the key of the one that took its
+        // place, which the game knows without asking.
+        json returned = json::array();
+        if (replaced > 0 && DataSets::typeOf(replaced) == 17) {
+            json back = {{"id", replaced}, {"u", tamaRef.u}};
+            c.insertItem(back);
+            returned.push_back(std::move(back));
+        }
+        return json{{"item", copy}, {"tama", returned}};
     });
 }
 
@@ -374,21 +390,35 @@ json CharacterCalls::extract(Call& call)
         if (!gear || type < 13 || type > 16) {
             throw CallError("item not owned >> " + Character::keyOf(gearRef.id, gearRef.u));
         }
-        std::vector<std::int64_t> socketed;
-        for (const auto& id : JsonRead::arrayAt(*gear, "tama")) {
-            if (JsonRead::toInt(id) > 0) {
-                socketed.push_back(JsonRead::toInt(id));
+        if (c.isWorn(gearRef)) {
+            throw CallError("a worn piece cannot be broken");
+        }
+        // Only tama the data knows come back, and each costs its level x 100 gold.
+        std::vector<std::pair<std::size_t, std::int64_t>> socketed;
+        std::int64_t fee = 0;
+        const auto& sockets = JsonRead::arrayAt(*gear, "tama");
+        for (std::size_t slot = 0; slot < sockets.size(); ++slot) {
+            std::int64_t id = JsonRead::toInt(sockets[slot]);
+            const json* record = id > 0 && DataSets::typeOf(id) == 17 ? _context.data.asset(id) : nullptr;
+            if (record) {
+                socketed.emplace_back(slot, id);
+                fee += JsonRead::intAt(*record, "level") * TAMA_FEE_PER_LEVEL;
             }
         }
-        (*gear)["tama"] = json::array();
-        json copy = *gear;
-        syncWorn(c, copy);
+        if (fee <= 0) {
+            throw CallError("this gear holds no tama to extract");
+        }
+        c.spendGold(fee);
+        c.takeItem(gearRef);
+        // The gear is gone; its tama take keys made from its own, so the game names them alike.
         json returned = json::array();
-        for (auto id : socketed) {
-            returned.push_back(c.addItem(id));
+        for (const auto& [slot, id] : socketed) {
+            json back = {{"id", id}, {"u", extractedKey(gearRef.u, slot)}};
+            c.insertItem(back);
+            returned.push_back(std::move(back));
         }
         c.raiseTask(4, static_cast<std::int64_t>(socketed.size()));
-        return json{{"tama", returned}};
+        return json{{"tama", returned}, {"gold", c.gold()}};
     });
 }
 
@@ -405,11 +435,23 @@ json CharacterCalls::combine(Call& call)
     }
     const json& named = call.body.array("remove", 10);
     return withCharacter(_context, call, [&](Character& c) {
-        auto taken = Materials::take(c, named, required);
-        // The new tama takes the key of the first tama spent, so the game can name it without asking.
-        json item = {{"id", upgradeId}, {"u", JsonRead::textAt(taken.front(), "u")}};
-        c.insertItem(item);
-        return json{{"item", item}};
+        // A merge the balances or the bag do not cover is an answer, not an error: the game puts
+        // back what it took and plays on. It is tried on a copy, so a refusal changes nothing.
+        Character trial = c;
+        json item;
+        try {
+            auto taken = Materials::take(trial, named, required);
+            // The new tama takes the key of the first tama spent, so the game can name it without
+            // asking.
+            item = {{"id", upgradeId}, {"u", JsonRead::textAt(taken.front(), "u")}};
+            trial.spendGold(std::max<std::int64_t>(JsonRead::intAt(*upgrade, "gold"), 0));
+            trial.spendJade(std::max<std::int64_t>(JsonRead::intAt(*upgrade, "jade"), 0));
+            trial.insertItem(item);
+        } catch (const CallError& refusal) {
+            return json{{"status", -1}, {"message", refusal.what()}, {"gold", c.gold()}, {"jade", c.jade()}};
+        }
+        c = std::move(trial);
+        return json{{"status", 1}, {"item", item}, {"gold", c.gold()}, {"jade", c.jade()}};
     });
 }
 

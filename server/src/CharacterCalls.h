@@ -22,6 +22,8 @@ public:
     static constexpr int ATTEMPT_PRICE = 10;
     static constexpr int BAG_STEP = 5;
     static constexpr int MAX_BAG = 200;
+    // Gold per tama level to break a gear for its tama.
+    static constexpr int TAMA_FEE_PER_LEVEL = 100;
     static constexpr long long STAMINA_PILL = 1800006;
 
     CharacterCalls(ServerContext& context, Friends& friends) : _context(context), _friends(friends) {}

@@ -960,7 +960,7 @@ void NetManager::extract(const json& gear, std::function<void(const json& tama)>
         std::move(body));
 }
 
-void NetManager::combine(int upgradeId, const json& remove)
+void NetManager::combine(int upgradeId, const json& remove, std::function<void()> onRefused)
 {
     const std::optional<std::string> id = idSegment(upgradeId);
     if (!id) {
@@ -971,7 +971,16 @@ void NetManager::combine(int upgradeId, const json& remove)
     body["remove"] = remove;
     service(
         "character/combine/" + *id,
-        [](const json& reply) { Logger::debug(SOURCE, "combine :: response >> %s", reply); },
+        [onRefused = std::move(onRefused)](const json& reply) {
+            Logger::debug(SOURCE, "combine :: response >> %s", reply);
+            if (Json::toInt(Json::field(reply, "status")) != REFUSED) {
+                return;
+            }
+            Logger::error(SOURCE, "combine :: refused >> %s", Json::toText(Json::field(reply, "message")));
+            if (onRefused) {
+                onRefused();
+            }
+        },
         std::move(body));
 }
 

@@ -105,7 +105,9 @@ public:
     void equipSet(int setId) override;
     void embed(const nlohmann::json& gear, const nlohmann::json& tama, int slot) override;
     void extract(const nlohmann::json& gear, std::function<void(const nlohmann::json& tama)> callback = {});
-    void combine(int upgradeId, const nlohmann::json& remove);
+    // The server may refuse a merge in its answer (status -1): onRefused then puts back what the
+    // merge took.
+    void combine(int upgradeId, const nlohmann::json& remove, std::function<void()> onRefused = {});
     // A refusal is logged and hands over to onRefused, which puts the local state back.
     void craftGear(const nlohmann::json& gear, int upgradeId, const nlohmann::json& remove,
                    std::function<void()> onRefused = {}) override;

@@ -117,6 +117,16 @@ TEST_F(NetManagerCallsTest, RepliesReachTheirReceiversInOrder)
     EXPECT_EQ(wire.posted.back().path, "character/tasks/update");
 }
 
+TEST_F(NetManagerCallsTest, OnlyAMergeRefusedInItsReplyCallsForWhatItTookBack)
+{
+    int refused = 0;
+    net().combine(1710001, REMOVE, [&] { ++refused; });
+    wire.reply("character/combine/1710001", {{"status", 1}, {"item", TAMA}});
+    net().combine(1710001, REMOVE, [&] { ++refused; });
+    wire.reply("character/combine/1710001", {{"status", -1}, {"message", "not enough gold"}});
+    EXPECT_EQ(refused, 1);
+}
+
 TEST_F(NetManagerCallsTest, ParallelRefreshCallsStoreTheirReplies)
 {
     net().syncStamina();

@@ -160,11 +160,11 @@ TEST(CharacterBalanceTest, SpendsBeyondTheBalanceAreRefusedAndChangeNothing)
 class CharacterItemsTest : public ::testing::Test
 {
 protected:
-    LocalServer local{withStarter(
-        {{"gold", 1000},
-         {"jade", 100},
-         {"inv",
-          {1700001, 1700001, 1700001, 1700002, 1900001, 1900002, 1900002, 1800006, 2000001, 2000002}}})};
+    LocalServer local{withStarter({{"gold", 1000},
+                                   {"jade", 100},
+                                   {"inv",
+                                    {1700001, 1700001, 1700001, 1700002, 1900001, 1900002, 1900002, 1800006,
+                                     2000001, 2000002, 1310005}}})};
     LocalServer::Player player = local.newPlayer();
     json record = local.record(player);
 };
@@ -191,35 +191,80 @@ TEST_F(CharacterItemsTest, SellingCreditsATenthOfTheGoldPriceAndKeepsWornPieces)
 
 TEST_F(CharacterItemsTest, TamaSocketsFollowTheGearRarityAndComeBackOnExtraction)
 {
-    auto tama = copies(record, 1700002).front();
+    auto stone = copies(record, 1700002).front();
+    auto might = copies(record, 1700001);
     json weapon = copyRef(record["weapon"]);
     EXPECT_EQ(
-        local.refusal(player, "character/embed", {{"item", weapon}, {"tama", copyRef(tama)}, {"slot", 2}}),
+        local.refusal(player, "character/embed", {{"item", weapon}, {"tama", copyRef(stone)}, {"slot", 2}}),
         "this gear has no such socket");
     EXPECT_EQ(
         local.refusal(player, "character/embed",
                       {{"item", weapon}, {"tama", copyRef(copies(record, 1900001).front())}, {"slot", 0}}),
         "only tama can be socketed");
-    local.call(player, "character/embed", {{"item", weapon}, {"tama", copyRef(tama)}, {"slot", 1}});
+    local.call(player, "character/embed", {{"item", weapon}, {"tama", copyRef(stone)}, {"slot", 1}});
     auto after = local.record(player);
     EXPECT_EQ(after["weapon"]["tama"], json({0, 1700002}));
     EXPECT_EQ(copies(after, 1310001).front()["tama"], json({0, 1700002}));
     EXPECT_TRUE(copies(after, 1700002).empty());
 
-    auto extracted = local.call(player, "character/extract", {{"item", weapon}});
-    ASSERT_EQ(extracted["tama"].size(), 1u);
-    EXPECT_EQ(extracted["tama"][0]["id"], 1700002);
+    // A filled socket gives its tama back under the key of the one that replaces it.
+    auto swapped =
+        local.call(player, "character/embed", {{"item", weapon}, {"tama", copyRef(might[0])}, {"slot", 1}});
+    EXPECT_EQ(swapped["tama"], json::array({{{"id", 1700002}, {"u", might[0]["u"]}}}));
+    after = local.record(player);
+    EXPECT_EQ(after["weapon"]["tama"], json({0, 1700001}));
+    EXPECT_EQ(copies(after, 1700002), json::array({{{"id", 1700002}, {"u", might[0]["u"]}}}));
+
+    EXPECT_EQ(local.refusal(player, "character/extract", {{"item", weapon}}),
+              "a worn piece cannot be broken");
+    // A loose piece: two tama of level 1 cost 200 gold, the piece goes, the tama come back.
+    json sword = copyRef(copies(after, 1310005).front());
+    EXPECT_EQ(local.refusal(player, "character/extract", {{"item", sword}}),
+              "this gear holds no tama to extract");
+    local.call(player, "character/embed", {{"item", sword}, {"tama", copyRef(might[1])}, {"slot", 0}});
+    local.call(player, "character/embed", {{"item", sword}, {"tama", copyRef(might[2])}, {"slot", 1}});
+    auto extracted = local.call(player, "character/extract", {{"item", sword}});
+    const std::string key = sword["u"];
+    EXPECT_EQ(extracted["tama"],
+              json::array({{{"id", 1700001}, {"u", key + ".0"}}, {{"id", 1700001}, {"u", key + ".1"}}}));
     auto last = local.record(player);
-    EXPECT_EQ(last["weapon"]["tama"], json::array());
-    EXPECT_EQ(copies(last, 1700002).front(), extracted["tama"][0]);
-    EXPECT_EQ(last["tasks"][3], json({{"t", 4}, {"s", 1}, {"v", 1}}));
+    EXPECT_EQ(last["gold"], 800);
+    EXPECT_TRUE(copies(last, 1310005).empty()) << "the gear is gone";
+    EXPECT_EQ(copies(last, 1700001).size(), 2u);
+    EXPECT_EQ(last["tasks"][3], json({{"t", 4}, {"s", 1}, {"v", 2}}));
+}
+
+TEST(CharacterTamaTest, ExtractionAndMergeAreRefusedWhenTheBalanceFallsShort)
+{
+    LocalServer local(withStarter(
+        {{"gold", 150}, {"jade", 0}, {"inv", {1310005, 1700001, 1700001, 1700001, 1700001, 1700002}}}));
+    auto player = local.newPlayer();
+    auto record = local.record(player);
+    json sword = copyRef(copies(record, 1310005).front());
+    auto might = copies(record, 1700001);
+    local.call(player, "character/embed",
+               {{"item", sword}, {"tama", copyRef(copies(record, 1700002).front())}, {"slot", 0}});
+    local.call(player, "character/embed", {{"item", sword}, {"tama", copyRef(might[0])}, {"slot", 1}});
+    auto before = local.record(player);
+    EXPECT_EQ(local.refusal(player, "character/extract", {{"item", sword}}), "not enough gold");
+    // 1700005 costs 800 gold: the merge says no in its answer and spends nothing.
+    auto refused = local.call(player, "character/combine/1700005",
+                              {{"remove", {copyRef(might[1]), copyRef(might[2]), copyRef(might[3])}}});
+    EXPECT_EQ(refused["status"], -1);
+    EXPECT_EQ(refused["message"], "not enough gold");
+    // Materials that are not the bag's are refused the same way.
+    EXPECT_EQ(local.call(player, "character/combine/1700005",
+                         {{"remove", {copyRef(might[1]), copyRef(might[2]), copyRef(might[2])}}})["status"],
+              -1);
+    EXPECT_EQ(local.record(player), before);
+    EXPECT_EQ(local.jade(player), 0);
 }
 
 TEST_F(CharacterItemsTest, CombineAndCraftSpendExactlyTheListedMaterials)
 {
     auto might = copies(record, 1700001);
-    EXPECT_EQ(local.refusal(player, "character/combine/1700005",
-                            {{"remove", {copyRef(might[0]), copyRef(might[1])}}}),
+    EXPECT_EQ(local.call(player, "character/combine/1700005",
+                         {{"remove", {copyRef(might[0]), copyRef(might[1])}}})["message"],
               "the materials given are not the ones this needs");
     auto combined = local.call(player, "character/combine/1700005",
                                {{"remove", {copyRef(might[0]), copyRef(might[1]), copyRef(might[2])}}});

@@ -531,6 +531,10 @@ void CharacterMain::embedTama(const json& item, const json& tama, int slot)
         sockets[static_cast<std::size_t>(slot)] = tamaId;
     };
     json& owned = record()["inv"];
+    const json& sockets = field(owned[static_cast<std::size_t>(gearIndex)], "tama");
+    const int replaced = sockets.is_array() && slot < static_cast<int>(sockets.size())
+                             ? intOf(sockets[static_cast<std::size_t>(slot)])
+                             : 0;
     socket(owned[static_cast<std::size_t>(gearIndex)]);
     // The worn piece is a record of its own beside the bag's copy; both must agree.
     const auto worn = record().find(wornSlot);
@@ -541,7 +545,13 @@ void CharacterMain::embedTama(const json& item, const json& tama, int slot)
             holdRecordStats();
         }
     }
+    const std::string newKey = textOf(field(tama, "u"));
     owned.erase(static_cast<std::size_t>(tamaIndex));
+    // The tama that sat in the socket comes back under the key of the one that took its place,
+    // as the server names it.
+    if (AssetData::typeOf(replaced) == AssetData::TAMA_ID) {
+        insertInv(json{{"id", replaced}, {"u", newKey}});
+    }
 }
 
 std::vector<bool> CharacterMain::matchMaterials(const std::vector<int>& materials) const

@@ -103,7 +103,8 @@ public:
     // The worn piece of the id's slot has this id and u; false for a null u and non-gear ids.
     bool isEquipped(int id, const nlohmann::json& u) const;
     // Sockets an owned tama into an owned gear piece (and the worn copy of it). Checked first:
-    // a gear or tama not owned, or a socket outside 0-4, changes nothing and sends nothing.
+    // a gear or tama not owned, or a socket outside 0-4, changes nothing and sends nothing. A
+    // tama already in the socket comes back to the bag under the key of the one put in.
     void embedTama(const nlohmann::json& item, const nlohmann::json& tama, int slot);
     // For each listed material, whether a bag scroll or tama is left for it, each entry matched
     // once in bag order (a scroll listed twice needs two).

@@ -20,6 +20,7 @@
 #include "mobile/view/FriendListItem.h"
 #include "mobile/view/FriendListPanel.h"
 #include "mobile/view/InventoryPanel.h"
+#include "mobile/view/ItemPanel.h"
 #include "mobile/view/KitDemo.h"
 #include "mobile/view/LandingScene.h"
 #include "mobile/view/MainScene.h"
@@ -38,6 +39,7 @@
 #include "mobile/view/SkillPanel.h"
 #include "mobile/view/StatusBar.h"
 #include "mobile/view/TaskPanel.h"
+#include "mobile/view/TamaPanel.h"
 #include "mobile/view/TrapView.h"
 #include "platform/core/ClassRegistry.h"
 #include "view/ICharacterView.h"
@@ -85,6 +87,8 @@ const std::vector<ViewCatalog::View>& ViewCatalog::views()
         {NewsEventPanel::VIEW_NAME, make<NewsEventPanel>, &NewsEventPanel::assets},
         {GearPanel::VIEW_NAME, make<GearPanel>, &GearPanel::assets},
         {InventorySelection::VIEW_NAME, make<InventorySelection>, &InventorySelection::assets},
+        {ItemPanel::VIEW_NAME, make<ItemPanel>, &ItemPanel::assets},
+        {TamaPanel::VIEW_NAME, make<TamaPanel>, &TamaPanel::assets},
     };
     return built;
 }

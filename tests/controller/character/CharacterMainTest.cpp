@@ -362,6 +362,14 @@ TEST_F(CharacterMainTest, SocketingIsCheckedFirstAndAppliedWhole)
     main->embedTama({{"id", 1310002}, {"u", "d"}}, {{"id", 1700001}, {"u", "t2"}}, 0);
     EXPECT_EQ((*main->getInv(1310002, "d"))["tama"], json({1700001}));
     EXPECT_EQ(main->weapon()["tama"], json({0, 0, 1700001}));
+
+    // A filled socket takes the new tama and gives the old one back under the new one's key.
+    main->insertInv({{"id", 1700002}, {"u", "t3"}});
+    main->embedTama({{"id", 1310001}, {"u", "a"}}, {{"id", 1700002}, {"u", "t3"}}, 2);
+    EXPECT_EQ(main->weapon()["tama"], json({0, 0, 1700002}));
+    EXPECT_EQ((*main->getInv(1310001, "a"))["tama"], json({0, 0, 1700002}));
+    EXPECT_EQ(main->countItem(1700002), 0);
+    EXPECT_NE(main->getInv(1700001, "t3"), nullptr);
 }
 
 TEST_F(CharacterMainTest, EquippingSkills)
