@@ -19,6 +19,8 @@
 #include "mobile/view/DrawPanel.h"
 #include "mobile/view/FriendListItem.h"
 #include "mobile/view/FriendListPanel.h"
+#include "mobile/view/GuardianPanel.h"
+#include "mobile/view/GuardianProfile.h"
 #include "mobile/view/InventoryPanel.h"
 #include "mobile/view/KitDemo.h"
 #include "mobile/view/LandingScene.h"
@@ -75,6 +77,8 @@ const std::vector<ViewCatalog::View>& ViewCatalog::views()
         {BattlePreparation::VIEW_NAME, make<BattlePreparation>, &BattlePreparation::assets},
         {MainScene::VIEW_NAME, make<MainScene>, &MainScene::assets},
         {SkillPanel::VIEW_NAME, make<SkillPanel>, &SkillPanel::assets},
+        {GuardianProfile::VIEW_NAME, make<GuardianProfile>, &GuardianProfile::assets},
+        {GuardianPanel::VIEW_NAME, make<GuardianPanel>, &GuardianPanel::assets},
     };
     return built;
 }
