@@ -402,6 +402,7 @@ void GuardianPanel::fusionReplied(const json& reply)
         return;
     }
     std::shared_ptr<plat::TextField> banner = bannerText(lang("gp15"), PRICE_COLOR, BANNER_Y);
+    banner->setName("banner");
     _spiral->addChild(banner);
     utils::TweenBite::zoomIn(
         banner, ZOOM_FROM, ZOOM_SECONDS, 0, _actionOwner.bind(std::function<void()>([this] {
@@ -467,6 +468,7 @@ void GuardianPanel::showSkillUps()
         .tween(picture, ZOOM_SECONDS)
         ->to(plat::TweenProp::Y, picture->y() + PICTURE_DROP);
     std::shared_ptr<plat::TextField> banner = bannerText(lang("gp18"), PRICE_COLOR, BANNER_Y);
+    banner->setName("banner");
     _spiral->addChild(banner);
 
     std::vector<std::shared_ptr<elements::AssetIcon>> icons;
