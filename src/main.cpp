@@ -108,7 +108,8 @@ void usage()
                  "usage: tessaroc [--settings FILE] [--server URL] [--storage DIR] [--social FILE]\n"
                  "                [--android] [--frames N] [--screenshot FILE]\n"
                  "                [--demo "
-                 "display|ui|popups|kit|result|cutscene|draw|road|battle|village|profile|shop|skills]\n"
+                 "display|ui|popups|kit|result|cutscene|draw|road|battle|village|profile|shop|skills|"
+                 "guardians|guardian-page]\n"
                  "                [--open-scene SCENE[:ACTION]]\n");
 }
 
