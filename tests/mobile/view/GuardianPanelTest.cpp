@@ -6,6 +6,7 @@
 #include "controller/Account.h"
 #include "controller/LanguageManager.h"
 #include "controller/PanelManager.h"
+#include "controller/TutorialManager.h"
 #include "controller/character/RecordReader.h"
 #include "data/Formula.h"
 #include "mobile/elements/IconRenderer.h"
@@ -464,4 +465,57 @@ TEST_F(GuardianPanelTest, ARefusedEvolutionGivesTheGuardianGoldAndMaterialsBack)
     Holdings server = afterFreshLogin();
     EXPECT_EQ(server.bag, before.bag);
     EXPECT_EQ(server.gold, 400);
+}
+
+TEST_F(GuardianPanelTest, TheFusionLessonLeadsFromTheGuardianToTheTotemAndBackToTheVillage)
+{
+    ASSERT_NO_FATAL_FAILURE(
+        startPastTutorial(server_tests::withStarter({{"inv", {CUB, TOTEM}}}), {{"completed", {2, 3}}}));
+    plat::ClassRegistry& registry = plat::ClassRegistry::instance();
+    const std::string picker = "korvane.vk.mobile.view.InventorySelection";
+    if (registry.contains(picker)) {
+        registry.remove(picker);
+    }
+    registry.add<plat::DisplayObject, PickerProbe>(picker);
+    auto& tutorial = vk::controller::TutorialManager::getInstance();
+    ASSERT_EQ(tutorial.getStep(), std::optional<std::string>("5.0"));
+    // The village's words of the lesson, then its guardian sign.
+    while (!run->popupText().empty()) {
+        ASSERT_TRUE(run->answer("OK"));
+        screen->stepSeconds(0.3);
+    }
+    open("GuardianPanel");
+    for (const char* locked : {"btnActionFusion", "btnActionEvolve", "btnClose"}) {
+        EXPECT_FALSE(screen->isEnabled(std::string("PanelLayer/GuardianPanel/**/GuardianPanel/") + locked))
+            << locked;
+    }
+    EXPECT_NE(screen->find("**/posList/arrow"), nullptr);
+
+    ASSERT_TRUE(tapCell(CUB));
+    const std::string detail = "**/popupLayer/GuardianFusion/";
+    ASSERT_TRUE(screen->until([&] { return screen->find(detail + "btnAdd") != nullptr; }));
+    for (const char* words : {"t5_4", "t5_5", "t5_6"}) {
+        ASSERT_TRUE(screen->until([&] { return run->popupText() == lang(words); })) << words;
+        ASSERT_TRUE(run->answer("OK"));
+    }
+    screen->stepSeconds(0.3);
+    EXPECT_FALSE(screen->isEnabled(detail + "btnClose"));
+    ASSERT_TRUE(press(detail + "btnAdd"));
+    ASSERT_NE(PickerProbe::last, nullptr);
+    ASSERT_EQ(PickerProbe::last->offered.size(), 1u) << "only the totem";
+    EXPECT_EQ(PickerProbe::last->offered[0]["id"], TOTEM);
+    PickerProbe::last->pick(PickerProbe::last->offered[0]);
+    PickerProbe::last->leave();
+    screen->stepSeconds(0.3);
+    EXPECT_FALSE(screen->isEnabled(detail + "btnAdd"));
+    EXPECT_TRUE(screen->isEnabled(detail + "btnFusion"));
+
+    ASSERT_TRUE(press(detail + "btnFusion"));
+    ASSERT_TRUE(waitForTouches()) << log.text();
+    screen->tapAt(480, 600);
+    ASSERT_TRUE(screen->until([&] { return run->popupText() == lang("t5_7"); }, 900)) << log.text();
+    EXPECT_EQ(tutorial.getStep(), std::optional<std::string>("6.0"));
+    EXPECT_EQ(main().countItem(TOTEM), 0);
+    ASSERT_TRUE(run->answer("OK"));
+    EXPECT_TRUE(screen->until([&] { return panels.curPanel() == nullptr; }));
 }
