@@ -14,6 +14,8 @@ window_build
 out=build/shots/guardians
 export WINDOW_SERVER_ARGS=--test-seeding
 
+# The tab bar's arrow and the blinking results never let the window rest: the shots wait by the
+# clock.
 seed()
 {
     local account
@@ -39,22 +41,22 @@ seed '"completed": [2, 3, 4, 1, 5], "gold": 5000, "items": [2000002, 2300001, 23
 window_restart --demo guardian-page
 wait_log 'ScreenDemo :: open >> guardian-page' 60
 sleep 2
-wait_still 10
+sleep 1
 shot 01-guardian-page
 tap $(page_cell 1)
 sleep 1.5
-wait_still 10
+sleep 1
 shot 02-guardian-profile
 
 # The guardian screen: the fusion tab and the detail of the monk.
 window_restart --demo guardians
 wait_log 'ScreenDemo :: open >> guardians' 60
 sleep 2
-wait_still 10
+sleep 1
 shot 03-fusion-tab
 tap $(panel_cell 1)
 sleep 1.5
-wait_still 10
+sleep 1
 shot 04-fusion-detail
 tap 750 158
 sleep 1
@@ -62,11 +64,11 @@ sleep 1
 # The evolve tab; the cub at its top level grows into the kitsune sage.
 tap 236 36
 sleep 1.5
-wait_still 10
+sleep 1
 shot 05-evolve-tab
 tap $(panel_cell 0)
 sleep 1.5
-wait_still 10
+sleep 1
 shot 06-evolve-detail
 tap 480 480
 sleep 0.9
@@ -74,11 +76,11 @@ shot 07-evolve-spiral
 sleep 0.75
 shot 08-evolve-flash
 sleep 2
-wait_still 10
+sleep 1
 shot 09-evolve-successor
 tap 480 600
 sleep 1.5
-wait_still 10
+sleep 1
 shot 10-evolved-profile
 tap 908 62
 sleep 1
@@ -86,11 +88,11 @@ sleep 1
 # The gallery: every guardian of the game, those not owned dimmed; one of them opened.
 tap 380 36
 sleep 1.5
-wait_still 10
+sleep 1
 shot 11-gallery
 tap $(panel_cell 4)
 sleep 1.5
-wait_still 10
+sleep 1
 shot 12-gallery-profile
 _window_stop
 echo "shots in $out"

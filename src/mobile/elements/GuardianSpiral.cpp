@@ -11,16 +11,24 @@
 
 namespace vk::mobile::elements {
 
+std::shared_ptr<plat::DisplayObject> GuardianSpiral::still(const std::string& folder)
+{
+    // An action is known by its name: the holder carries the picture's name instead.
+    auto holder = std::make_shared<plat::Sprite>();
+    holder->setName(PICTURE);
+    holder->addChild(std::make_shared<GuardianAction>(ActionBase::STATIC_BONE, folder));
+    holder->setX(PICTURE_X);
+    holder->setY(PICTURE_Y);
+    holder->setTouchable(false);
+    return holder;
+}
+
 GuardianSpiral::GuardianSpiral(const std::string& folder,
                                std::vector<std::shared_ptr<plat::DisplayObject>> icons)
     : _icons(std::move(icons))
 {
     setName("spiral");
-    _picture = std::make_shared<GuardianAction>(ActionBase::STATIC_BONE, folder);
-    _picture->setName(PICTURE);
-    _picture->setX(PICTURE_X);
-    _picture->setY(PICTURE_Y);
-    _picture->setTouchable(false);
+    _picture = still(folder);
     addChild(_picture);
     for (const auto& icon : _icons) {
         icon->setTouchable(false);

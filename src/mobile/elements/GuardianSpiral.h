@@ -30,6 +30,8 @@ public:
     GuardianSpiral(const std::string& folder, std::vector<std::shared_ptr<plat::DisplayObject>> icons);
     ~GuardianSpiral() override;
 
+    // A guardian's still picture at its place on the stage, in a holder named PICTURE.
+    static std::shared_ptr<plat::DisplayObject> still(const std::string& folder);
     // Starts the spiral; faded runs once, when the icons' fade ends (at once without icons).
     void start(std::function<void()> faded);
     // Puts the icons where the spiral's progress (0 to 1) has them.

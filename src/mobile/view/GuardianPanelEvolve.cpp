@@ -13,9 +13,7 @@
 #include "controller/character/RecordReader.h"
 #include "data/AssetData.h"
 #include "data/Formula.h"
-#include "mobile/elements/ActionBase.h"
 #include "mobile/elements/AssetIcon.h"
-#include "mobile/elements/GuardianAction.h"
 #include "mobile/elements/GuardianSpiral.h"
 #include "mobile/utils/TweenBite.h"
 #include "mobile/utils/UIConverter.h"
@@ -255,12 +253,7 @@ void GuardianPanel::evolveFlash()
             _spiral.reset();
         }
         const json* next = recordOf(_selected);
-        _successorPicture = std::make_shared<elements::GuardianAction>(
-            elements::ActionBase::STATIC_BONE, next ? Json::textField(*next, "swf") : "");
-        _successorPicture->setName(elements::GuardianSpiral::PICTURE);
-        _successorPicture->setX(elements::GuardianSpiral::PICTURE_X);
-        _successorPicture->setY(elements::GuardianSpiral::PICTURE_Y);
-        _successorPicture->setTouchable(false);
+        _successorPicture = elements::GuardianSpiral::still(next ? Json::textField(*next, "swf") : "");
         _successorPicture->setAlpha(0);
         _popupLayer->addChildAt(_successorPicture, _popupLayer->getChildIndex(_flash.get()));
         plat::TweenRunner::main().tween(_successorPicture, PICTURE_FADE)->fadeTo(1);
