@@ -16,16 +16,6 @@ export WINDOW_SERVER_ARGS=--test-seeding
 
 # The tab bar's arrow and the blinking results never let the window rest: the shots wait by the
 # clock.
-seed()
-{
-    local account
-    account="$(grep -o 'character/create :: account [0-9]*' "$WINDOW_RUN/server.log" | head -n 1 | tr -dc '0-9')"
-    [ -n "$account" ] || _window_fail "no account in the server's log"
-    local reply
-    reply="$(curl -sf -X POST "http://127.0.0.1:$WINDOW_PORT/__test/seed" -H 'Content-Type: application/json' \
-        -d "{\"account\": $account, \"requestId\": \"seed-$(date +%s%N)\", $1}")" || true
-    grep -q '"data"' <<<"$reply" || _window_fail "the seeding call failed: $reply"
-}
 
 # The bag page's grid starts at (170, 106), the guardian screen's at (100, 126); cells are 83 wide,
 # 12 apart, eight a row.
@@ -35,7 +25,7 @@ panel_cell() { echo $((100 + 41 + ($1 % 8) * 95)) $((126 + 41 + ($1 / 8) * 95));
 # A new guest, then its bag: a kitsune cub at its top level, a tanuki monk, totems, stones, a tama.
 window_start "$out" --demo guardians
 wait_log 'ScreenDemo :: open >> guardians' 60
-seed '"completed": [2, 3, 4, 1, 5], "gold": 5000, "items": [2000002, 2300001, 2300002, 1900002, 1900002, 1700001, 1800006], "topGuardians": [2000001]'
+window_seed '"completed": [2, 3, 4, 1, 5], "gold": 5000, "items": [2000002, 2300001, 2300002, 1900002, 1900002, 1700001, 1800006], "topGuardians": [2000001]'
 
 # The guardian page: guardians first, then the rest of the bag; a guardian's profile.
 window_restart --demo guardian-page

@@ -250,3 +250,16 @@ log_mark()
 {
     _window_log_line="$(wc -l <"$WINDOW_RUN/game.log")"
 }
+
+# window_seed 'JSON FIELDS': puts the run's first player where the next run needs it through the
+# server's test seeding call (quests done, things, balances); needs WINDOW_SERVER_ARGS=--test-seeding.
+window_seed()
+{
+    local account
+    account="$(grep -o 'character/create :: account [0-9]*' "$WINDOW_RUN/server.log" | head -n 1 | tr -dc '0-9')"
+    [ -n "$account" ] || _window_fail "no account in the server's log"
+    local reply
+    reply="$(curl -sf -X POST "http://127.0.0.1:$WINDOW_PORT/__test/seed" -H 'Content-Type: application/json' \
+        -d "{\"account\": $account, \"requestId\": \"seed-$(date +%s%N)\", $1}")" || true
+    grep -q '"data"' <<<"$reply" || _window_fail "the seeding call failed: $reply"
+}
