@@ -117,10 +117,6 @@ private:
     std::function<void()> _onTouch;
     std::optional<controller::character::GuardianGrowth::FusionResult> _fused;
     int _fee = 0;
-    // The evolution's undo: the guardian as it was, the entries it spent, the gold it took.
-    nlohmann::json _evolvedFrom;
-    std::vector<nlohmann::json> _evolveSpent;
-    int _evolvePrice = 0;
     // Expires the callbacks of an action that was called off.
     plat::Owner _actionOwner;
 
@@ -162,7 +158,17 @@ private:
     void fillEvolve();
     void startEvolution();
     void evolveFlash();
-    void evolveReplied(const nlohmann::json& reply);
+    // The evolution's undo: the guardian as it was, the entries it spent, the gold it took.
+    struct EvolveUndo
+    {
+        nlohmann::json from;
+        std::vector<nlohmann::json> spent;
+        int price = 0;
+    };
+    // Gives the player back what a refused evolution took, whether this screen is open or not.
+    static void undoEvolution(const EvolveUndo& undo);
+    // The screen after a refusal: the detail of the guardian as it was, and the message.
+    void evolveRefused(const nlohmann::json& from);
     void endEvolutionResult();
 
     // ---- shared by both ----

@@ -18,6 +18,7 @@
 #include "mobile/utils/TweenBite.h"
 #include "mobile/utils/UIConverter.h"
 #include "mobile/utils/UICreator.h"
+#include "mobile/view/GuardianProfile.h"
 #include "platform/display/Button.h"
 #include "platform/display/TextField.h"
 #include "platform/io/Json.h"
@@ -214,23 +215,30 @@ void GuardianPanel::startEvolution()
     _state = RESULT;
     _action = Action::Evolution;
 
-    _evolvedFrom = _selected;
-    _evolvePrice = price;
-    _evolveSpent.clear();
+    // What a refusal gives back; the reply may come after this screen has closed.
+    EvolveUndo undo{_selected, {}, price};
     for (int index : found) {
-        _evolveSpent.push_back(main->inv()[static_cast<std::size_t>(index)]);
+        undo.spent.push_back(main->inv()[static_cast<std::size_t>(index)]);
     }
     account.setGold(account.gold() - price);
     json removed = json::array();
-    for (const json& spent : _evolveSpent) {
+    for (const json& spent : undo.spent) {
         main->removeInv(spent);
         removed.push_back(spent);
     }
     const int successorId = Json::intField(*successor, "id");
     controller::NetManager::getInstance().guardianEvolve(
-        _evolvedFrom, removed, successorId,
-        _actionOwner.bind(
-            std::function<void(const json&)>([this](const json& reply) { evolveReplied(reply); })));
+        undo.from, removed, successorId, [undo, screen = owner().token(), this](const json& reply) {
+            if (!GuardianGrowth::refused(reply)) {
+                return;
+            }
+            vk::utils::Logger::error(SOURCE, "guardianEvolve :: refused >> %s",
+                                     Json::textField(reply, "message"));
+            undoEvolution(undo);
+            if (screen.alive()) {
+                evolveRefused(undo.from);
+            }
+        });
 
     json evolved = _selected;
     evolved["id"] = successorId;
@@ -262,34 +270,41 @@ void GuardianPanel::evolveFlash()
     })));
 }
 
-void GuardianPanel::evolveReplied(const json& reply)
+void GuardianPanel::undoEvolution(const EvolveUndo& undo)
 {
-    if (!GuardianGrowth::refused(reply)) {
-        return;
-    }
-    vk::utils::Logger::error(SOURCE, "evolveReplied :: refused >> %s", Json::textField(reply, "message"));
     controller::character::CharacterMain* main = mainChar();
     if (!main) {
         return;
     }
-    // Everything the evolution took goes back: the guardian as it was, its gold, its materials.
     Account& account = Account::getInstance();
-    account.setGold(account.gold() + _evolvePrice);
-    for (const json& spent : _evolveSpent) {
+    account.setGold(account.gold() + undo.price);
+    for (const json& spent : undo.spent) {
         main->insertInv(spent);
     }
-    replaceGuardian(*main, textU(_evolvedFrom), _evolvedFrom);
-    _selected = _evolvedFrom;
-    _evolveSpent.clear();
-    _evolvePrice = 0;
+    replaceGuardian(*main, textU(undo.from), undo.from);
+}
 
-    clearAction();
-    _popupLayer->removeChildren(0, -1, false);
-    _state = _stateBefore == RESULT ? EVOLVE : _stateBefore;
-    _action = Action::None;
-    UICreator::addBackgroundMask(*_popupLayer);
-    fillEvolve();
-    _popupLayer->addChild(_evolveDetail);
+void GuardianPanel::evolveRefused(const json& from)
+{
+    // A screen on its way out shows nothing more: the undo is done already.
+    if (closing() || !_evolveDetail || !_popupLayer) {
+        return;
+    }
+    if (textU(_selected) == textU(from)) {
+        _selected = from;
+    }
+    if (_action == Action::Evolution) {
+        // Still on the result: back to the detail of the guardian as it was.
+        clearAction();
+        _popupLayer->removeChildren(0, -1, false);
+        _state = _stateBefore;
+        _action = Action::None;
+        UICreator::addBackgroundMask(*_popupLayer);
+        fillEvolve();
+        _popupLayer->addChild(_evolveDetail);
+    } else if (_galleryDetail && _galleryDetail->parent() == _popupLayer.get() && _selected == from) {
+        GuardianProfile::updateDetail(_selected, *_galleryDetail);
+    }
     buildRows();
     refreshList();
     controller::Popup::getInstance().message(lang("gp31"));
@@ -300,8 +315,6 @@ void GuardianPanel::endEvolutionResult()
 {
     _state = _stateBefore;
     _action = Action::None;
-    _evolveSpent.clear();
-    _evolvePrice = 0;
     clearAction();
     _popupLayer->removeChildren(0, -1, true);
     UICreator::addBackgroundMask(*_popupLayer);

@@ -615,6 +615,9 @@ void GuardianPanel::lessonFused()
         }
     }
     plat::FrameClock::main().delayCall(owner().bind(std::function<void()>([this] {
+        if (closing()) {
+            return;
+        }
         controller::Popup::getInstance().message(lang("t5_7"), owner().bind(std::function<void()>([this] {
             closePanel();
             controller::GameManager* game = hub();

@@ -521,3 +521,28 @@ TEST_F(GuardianPanelTest, TheFusionLessonLeadsFromTheGuardianToTheTotemAndBackTo
     ASSERT_TRUE(run->answer("OK"));
     EXPECT_TRUE(screen->until([&] { return panels.curPanel() == nullptr; }));
 }
+
+TEST_F(GuardianPanelTest, ARefusalThatComesAfterTheScreenClosedStillGivesEverythingBack)
+{
+    ASSERT_NO_FATAL_FAILURE(startWith({{"inv", {CUB, STONE, STONE}}, {"gold", 400}}, [](json& data) {
+        for (json& record : data.begin().value()) {
+            if (record["id"] == CUB) {
+                record["levelmax"] = 1;
+            }
+        }
+    }));
+    Account::getInstance().setGold(1500);
+    open("GuardianPanel");
+    const Holdings before = holdings();
+    ASSERT_TRUE(press("**/btnActionEvolve"));
+    ASSERT_TRUE(tapCell(CUB));
+    const std::string detail = "**/popupLayer/GuardianEvolve/";
+    ASSERT_TRUE(screen->until([&] { return screen->find(detail + "btnEvolve") != nullptr; }));
+    screen->stepSeconds(0.5);
+    ASSERT_TRUE(screen->tap(detail + "btnEvolve"));
+    EXPECT_EQ(Account::getInstance().gold(), 500) << "taken at once";
+    panels.closePanel(panels.curPanel());
+    ASSERT_TRUE(screen->until(
+        [&] { return run->popupText().empty() && Account::getInstance().gold() == 1500; }, 900));
+    EXPECT_EQ(holdings(), before);
+}
