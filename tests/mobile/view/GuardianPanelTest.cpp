@@ -200,6 +200,25 @@ protected:
         EXPECT_TRUE(run->settle());
         return holdings();
     }
+    // The evolve detail of a cub at its top level, the server holding too little gold for the
+    // sage while the game believes in enough.
+    void openRefusedEvolution()
+    {
+        ASSERT_NO_FATAL_FAILURE(startWith({{"inv", {CUB, STONE, STONE}}, {"gold", 400}}, [](json& data) {
+            for (json& record : data.begin().value()) {
+                if (record["id"] == CUB) {
+                    record["levelmax"] = 1;
+                }
+            }
+        }));
+        Account::getInstance().setGold(1500);
+        open("GuardianPanel");
+        ASSERT_TRUE(press("**/btnActionEvolve"));
+        ASSERT_TRUE(tapCell(CUB));
+        ASSERT_TRUE(
+            screen->until([&] { return screen->find("**/popupLayer/GuardianEvolve/btnEvolve") != nullptr; }));
+        screen->stepSeconds(0.5);
+    }
     // Waits until the running fusion or evolution takes touches again.
     bool waitForTouches()
     {
@@ -440,21 +459,9 @@ TEST_F(GuardianPanelTest, AnEvolutionBecomesTheSuccessorAndBothSidesAgreeAfterAF
 
 TEST_F(GuardianPanelTest, ARefusedEvolutionGivesTheGuardianGoldAndMaterialsBack)
 {
-    ASSERT_NO_FATAL_FAILURE(startWith({{"inv", {CUB, STONE, STONE}}, {"gold", 400}}, [](json& data) {
-        for (json& record : data.begin().value()) {
-            if (record["id"] == CUB) {
-                record["levelmax"] = 1;
-            }
-        }
-    }));
-    Account::getInstance().setGold(1500);
-    open("GuardianPanel");
+    ASSERT_NO_FATAL_FAILURE(openRefusedEvolution());
     const Holdings before = holdings();
-    ASSERT_TRUE(press("**/btnActionEvolve"));
-    ASSERT_TRUE(tapCell(CUB));
     const std::string detail = "**/popupLayer/GuardianEvolve/";
-    ASSERT_TRUE(screen->until([&] { return screen->find(detail + "btnEvolve") != nullptr; }));
-    screen->stepSeconds(0.5);
     ASSERT_TRUE(press(detail + "btnEvolve"));
     ASSERT_TRUE(screen->until([&] { return run->popupText() == lang("gp31"); }, 900)) << log.text();
     EXPECT_EQ(holdings(), before);
@@ -524,21 +531,9 @@ TEST_F(GuardianPanelTest, TheFusionLessonLeadsFromTheGuardianToTheTotemAndBackTo
 
 TEST_F(GuardianPanelTest, ARefusalThatComesAfterTheScreenClosedStillGivesEverythingBack)
 {
-    ASSERT_NO_FATAL_FAILURE(startWith({{"inv", {CUB, STONE, STONE}}, {"gold", 400}}, [](json& data) {
-        for (json& record : data.begin().value()) {
-            if (record["id"] == CUB) {
-                record["levelmax"] = 1;
-            }
-        }
-    }));
-    Account::getInstance().setGold(1500);
-    open("GuardianPanel");
+    ASSERT_NO_FATAL_FAILURE(openRefusedEvolution());
     const Holdings before = holdings();
-    ASSERT_TRUE(press("**/btnActionEvolve"));
-    ASSERT_TRUE(tapCell(CUB));
     const std::string detail = "**/popupLayer/GuardianEvolve/";
-    ASSERT_TRUE(screen->until([&] { return screen->find(detail + "btnEvolve") != nullptr; }));
-    screen->stepSeconds(0.5);
     ASSERT_TRUE(screen->tap(detail + "btnEvolve"));
     EXPECT_EQ(Account::getInstance().gold(), 500) << "taken at once";
     panels.closePanel(panels.curPanel());
