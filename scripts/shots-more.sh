@@ -16,21 +16,11 @@ window_build
 out=build/shots/more
 export WINDOW_SERVER_ARGS="--test-seeding --news server/data/news.json"
 
-seed()
-{
-    local account
-    account="$(grep -o 'character/create :: account [0-9]*' "$WINDOW_RUN/server.log" | head -n 1 | tr -dc '0-9')"
-    [ -n "$account" ] || _window_fail "no account in the server's log"
-    local reply
-    reply="$(curl -sf -X POST "http://127.0.0.1:$WINDOW_PORT/__test/seed" -H 'Content-Type: application/json' \
-        -d "{\"account\": $account, \"requestId\": \"seed-$(date +%s%N)\", $1}")" || true
-    grep -q '"data"' <<<"$reply" || _window_fail "the seeding call failed: $reply"
-}
 
 # A new guest first, then past the lessons with tasks under way.
 window_start "$out" --demo village
 wait_log 'addScene :: sceneName >> MainScene' 60
-seed '"completed": [1, 2, 3, 4], "tasks": [{"t": 1, "s": 1, "v": 7}, {"t": 2, "s": 3, "v": 12}, {"t": 3, "s": 6, "v": 0}, {"t": 5, "s": 2, "v": 4}]'
+window_seed '"completed": [1, 2, 3, 4], "tasks": [{"t": 1, "s": 1, "v": 7}, {"t": 2, "s": 3, "v": 12}, {"t": 3, "s": 6, "v": 0}, {"t": 5, "s": 2, "v": 4}]'
 window_restart --demo village
 wait_log 'addScene :: sceneName >> MainScene' 60
 # The login's news come first, once per run.

@@ -44,7 +44,7 @@ bool ScreenDemo::knows(const std::string& screen)
 {
     return screen == RESULT || screen == CUTSCENE || screen == DRAW || screen == ROAD || screen == BATTLE ||
            screen == VILLAGE || screen == PROFILE || screen == SHOP || screen == SKILLS || screen == GEAR ||
-           screen == PREPARATION;
+           screen == PREPARATION || screen == GUARDIANS || screen == GUARDIAN_PAGE;
 }
 
 ScreenDemo::ScreenDemo(std::string screen) : _screen(std::move(screen))
@@ -64,9 +64,10 @@ void ScreenDemo::watch()
     const std::string scene = hub ? hub->stateScene().value_or("") : "";
     if (scene == "LandingScene" && !_signingIn) {
         _signingIn = true;
-        // The village alone signs the stored account in again, so that a road script can seed
-        // the player on the server and come back to see it.
-        if (_screen == VILLAGE && controller::GameManager::storageManager &&
+        // The village and the guardian screens sign the stored account in again, so that a
+        // script can seed the player on the server and come back to see it.
+        const bool seeded = _screen == VILLAGE || _screen == GUARDIANS || _screen == GUARDIAN_PAGE;
+        if (seeded && controller::GameManager::storageManager &&
             controller::GameManager::storageManager->getAccount()) {
             utils::Logger::info(SOURCE, "the stored account signs in");
             hub->loginAccount();
@@ -138,6 +139,10 @@ void ScreenDemo::open()
         // As the quest board would, without an ally.
         controller::QuestManager::getInstance().initQuest(SAMPLE_QUEST);
         controller::PanelManager::getInstance().showPanel("BattlePreparation", "QuestPanel");
+    } else if (_screen == GUARDIANS) {
+        controller::PanelManager::getInstance().showPanel("GuardianPanel");
+    } else if (_screen == GUARDIAN_PAGE) {
+        controller::PanelManager::getInstance().showPanel("GuardianProfile");
     }
 }
 

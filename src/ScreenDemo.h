@@ -31,6 +31,10 @@ public:
     static constexpr const char* SKILLS = "skills";
     static constexpr const char* GEAR = "gear";
     static constexpr const char* PREPARATION = "preparation";
+    // The guardian screen and the guardian page, for the stored account when there is one (a
+    // script seeds it on the server first), else for a new guest.
+    static constexpr const char* GUARDIANS = "guardians";
+    static constexpr const char* GUARDIAN_PAGE = "guardian-page";
     static bool knows(const std::string& screen);
 
     // Signs a new guest in from the login scene, takes it past the lessons on the game's side

@@ -1,8 +1,11 @@
 #include "TestSeed.h"
 
 #include "CallError.h"
+#include "Character.h"
 #include "CharacterStore.h"
 #include "DataSets.h"
+#include "JsonRead.h"
+#include "LevelCurves.h"
 #include "Router.h"
 #include "ServerContext.h"
 
@@ -70,6 +73,15 @@ json TestSeed::seed(Call& call)
         }
         items.push_back(id);
     }
+    // Guardians that enter at their record's top level, with the XP of that level.
+    std::vector<std::int64_t> grown;
+    for (const json& entry : call.body.optArray("topGuardians", MAX_LIST)) {
+        const std::int64_t id = Body::asInteger(entry, "topGuardians");
+        if (DataSets::typeOf(id) != 20 || !_context.data.asset(id)) {
+            throw CallError("seed :: not a guardian >> " + std::to_string(id));
+        }
+        grown.push_back(id);
+    }
     std::optional<std::int64_t> gold, jade, pal;
     if (call.body.has("gold")) {
         gold = balance(call.body, "gold");
@@ -112,6 +124,13 @@ json TestSeed::seed(Call& call)
         } else {
             *at = task;
         }
+    for (std::int64_t id : grown) {
+        const json item = character.addItem(id);
+        const json& record = *_context.data.asset(id);
+        const auto top = static_cast<int>(std::max<std::int64_t>(JsonRead::intAt(record, "levelmax", 1), 1));
+        json* owned = character.findItem(Character::refOf(item, "topGuardians"));
+        (*owned)["level"] = top;
+        (*owned)["xp"] = LevelCurves::guardianXp(JsonRead::intAt(record, "xp"), top);
     }
     if (gold) {
         *gold >= character.gold() ? character.addGold(*gold - character.gold())

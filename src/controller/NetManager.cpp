@@ -1193,7 +1193,7 @@ void NetManager::guardianFusion(const json& g, const json& remove, Reply callbac
         std::move(body));
 }
 
-void NetManager::guardianEvolve(const json& g, const json& remove, int gid)
+void NetManager::guardianEvolve(const json& g, const json& remove, int gid, Reply callback)
 {
     const std::optional<std::string> id = idSegment(gid);
     if (!id) {
@@ -1205,7 +1205,12 @@ void NetManager::guardianEvolve(const json& g, const json& remove, int gid)
     body["remove"] = remove;
     service(
         "guardian/evolve/" + *id,
-        [](const json& reply) { Logger::debug(SOURCE, "guardianEvolve :: %s", Logger::printObject(reply)); },
+        [callback = std::move(callback)](const json& reply) {
+            Logger::debug(SOURCE, "guardianEvolve :: %s", Logger::printObject(reply));
+            if (callback) {
+                callback(reply);
+            }
+        },
         std::move(body));
 }
 

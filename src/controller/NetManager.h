@@ -128,8 +128,10 @@ public:
     void completeQuest(int complete, std::function<void(const nlohmann::json& quest)> cb = {});
     // "quests/expiry" on the parallel sender.
     void getTimerQuests();
+    // "guardian/fusion"; the whole reply (a FusionReply, or a refusal with status -1) to callback.
     void guardianFusion(const nlohmann::json& g, const nlohmann::json& remove, Reply callback);
-    void guardianEvolve(const nlohmann::json& g, const nlohmann::json& remove, int gid);
+    // "guardian/evolve/<gid>"; the reply, also a refusal (status -1), to callback.
+    void guardianEvolve(const nlohmann::json& g, const nlohmann::json& remove, int gid, Reply callback = {});
 
     // ---- friends and other players ----
     // "character/friends" with the social ids of the friends who play; the server's records of

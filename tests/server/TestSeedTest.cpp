@@ -1,6 +1,7 @@
 // The seeding call that tests and road scripts use to put a player past the tutorial: what it sets,
 // what it refuses (changing nothing), and that a server without it answers it as an unknown call.
 #include "TestSeed.h"
+#include "LevelCurves.h"
 #include "support/LocalServer.h"
 
 #include <gtest/gtest.h>
@@ -46,6 +47,17 @@ TEST(TestSeedTest, SetsTheQuestsTheBalancesAndAddsTheThingsAsNewCopies)
     expected.push_back(1900001);
     expected.push_back(2000001);
     EXPECT_EQ(ids(character["inv"]), expected);
+    // A guardian asked for at its top level comes with the XP of that level.
+    ASSERT_TRUE(local.post("__test/seed", {{"account", player.id}, {"topGuardians", {2000001}}})
+                    .envelope.contains("data"));
+    const json grown = local.record(player)["inv"].back();
+    EXPECT_EQ(grown["id"], 2000001);
+    EXPECT_EQ(grown["level"], 20);
+    EXPECT_EQ(grown["xp"], server::LevelCurves::guardianXp(20000, 20));
+    EXPECT_TRUE(local.post("__test/seed", {{"account", player.id}, {"topGuardians", {1900001}}})
+                    .envelope.contains("error"))
+        << "only guardians";
+
     // The new copies carry keys of their own, like every copy the server hands out.
     std::set<std::string> keys;
     for (const auto& item : character["inv"]) {

@@ -19,6 +19,8 @@
 #include "mobile/view/DrawPanel.h"
 #include "mobile/view/FriendListItem.h"
 #include "mobile/view/FriendListPanel.h"
+#include "mobile/view/GuardianPanel.h"
+#include "mobile/view/GuardianProfile.h"
 #include "mobile/view/InventoryPanel.h"
 #include "mobile/view/ItemPanel.h"
 #include "mobile/view/KitDemo.h"
@@ -89,6 +91,8 @@ const std::vector<ViewCatalog::View>& ViewCatalog::views()
         {InventorySelection::VIEW_NAME, make<InventorySelection>, &InventorySelection::assets},
         {ItemPanel::VIEW_NAME, make<ItemPanel>, &ItemPanel::assets},
         {TamaPanel::VIEW_NAME, make<TamaPanel>, &TamaPanel::assets},
+        {GuardianProfile::VIEW_NAME, make<GuardianProfile>, &GuardianProfile::assets},
+        {GuardianPanel::VIEW_NAME, make<GuardianPanel>, &GuardianPanel::assets},
     };
     return built;
 }
