@@ -3,6 +3,8 @@
 #include "CallError.h"
 #include "CharacterStore.h"
 #include "DataSets.h"
+#include "JsonRead.h"
+#include "LevelCurves.h"
 #include "Router.h"
 #include "ServerContext.h"
 
@@ -80,8 +82,28 @@ json TestSeed::seed(Call& call)
     if (call.body.has("pal")) {
         pal = balance(call.body, "pal");
     }
+    std::optional<std::int64_t> level, stamina;
+    if (call.body.has("level")) {
+        level = call.body.integer("level");
+        if (*level < 1 || *level > LevelCurves::MAX_LEVEL) {
+            throw CallError("seed :: level out of range >> " + std::to_string(*level));
+        }
+    }
     for (std::int64_t id : items) {
         character.addItem(id);
+    }
+    if (level && *level > character.level()) {
+        // A level is reached past its threshold, not at it.
+        character.addXp(LevelCurves::levelToXp(static_cast<int>(*level)) + 1 -
+                        JsonRead::intAt(character.record(), "xp"));
+    }
+    if (call.body.has("stamina")) {
+        stamina = call.body.integer("stamina");
+        if (*stamina < 0 || *stamina > LevelCurves::maxStamina(character.level())) {
+            throw CallError("seed :: stamina out of range >> " + std::to_string(*stamina));
+        }
+        character.fillStamina(call.now);
+        character.spendStamina(LevelCurves::maxStamina(character.level()) - *stamina, call.now);
     }
     if (gold) {
         *gold >= character.gold() ? character.addGold(*gold - character.gold())

@@ -12,6 +12,11 @@
 #include "mobile/utils/UIConverter.h"
 #include "mobile/utils/UICreator.h"
 #include "mobile/view/AccountLink.h"
+#include "mobile/view/ArenaChallenge.h"
+#include "mobile/view/ArenaPanel.h"
+#include "mobile/view/ArenaPreparation.h"
+#include "mobile/view/ArenaResult.h"
+#include "mobile/view/ArenaReward.h"
 #include "mobile/view/BattlePreparation.h"
 #include "mobile/view/BattleScene.h"
 #include "mobile/view/CutScene.h"
@@ -21,6 +26,7 @@
 #include "mobile/view/FriendListPanel.h"
 #include "mobile/view/InventoryPanel.h"
 #include "mobile/view/KitDemo.h"
+#include "mobile/view/LeaderboardPanel.h"
 #include "mobile/view/LandingScene.h"
 #include "mobile/view/MainScene.h"
 #include "mobile/view/PanelCore.h"
@@ -75,6 +81,13 @@ const std::vector<ViewCatalog::View>& ViewCatalog::views()
         {BattlePreparation::VIEW_NAME, make<BattlePreparation>, &BattlePreparation::assets},
         {MainScene::VIEW_NAME, make<MainScene>, &MainScene::assets},
         {SkillPanel::VIEW_NAME, make<SkillPanel>, &SkillPanel::assets},
+        // The arena: its four tabs, the preparation and the result scene.
+        {ArenaPanel::VIEW_NAME, make<ArenaPanel>, &ArenaPanel::assets},
+        {ArenaChallenge::VIEW_NAME, make<ArenaChallenge>, &ArenaChallenge::assets},
+        {ArenaPreparation::VIEW_NAME, make<ArenaPreparation>, &ArenaPreparation::assets},
+        {ArenaResult::VIEW_NAME, make<ArenaResult>, &ArenaResult::assets},
+        {ArenaReward::VIEW_NAME, make<ArenaReward>, &ArenaReward::assets},
+        {LeaderboardPanel::VIEW_NAME, make<LeaderboardPanel>, &LeaderboardPanel::assets},
     };
     return built;
 }
