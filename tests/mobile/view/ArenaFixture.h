@@ -81,16 +81,28 @@ protected:
         }
         return server->call(_reader, "character/get/" + std::to_string(main().id()))["character"];
     }
-    // Answers every popup open: OK, No, or the close button of a price question.
+    // Answers every popup open: the reward window's OK, OK, No, or the close button of a price
+    // question.
     void answerAll()
     {
-        for (int guard = 0; guard < 10 && !run->popupText().empty(); ++guard) {
+        for (int guard = 0; guard < 10; ++guard) {
+            if (screen->find("PopupLayer/**/reward/btnOK")) {
+                // The reward window takes its OK once its last icon is in.
+                ASSERT_TRUE(
+                    pump([&] { return static_cast<bool>(screen->tap("PopupLayer/**/reward/btnOK")); }, 300));
+                frames(2);
+                continue;
+            }
+            const char* open = nullptr;
             for (const char* button : {"OK", "No", "btnClose"}) {
-                if (screen->find("PopupLayer/**/" + std::string(button))) {
-                    ASSERT_TRUE(screen->answer(button));
-                    break;
+                if (!open && screen->find("PopupLayer/**/" + std::string(button))) {
+                    open = button;
                 }
             }
+            if (!open) {
+                break;
+            }
+            ASSERT_TRUE(screen->answer(open));
             frames(2);
         }
         // The answered popups fade out before the next one is read.
