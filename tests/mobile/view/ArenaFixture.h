@@ -74,12 +74,14 @@ protected:
     }
     // The signed-in player's record as the server keeps it, read through another player (no
     // login of the signed-in one, whose token stays good).
-    nlohmann::json serverRecord()
+    nlohmann::json serverRecord() { return serverReply()["character"]; }
+    // The same call's whole reply: the record and its extra {arenaRecord}.
+    nlohmann::json serverReply()
     {
         if (!_reader.id) {
             _reader = server->newPlayer("Reader");
         }
-        return server->call(_reader, "character/get/" + std::to_string(main().id()))["character"];
+        return server->call(_reader, "character/get/" + std::to_string(main().id()));
     }
     // Answers every popup open: the reward window's OK, OK, No, or the close button of a price
     // question.

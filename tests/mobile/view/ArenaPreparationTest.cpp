@@ -42,16 +42,7 @@ protected:
         frames(60);
     }
     int opponent() const { return arena().enemyPlayer() ? arena().enemyPlayer()->id() : 0; }
-    json arenaRecordOnServer()
-    {
-        if (!_reader.id) {
-            _reader = server->newPlayer("Reader");
-        }
-        return server->call(_reader, "character/get/" + std::to_string(main().id()))["extra"]["arenaRecord"];
-    }
-
-private:
-    testing_support::LocalServer::Player _reader;
+    json arenaRecordOnServer() { return serverReply()["extra"]["arenaRecord"]; }
 };
 
 TEST_F(ArenaPreparationTest, ALeagueOpponentIsChargedOnceWhenItArrivesAndKeptForItsLeagueOnly)
