@@ -19,6 +19,7 @@
 #include "mobile/utils/AssetManifest.h"
 #include "mobile/utils/UICreator.h"
 #include "mobile/view/PopupView.h"
+#include "mobile/view/QuestResult.h"
 #include "platform/display/AssetSet.h"
 #include "platform/display/TouchEvent.h"
 #include "platform/io/Json.h"
@@ -168,7 +169,7 @@ void ArenaResult::build()
         medal->setY(MEDAL_Y);
         addChild(medal);
     }
-    playBanner(getChildByName(BANNER));
+    QuestResult::playTitle(getChildByName(BANNER));
     if (auto gain = std::dynamic_pointer_cast<elements::TextFieldExtended>(getChildByName(BADGE_GAIN))) {
         gain->tweenValue(arena.badgeEarned);
     } else {
@@ -183,23 +184,6 @@ void ArenaResult::build()
     }
     setAlpha(0);
     plat::TweenRunner::main().tween(shared_from_this(), FADE_IN)->fadeTo(1);
-}
-
-void ArenaResult::playBanner(const std::shared_ptr<plat::DisplayObject>& banner)
-{
-    if (!banner) {
-        return;
-    }
-    const double restY = banner->y();
-    banner->setScale(BANNER_SCALE);
-    banner->setY(restY + BANNER_DROP);
-    banner->setAlpha(0);
-    std::weak_ptr<plat::DisplayObject> weak = banner;
-    plat::TweenRunner::main().tween(banner, BANNER_SECONDS)->scaleTo(1).fadeTo(1).onComplete([weak, restY] {
-        if (auto shown = weak.lock()) {
-            plat::TweenRunner::main().tween(shown, BANNER_SECONDS)->to(plat::TweenProp::Y, restY);
-        }
-    });
 }
 
 void ArenaResult::showResultReward()

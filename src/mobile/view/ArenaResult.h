@@ -48,9 +48,6 @@ public:
     static constexpr const char* SOUND_VICTORY = "victory";
 
     static constexpr double FADE_IN = 0.2;
-    static constexpr double BANNER_SECONDS = 0.3;
-    static constexpr double BANNER_SCALE = 2.5;
-    static constexpr double BANNER_DROP = 100;
     static constexpr double CAPTION_SECONDS = 0.3;
     static constexpr double SLIDE = 200;
 
@@ -74,7 +71,6 @@ private:
     plat::Owner _owner;
 
     void build();
-    void playBanner(const std::shared_ptr<plat::DisplayObject>& banner);
     void showResultReward();
     std::vector<std::shared_ptr<plat::DisplayObject>> creditRewards(const nlohmann::json& rewards);
     void addOk();
