@@ -255,6 +255,7 @@ void ArenaManager::reportWin()
         }
         const json& won = Json::field(reply, "rewards");
         rewards = won.is_array() ? won : json::array();
+        badgeEarned = Json::intField(reply, "badge");
         takeReport(reply, true);
     });
 }
@@ -272,8 +273,6 @@ void ArenaManager::battleLose()
 void ArenaManager::takeReport(const json& reply, bool won)
 {
     _battleResult = won ? 1 : 0;
-    // A lost fight's badge change (0 or less) is shown as a won one's is.
-    badgeEarned = Json::intField(reply, "badge");
     if (CharacterMain* main = mainCharacter()) {
         if (won) {
             main->setAttackWon(main->attackWon() + 1);

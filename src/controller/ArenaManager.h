@@ -65,7 +65,7 @@ public:
     nlohmann::json enemyPlayerHelper;
     // The player's own recruited ally (a CharacterRecord) or null, loaded by the arena screens.
     nlohmann::json _helper;
-    // The rewards of the last won fight, and the badge change of the last fight.
+    // The rewards and the badge change of the last won fight.
     nlohmann::json rewards;
     int badgeEarned = 0;
     // 1 won, 0 lost; read by the result scene.

@@ -55,6 +55,7 @@ constexpr const char* POS_SKILL = "posSkill1";
 constexpr const char* POS_HELPER = "posHead2";
 constexpr const char* POS_SCROLL = "posScroll";
 constexpr const char* MODE = "ArenaChallenge";
+constexpr const char* NO_LEAGUE = "arena_no_league";
 
 controller::character::CharacterMain* mainCharacter()
 {
@@ -73,7 +74,7 @@ const utils::AssetManifest& ArenaPreparation::assets()
                          {BTN_START, BTN_DETAILS, BTN_CLOSE, LBL_NAME, RATING, LBL_LEVEL, LBL_LEVEL_HELPER,
                           POS_HEAD, POS_GROUP, POS_GEAR, POS_GUARDIAN, POS_SKILL, POS_HELPER, POS_SCROLL}}},
             .sounds = {SELECT},
-            .langKeys = {"btn14", "btn50", "btn12", "arena10"}};
+            .langKeys = {"btn14", "btn50", "btn12", "arena10", NO_LEAGUE}};
         const utils::AssetManifest& page = ArenaPreparationRenderer::assets();
         made.symbols.insert(made.symbols.end(), page.symbols.begin(), page.symbols.end());
         made.langKeys.insert(made.langKeys.end(), page.langKeys.begin(), page.langKeys.end());
@@ -122,6 +123,12 @@ void ArenaPreparation::drawOpponent(int rank)
         // A fresh opponent from the friend record at every opening: no call, no stamina.
         arena.setEnemyPlayer(Player::create(std::make_shared<json>(arena.frdObj())));
         updateUI();
+        return;
+    }
+    if (!data::ArenaData::get(rank)) {
+        // No fight to prepare (no league row): nothing is drawn or charged, and Close still works.
+        enableInput();
+        controller::Popup::getInstance().message(lang(NO_LEAGUE));
         return;
     }
     // An opponent drawn for another league is not this league's: a new one is drawn.
@@ -319,8 +326,9 @@ void ArenaPreparation::onCloseTriggered()
 void ArenaPreparation::forfeit()
 {
     ArenaManager& arena = ArenaManager::getInstance();
-    if (friendFight()) {
-        // A friend fight reports nothing, fought or forfeited: back to the list, the fight forgotten.
+    if (friendFight() || !data::ArenaData::get(arena.battleRank)) {
+        // A friend fight reports nothing, fought or forfeited (nor does a panel with no league
+        // fight): back to the list, the fight forgotten.
         arena.clear();
     } else {
         arena.battleLose();
