@@ -5,6 +5,7 @@
 // saved as the panel goes.
 #include "ArenaFixture.h"
 
+#include "controller/BattleManager.h"
 #include "controller/character/CharacterMain.h"
 #include "controller/character/Player.h"
 #include "mobile/view/ArenaChallenge.h"
@@ -105,6 +106,28 @@ TEST_F(ArenaPreparationTest, AFriendFightDrawsNothingChargesNothingAndItsForfeit
     EXPECT_EQ(arena().battleRank, vk::controller::ArenaManager::QUEST_BATTLE);
     EXPECT_EQ(arenaRecordOnServer().value("attackLost", 0), 0) << "a friend fight reports nothing";
     EXPECT_EQ(main().attackLost(), 0);
+}
+
+TEST_F(ArenaPreparationTest, AFriendFightFoughtToItsEndPostsNothingAndGoesBackToTheList)
+{
+    ASSERT_NO_FATAL_FAILURE(startArena({{"level", 30}}));
+    auto ben = server->newPlayer("Ben");
+    arena().setBattleFriend(server->call(ben, "character/get/" + std::to_string(ben.id))["character"]);
+    ASSERT_NO_FATAL_FAILURE(prepare(99));
+    vk::controller::BattleManager::i().autoMode = true;
+    ASSERT_TRUE(screen->tap(card("btnStart")));
+    ASSERT_TRUE(pump([&] { return run->scene() == "BattleScene"; }, 900)) << log.text();
+    for (int round = 0; round < 5 && !panel<ArenaChallenge>(); ++round) {
+        pump([&] { return panel<ArenaChallenge>() != nullptr || !run->popupText().empty(); }, 120000);
+        if (!panel<ArenaChallenge>() && screen->find("PopupLayer/**/No")) {
+            ASSERT_TRUE(screen->answer("No"));
+        }
+    }
+    ASSERT_NE(panel<ArenaChallenge>(), nullptr) << run->scene() << " " << run->popupText();
+    EXPECT_EQ(run->scene(), "MainScene") << "no result scene";
+    EXPECT_EQ(arena().battleRank, vk::controller::ArenaManager::QUEST_BATTLE);
+    const json record = arenaRecordOnServer();
+    EXPECT_EQ(record.value("attackWon", 0) + record.value("attackLost", 0), 0) << "nothing was posted";
 }
 
 TEST_F(ArenaPreparationTest, ALeagueForfeitPostsALossAndShowsTheDefeatWithItsBadgeChange)
