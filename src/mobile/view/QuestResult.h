@@ -83,6 +83,9 @@ public:
 
     QuestResult() { setName(VIEW_NAME); }
 
+    // The result scenes' ground: the last battle's picture faded under the dark mask, the two
+    // character stands at its sides (element descriptors of the scene set).
+    static nlohmann::json backdrop();
     // The result scenes' title entrance: from TITLE_SCALE, TITLE_DROP below its place and
     // transparent, it grows to its size while fading in, then rises into place.
     static void playTitle(const std::shared_ptr<plat::DisplayObject>& title);
