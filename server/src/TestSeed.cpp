@@ -108,6 +108,13 @@ json TestSeed::seed(Call& call)
         }
         tasks.push_back(json{{"t", t}, {"s", step}, {"v", v}});
     }
+    std::optional<std::int64_t> level, stamina;
+    if (call.body.has("level")) {
+        level = call.body.integer("level");
+        if (*level < 1 || *level > LevelCurves::MAX_LEVEL) {
+            throw CallError("seed :: level out of range >> " + std::to_string(*level));
+        }
+    }
     for (std::int64_t id : items) {
         character.addItem(id);
     }
@@ -124,6 +131,7 @@ json TestSeed::seed(Call& call)
         } else {
             *at = task;
         }
+    }
     for (std::int64_t id : grown) {
         const json item = character.addItem(id);
         const json& record = *_context.data.asset(id);
@@ -131,6 +139,19 @@ json TestSeed::seed(Call& call)
         json* owned = character.findItem(Character::refOf(item, "topGuardians"));
         (*owned)["level"] = top;
         (*owned)["xp"] = LevelCurves::guardianXp(JsonRead::intAt(record, "xp"), top);
+    }
+    if (level && *level > character.level()) {
+        // A level is reached past its threshold, not at it.
+        character.addXp(LevelCurves::levelToXp(static_cast<int>(*level)) + 1 -
+                        JsonRead::intAt(character.record(), "xp"));
+    }
+    if (call.body.has("stamina")) {
+        stamina = call.body.integer("stamina");
+        if (*stamina < 0 || *stamina > LevelCurves::maxStamina(character.level())) {
+            throw CallError("seed :: stamina out of range >> " + std::to_string(*stamina));
+        }
+        character.fillStamina(call.now);
+        character.spendStamina(LevelCurves::maxStamina(character.level()) - *stamina, call.now);
     }
     if (gold) {
         *gold >= character.gold() ? character.addGold(*gold - character.gold())

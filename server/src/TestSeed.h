@@ -27,8 +27,10 @@ public:
 private:
     ServerContext& _context;
 
-    // {account, completed?, items?, gold?, jade?, pal?}: the completed quests replace the list,
-    // the items join the bag as new copies, the balances are set. Answers the character's record.
+    // {account, completed?, items?, gold?, jade?, pal?, level?, stamina?}: the completed quests
+    // replace the list, the items join the bag as new copies, the balances are set, the level is
+    // raised to the one given (never lowered) and then the stamina set. Answers the character's
+    // record.
     nlohmann::json seed(Call& call);
 };
 

@@ -293,6 +293,7 @@ void ArenaManager::clear()
     badgeEarned = 0;
     setEnemyPlayer(nullptr);
     enemyPlayerObj = nullptr;
+    enemyPlayerRank = QUEST_BATTLE;
     _helper = nullptr;
     _friend = nullptr;
     enemyPlayerHelper = nullptr;

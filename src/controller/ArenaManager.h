@@ -58,6 +58,9 @@ public:
     // The opponent unit; a new one disposes the one before.
     const std::shared_ptr<character::Player>& enemyPlayer() const { return _enemyPlayer; }
     void setEnemyPlayer(std::shared_ptr<character::Player> player);
+    // The league the opponent was drawn for: an opponent is fought only in the league it was
+    // drawn for (QUEST_BATTLE while there is none).
+    int enemyPlayerRank = QUEST_BATTLE;
     // The opponent's recruited ally (a CharacterRecord) or null, for the preparation screen.
     nlohmann::json enemyPlayerHelper;
     // The player's own recruited ally (a CharacterRecord) or null, loaded by the arena screens.

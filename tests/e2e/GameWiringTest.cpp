@@ -201,10 +201,10 @@ TEST_F(GameWiringTest, TheSocialServiceAsksTheServerForFriendsAndSendsGiftReques
 TEST_F(GameWiringTest, TheArenaOpensItsPanelOnTheStage)
 {
     vk::controller::ArenaManager::getInstance().showPanel("ArenaChallenge");
-    auto* panel = dynamic_cast<vk::mobile::view::PlaceholderPanel*>(
-        vk::controller::PanelManager::getInstance().curPanel().get());
+    auto* panel =
+        dynamic_cast<plat::DisplayObject*>(vk::controller::PanelManager::getInstance().curPanel().get());
     ASSERT_NE(panel, nullptr);
-    EXPECT_EQ(panel->viewName(), "ArenaChallenge");
+    EXPECT_EQ(panel->name(), "ArenaChallenge");
     EXPECT_EQ(panel->parent(), run.headless().gameStage()->layer("PanelLayer").get());
 }
 

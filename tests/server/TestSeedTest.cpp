@@ -1,5 +1,6 @@
-// The seeding call that tests and road scripts use to put a player past the tutorial: what it sets,
-// what it refuses (changing nothing), and that a server without it answers it as an unknown call.
+// The seeding call that tests and road scripts use to put a player past the tutorial: what it sets
+// (quests, things, balances, level and stamina), what it refuses (changing nothing), and that a
+// server without it answers it as an unknown call.
 #include "TestSeed.h"
 #include "LevelCurves.h"
 #include "support/LocalServer.h"
@@ -34,7 +35,9 @@ TEST(TestSeedTest, SetsTheQuestsTheBalancesAndAddsTheThingsAsNewCopies)
                                             {"items", {1900001, 2000001}},
                                             {"gold", 1234},
                                             {"jade", 7},
-                                            {"pal", 400}});
+                                            {"pal", 400},
+                                            {"level", 12},
+                                            {"stamina", 3}});
     ASSERT_TRUE(reply.envelope.contains("data")) << reply.body;
 
     const json login = local.login(player);
@@ -43,6 +46,8 @@ TEST(TestSeedTest, SetsTheQuestsTheBalancesAndAddsTheThingsAsNewCopies)
     EXPECT_EQ(character["gold"], 1234);
     EXPECT_EQ(character["pal"], 400);
     EXPECT_EQ(login["account"]["jade"], 7);
+    EXPECT_EQ(character["level"], 12);
+    EXPECT_EQ(character["cur_stamina"], 3);
     json expected = ids(before);
     expected.push_back(1900001);
     expected.push_back(2000001);
@@ -77,9 +82,13 @@ TEST(TestSeedTest, RefusesWhatTheDataDoesNotKnowAndChangesNothing)
         {{"account", player.id}, {"items", {1999999}}},          // no such record
         {{"account", player.id}, {"gold", -1}},
         {{"account", player.id}, {"jade", server::TestSeed::MAX_BALANCE + 1}},
-        {{"account", 100001001}, {"gold", 5}}, // a bot player
-        {{"account", 424242}, {"gold", 5}},    // nobody
-        {{"completed", {2}}},                  // no account
+        {{"account", player.id}, {"level", 0}},
+        {{"account", player.id}, {"level", 101}},
+        {{"account", player.id}, {"stamina", -1}},
+        {{"account", player.id}, {"level", 10}, {"stamina", 999}}, // past the maximum
+        {{"account", 100001001}, {"gold", 5}},                     // a bot player
+        {{"account", 424242}, {"gold", 5}},                        // nobody
+        {{"completed", {2}}},                                      // no account
     };
     for (const json& body : refused) {
         auto reply = local.post("__test/seed", body);
@@ -89,6 +98,7 @@ TEST(TestSeedTest, RefusesWhatTheDataDoesNotKnowAndChangesNothing)
     EXPECT_EQ(after["completed"], before["completed"]);
     EXPECT_EQ(after["inv"], before["inv"]);
     EXPECT_EQ(after["gold"], before["gold"]);
+    EXPECT_EQ(after["level"], before["level"]);
 }
 
 TEST(TestSeedTest, AServerWithoutItAnswersAnUnknownCall)

@@ -21,6 +21,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
 import movie as mv  # noqa: E402  (puts tools/art on the path)
+import arena  # noqa: E402
 import bag  # noqa: E402
 import battle_ui  # noqa: E402
 import boards  # noqa: E402
@@ -34,6 +35,7 @@ import shop  # noqa: E402
 import ui  # noqa: E402
 import village  # noqa: E402
 import weapons  # noqa: E402
+import svg  # noqa: E402
 from svg import fmt, rect  # noqa: E402
 
 # The start-up movies by file, with what each holds.
@@ -44,7 +46,7 @@ STARTUP = {
     "InventoryPanel": "Symbols of the bag pages, the tama workshop and the guardians.",
     "ProfilePanel": "Symbols of the profile viewer.",
     "ShopPanel": "Shop screen symbols.",
-    "QuestPanel": "Quest screen symbols.",
+    "QuestPanel": "Quest and arena screen symbols.",
     "FriendListPanel": "Friend screen symbols.",
     "PaymentPanel": "Symbols of the treasure shop.",
     "EventPanel": "Event screen symbols.",
@@ -55,9 +57,17 @@ PAGES = {
     "InventoryPanel": lambda m: (bag.symbols(m), guardians.symbols(m)),
     "ProfilePanel": profile.symbols,
     "PaymentPanel": shop.symbols,
-    "QuestPanel": boards.quest_movie,
+    "QuestPanel": lambda m: (boards.quest_movie(m), arena_symbols(m)),
     "FriendListPanel": boards.friend_movie,
 }
+
+
+def arena_symbols(movie):
+    """The arena's symbols, after the quest board's; they hand back the definition ids they took,
+    so the movies written after this one are not renumbered."""
+    first_id = svg._next_id[0]
+    arena.symbols(movie)
+    svg._next_id[0] = first_id
 
 
 def key_text(x, y, a):

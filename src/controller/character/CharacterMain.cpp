@@ -475,6 +475,12 @@ void CharacterMain::addReward(const json& reward)
     case AssetData::PAL_POINT:
         setPal(saturate(std::int64_t{pal()} + AssetData::palAmount(id)));
         break;
+    case AssetData::SKILL_ID:
+        // A skill given as a reward is learned, once.
+        if (!contains(list("inv_skill"), id)) {
+            list("inv_skill").push_back(id);
+        }
+        break;
     default:
         break;
     }

@@ -83,6 +83,13 @@ public:
 
     QuestResult() { setName(VIEW_NAME); }
 
+    // The result scenes' ground: the last battle's picture faded under the dark mask, the two
+    // character stands at its sides (element descriptors of the scene set).
+    static nlohmann::json backdrop();
+    // The result scenes' title entrance: from TITLE_SCALE, TITLE_DROP below its place and
+    // transparent, it grows to its size while fading in, then rises into place.
+    static void playTitle(const std::shared_ptr<plat::DisplayObject>& title);
+
     // The share of the way from level's XP to the next level's that xp has come, 0 to 1.
     static double xpFraction(int level, int xp);
 
@@ -109,7 +116,6 @@ private:
     plat::Owner _owner;
 
     void build();
-    void playTitle(const std::shared_ptr<plat::DisplayObject>& title);
     void countXp();
     void showLevelUp();
     void showResultReward();

@@ -12,6 +12,11 @@
 #include "mobile/utils/UIConverter.h"
 #include "mobile/utils/UICreator.h"
 #include "mobile/view/AccountLink.h"
+#include "mobile/view/ArenaChallenge.h"
+#include "mobile/view/ArenaPanel.h"
+#include "mobile/view/ArenaPreparation.h"
+#include "mobile/view/ArenaResult.h"
+#include "mobile/view/ArenaReward.h"
 #include "mobile/view/BattlePreparation.h"
 #include "mobile/view/BattleScene.h"
 #include "mobile/view/CutScene.h"
@@ -24,6 +29,7 @@
 #include "mobile/view/InventoryPanel.h"
 #include "mobile/view/ItemPanel.h"
 #include "mobile/view/KitDemo.h"
+#include "mobile/view/LeaderboardPanel.h"
 #include "mobile/view/LandingScene.h"
 #include "mobile/view/MainScene.h"
 #include "mobile/view/NewsEventPanel.h"
@@ -93,6 +99,13 @@ const std::vector<ViewCatalog::View>& ViewCatalog::views()
         {TamaPanel::VIEW_NAME, make<TamaPanel>, &TamaPanel::assets},
         {GuardianProfile::VIEW_NAME, make<GuardianProfile>, &GuardianProfile::assets},
         {GuardianPanel::VIEW_NAME, make<GuardianPanel>, &GuardianPanel::assets},
+        // The arena: its four tabs, the preparation and the result scene.
+        {ArenaPanel::VIEW_NAME, make<ArenaPanel>, &ArenaPanel::assets},
+        {ArenaChallenge::VIEW_NAME, make<ArenaChallenge>, &ArenaChallenge::assets},
+        {ArenaPreparation::VIEW_NAME, make<ArenaPreparation>, &ArenaPreparation::assets},
+        {ArenaResult::VIEW_NAME, make<ArenaResult>, &ArenaResult::assets},
+        {ArenaReward::VIEW_NAME, make<ArenaReward>, &ArenaReward::assets},
+        {LeaderboardPanel::VIEW_NAME, make<LeaderboardPanel>, &LeaderboardPanel::assets},
     };
     return built;
 }

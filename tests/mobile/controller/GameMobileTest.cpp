@@ -10,6 +10,7 @@
 #include "mobile/utils/CommonAssets.h"
 #include "mobile/view/GameStage.h"
 #include "mobile/view/PlaceholderView.h"
+#include "mobile/view/SceneCore.h"
 #include "mobile/view/ViewCatalog.h"
 #include "platform/core/ClassRegistry.h"
 #include "platform/core/FrameClock.h"
@@ -251,8 +252,8 @@ TEST_F(GameMobileTest, ViewsAreCreatedByNameAndOthersAreNot)
     EXPECT_TRUE(registry.isA<vk::view::ITrapView>("korvane.vk.mobile.view.TrapView"));
     EXPECT_TRUE(registry.isA<vk::view::ICharacterView>("korvane.vk.mobile.view.CharacterView"));
     auto scene = registry.create<plat::DisplayObject>("korvane.vk.mobile.view.ArenaResult");
-    ASSERT_TRUE(std::dynamic_pointer_cast<vk::mobile::view::PlaceholderScene>(scene));
-    auto panel = registry.create<plat::DisplayObject>("korvane.vk.mobile.view.OptionPanel");
+    ASSERT_TRUE(std::dynamic_pointer_cast<vk::mobile::view::SceneCore>(scene));
+    auto panel = registry.create<plat::DisplayObject>("korvane.vk.mobile.view.MarketPanel");
     ASSERT_TRUE(std::dynamic_pointer_cast<vk::mobile::view::PlaceholderPanel>(panel));
     EXPECT_THROW(registry.create<plat::DisplayObject>("korvane.vk.mobile.view.NoSuchPanel"),
                  plat::ClassNotFoundError);

@@ -195,6 +195,10 @@ TEST_F(ProfilePanelTest, AnotherPlayersProfileHasEveryTabOffAndItsCloseGoesBackT
         ASSERT_TRUE(screen->tap(PANEL + "btnClose"));
         frames(30);
         EXPECT_EQ(panelName(), c.backTo);
+        // The arena preparation opened with no arena fight says so.
+        if (screen->find("PopupLayer/**/OK")) {
+            ASSERT_TRUE(screen->answer("OK"));
+        }
         EXPECT_EQ(panels.curTab().value_or(""), c.tab);
         EXPECT_EQ(panels.profileCharacter(), hub().mainChar.get()) << "the viewed player was let go";
         // The fetched copy of the own character shares its id: one dispose, the copy's.

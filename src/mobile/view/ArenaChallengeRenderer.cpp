@@ -1,0 +1,92 @@
+// A row of the arena challenge list.
+#include "mobile/view/ArenaChallengeRenderer.h"
+
+#include "controller/LanguageManager.h"
+#include "data/ArenaData.h"
+#include "mobile/elements/ArenaIcons.h"
+#include "mobile/elements/AssetIcon.h"
+#include "mobile/elements/IconFactory.h"
+#include "mobile/utils/AssetManifest.h"
+#include "mobile/utils/UIConverter.h"
+#include "platform/display/TextField.h"
+#include "platform/io/Json.h"
+
+#include <nlohmann/json.hpp>
+
+namespace vk::mobile::view {
+
+using nlohmann::json;
+
+namespace {
+
+constexpr const char* DESC = "desc";
+constexpr const char* STAMINA = "stamina";
+constexpr const char* POS_GROUP = "posGroup";
+constexpr const char* POS_TREASURE = "posTreasure";
+
+} // namespace
+
+const utils::AssetManifest& ArenaChallengeRenderer::assets()
+{
+    static const utils::AssetManifest list{.owner = "ArenaChallengeRenderer",
+                                           .symbols = {{LAYOUT, {DESC, STAMINA, POS_GROUP, POS_TREASURE}}},
+                                           .langKeys = {"q14"}};
+    return list;
+}
+
+ArenaChallengeRenderer::ArenaChallengeRenderer() = default;
+ArenaChallengeRenderer::~ArenaChallengeRenderer() = default;
+
+void ArenaChallengeRenderer::commitData()
+{
+    setName("rank" + std::to_string(plat::Json::intField(data(), "rank")));
+    if (!_ui) {
+        _ui = std::make_shared<utils::UIConverter>(LAYOUT,
+                                                   _owner.bind(std::function<void()>([this] { refresh(); })));
+        addChild(_ui);
+        return;
+    }
+    if (_ui->isReady()) {
+        refresh();
+    }
+}
+
+void ArenaChallengeRenderer::refresh()
+{
+    const int rank = plat::Json::intField(data(), "rank");
+    const data::ArenaRankRow* row = data::ArenaData::get(rank);
+    if (auto desc = _ui->child<plat::TextField>(DESC)) {
+        desc->setText(row ? row->description : "");
+        desc->setTouchable(false);
+    }
+    if (auto stamina = _ui->child<plat::TextField>(STAMINA)) {
+        stamina->setText(vk::controller::lang("q14") + " " + std::to_string(row ? row->stamina : 0));
+        stamina->setTouchable(false);
+    }
+    if (auto group = _ui->child<plat::Sprite>(POS_GROUP)) {
+        group->removeChildren(0, -1, true);
+        if (row) {
+            auto medal = elements::IconFactory::createIcon(row->icon);
+            medal->setText(row->name);
+            group->addChild(medal);
+        }
+    }
+    if (auto treasure = _ui->child<plat::Sprite>(POS_TREASURE)) {
+        treasure->setScaleX(TREASURE_SCALE);
+        treasure->setScaleY(TREASURE_SCALE);
+        std::vector<std::shared_ptr<plat::DisplayObject>> icons;
+        for (const int id : row ? row->treasure : std::vector<int>{}) {
+            icons.push_back(elements::AssetIcon::create(id));
+        }
+        elements::ArenaIcons::lineUp(*treasure, icons, TREASURE_GAP);
+    }
+}
+
+void ArenaChallengeRenderer::dispose()
+{
+    _owner.reset();
+    plat::ui::ListItemRenderer::dispose();
+    _ui.reset();
+}
+
+} // namespace vk::mobile::view
