@@ -291,7 +291,7 @@ void GuardianPanel::openPicker()
                             })));
     shown->addEventListener(plat::Event::REMOVED_FROM_STAGE, owner().bind(std::function<void(plat::Event&)>(
                                                                  [this](plat::Event&) { pickerClosed(); })));
-    page->show();
+    // The picker opens through showSelection alone.
 
     json offered = json::array();
     if (atLesson()) {

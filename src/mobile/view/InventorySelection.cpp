@@ -218,6 +218,8 @@ void InventorySelection::refreshSelection()
     if (_onChange) {
         _onChange(*_strip);
     }
+    // Openers that hold the picker only by its contract hear of a change as an event.
+    dispatchEventWith(plat::Event::CHANGE);
 }
 
 int InventorySelection::pickIndex(const nlohmann::json& entry) const
