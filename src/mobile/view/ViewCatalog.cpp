@@ -12,6 +12,7 @@
 #include "mobile/utils/UIConverter.h"
 #include "mobile/utils/UICreator.h"
 #include "mobile/view/AccountLink.h"
+#include "mobile/view/AddFriend.h"
 #include "mobile/view/BattlePreparation.h"
 #include "mobile/view/BattleScene.h"
 #include "mobile/view/CutScene.h"
@@ -19,9 +20,12 @@
 #include "mobile/view/DrawPanel.h"
 #include "mobile/view/FriendListItem.h"
 #include "mobile/view/FriendListPanel.h"
+#include "mobile/view/FriendReferral.h"
 #include "mobile/view/InventoryPanel.h"
 #include "mobile/view/KitDemo.h"
 #include "mobile/view/LandingScene.h"
+#include "mobile/view/MailItem.h"
+#include "mobile/view/MailPanel.h"
 #include "mobile/view/MainScene.h"
 #include "mobile/view/PanelCore.h"
 #include "mobile/view/PaymentPanel.h"
@@ -31,6 +35,7 @@
 #include "mobile/view/QuestItem.h"
 #include "mobile/view/QuestPanel.h"
 #include "mobile/view/QuestResult.h"
+#include "mobile/view/SendRequestPanel.h"
 #include "mobile/view/SkillPanel.h"
 #include "mobile/view/StatusBar.h"
 #include "mobile/view/TrapView.h"
@@ -75,6 +80,10 @@ const std::vector<ViewCatalog::View>& ViewCatalog::views()
         {BattlePreparation::VIEW_NAME, make<BattlePreparation>, &BattlePreparation::assets},
         {MainScene::VIEW_NAME, make<MainScene>, &MainScene::assets},
         {SkillPanel::VIEW_NAME, make<SkillPanel>, &SkillPanel::assets},
+        {AddFriend::VIEW_NAME, make<AddFriend>, &AddFriend::assets},
+        {FriendReferral::VIEW_NAME, make<FriendReferral>, &FriendReferral::assets},
+        {SendRequestPanel::VIEW_NAME, make<SendRequestPanel>, &SendRequestPanel::assets},
+        {MailPanel::VIEW_NAME, make<MailPanel>, &MailPanel::assets},
     };
     return built;
 }
@@ -111,6 +120,7 @@ std::vector<const utils::AssetManifest*> ViewCatalog::kitManifests()
         // The rows of the quest board.
         &QuestItem::assets(),
         &FriendListItem::assets(),
+        &MailItem::assets(),
     };
 }
 
