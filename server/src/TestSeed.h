@@ -27,8 +27,9 @@ public:
 private:
     ServerContext& _context;
 
-    // {account, completed?, items?, gold?, jade?, pal?}: the completed quests replace the list,
-    // the items join the bag as new copies, the balances are set. Answers the character's record.
+    // {account, completed?, items?, gold?, jade?, pal?, mail?}: the completed quests replace the
+    // list, the items join the bag as new copies, the balances are set, each mail ({type, title,
+    // message, sender, attachment}) arrives unread. Answers the character's record.
     nlohmann::json seed(Call& call);
 };
 
