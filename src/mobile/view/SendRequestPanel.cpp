@@ -243,7 +243,7 @@ void SendRequestPanel::build()
     title->setText(lang(TITLES[static_cast<std::size_t>(_mode)]));
     _content->addChild(title);
     _content->addChild(
-        UICreator::createButton({{"name", BTN_CLOSE}, {"texture", CLOSE_TEXTURE}, {"x", 866}, {"y", 6}}));
+        UICreator::createButton({{"name", BTN_CLOSE}, {"texture", CLOSE_TEXTURE}, {"x", 880 - CONTENT_X}, {"y", 6 - CONTENT_Y}}));
     _content->addChild(UICreator::createButton(
         {{"name", BTN_INVITE}, {"text", lang("request5")}, {"x", 250}, {"y", BAND_Y}}));
     if (_mode == Mode::Stone || _mode == Mode::Scroll) {
