@@ -28,22 +28,12 @@ JSON
 # The first of the server's bot players (server/data/bots.json makes them first, from this id).
 bot=100001001
 
-seed()
-{
-    local account
-    account="$(grep -o 'character/create :: account [0-9]*' "$WINDOW_RUN/server.log" | head -n 1 | tr -dc '0-9')"
-    [ -n "$account" ] || _window_fail "no account in the server's log"
-    local reply
-    reply="$(curl -sf -X POST "http://127.0.0.1:$WINDOW_PORT/__test/seed" -H 'Content-Type: application/json' \
-        -d "{\"account\": $account, \"requestId\": \"seed-$(date +%s%N)\", $1}")" || true
-    grep -q '"data"' <<<"$reply" || _window_fail "the seeding call failed: $reply"
-}
 # The village never rests (blinking badges), so the shots wait a fixed time.
 settle() { sleep "${1:-1.5}"; }
 
 window_start "$out" --demo village --social "$PWD/$out/social.json"
 wait_log 'addScene :: sceneName >> MainScene' 60
-seed '"completed": [1, 2, 3, 4], "pal": 40, "mail": [
+window_seed '"completed": [1, 2, 3, 4], "pal": 40, "mail": [
   {"type": "system", "title": "Welcome to the village", "message": "The elders send you a Friendship Scroll for the road ahead.", "attachment": [1900059]},
   {"type": "private", "title": "A gift from Hana", "message": "Hana sent you pal points.", "sender": '$bot', "attachment": [2200020]},
   {"type": "request", "title": "Friend request", "message": "Kenji", "sender": '$((bot + 1))'}]'

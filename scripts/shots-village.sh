@@ -14,17 +14,6 @@ out=build/shots/village
 export WINDOW_SERVER_ARGS=--test-seeding
 # The village never rests (bobbing arrow, blinking badges), so the shots wait a fixed time instead.
 
-# Puts the signed-in player where the next run needs it (quests done, things, balances).
-seed()
-{
-    local account
-    account="$(grep -o 'character/create :: account [0-9]*' "$WINDOW_RUN/server.log" | head -n 1 | tr -dc '0-9')"
-    [ -n "$account" ] || _window_fail "no account in the server's log"
-    local reply
-    reply="$(curl -sf -X POST "http://127.0.0.1:$WINDOW_PORT/__test/seed" -H 'Content-Type: application/json' \
-        -d "{\"account\": $account, \"requestId\": \"seed-$(date +%s%N)\", $1}")" || true
-    grep -q '"data"' <<<"$reply" || _window_fail "the seeding call failed: $reply"
-}
 
 # A new guest: the village comes in and the first lesson's quest opens over it at once.
 window_start "$out" --demo village
@@ -35,7 +24,7 @@ sleep 1
 shot 01-tutorial-first-quest
 
 # The second lesson: the arrow on the player's house and its words.
-seed '"completed": [2], "items": [1900001]'
+window_seed '"completed": [2], "items": [1900001]'
 window_restart --demo village
 # The first lesson's quest was left open: the login offers it again, and No lets it go.
 wait_log 'account/login' 30
@@ -54,7 +43,7 @@ sleep 1.5
 shot 03-tutorial-arrow
 
 # Past the tutorial, with friend points to spend: the village with its badges and countdowns.
-seed '"completed": [1, 2, 3, 4], "pal": 400'
+window_seed '"completed": [1, 2, 3, 4], "pal": 400'
 window_restart --demo village
 wait_log 'addScene :: sceneName >> MainScene' 60
 sleep 3

@@ -8,6 +8,7 @@
 #   shot login                    # OUT_DIR/login.png
 #   tap 480 320; drag 100 300 400 300; type 'Aiko'; key Return
 #   window_restart --demo village # the game again on its storage (a stored account signs in)
+#   window_seed '"pal": 40'      # the server's seeding call for this run's player (--test-seeding)
 #
 # Points are stage points of the 960 x 640 stage; they are turned into window pixels from the
 # window's size as the game fits the stage into it ("showAll": scaled to fit, centred, black bars).
@@ -249,4 +250,17 @@ wait_log()
 log_mark()
 {
     _window_log_line="$(wc -l <"$WINDOW_RUN/game.log")"
+}
+
+# window_seed FIELDS: the local server's seeding call (the server started with --test-seeding) for
+# the player this run created, with the JSON fields given ("completed": [1, 2], "pal": 40, ...).
+window_seed()
+{
+    local account
+    account="$(grep -o 'character/create :: account [0-9]*' "$WINDOW_RUN/server.log" | head -n 1 | tr -dc '0-9')"
+    [ -n "$account" ] || _window_fail "no account in the server's log"
+    local reply
+    reply="$(curl -sf -X POST "http://127.0.0.1:$WINDOW_PORT/__test/seed" -H 'Content-Type: application/json' \
+        -d "{\"account\": $account, \"requestId\": \"seed-$(date +%s%N)\", $1}")" || true
+    grep -q '"data"' <<<"$reply" || _window_fail "the seeding call failed: $reply"
 }
