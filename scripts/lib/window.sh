@@ -8,6 +8,7 @@
 #   shot login                    # OUT_DIR/login.png
 #   tap 480 320; drag 100 300 400 300; type 'Aiko'; key Return
 #   window_restart --demo village # the game again on its storage (a stored account signs in)
+#   window_seed '"pal": 40'      # the server's seeding call for this run's player (--test-seeding)
 #
 # Points are stage points of the 960 x 640 stage; they are turned into window pixels from the
 # window's size as the game fits the stage into it ("showAll": scaled to fit, centred, black bars).

@@ -6,6 +6,7 @@
 #include "DataSets.h"
 #include "JsonRead.h"
 #include "LevelCurves.h"
+#include "Mailbox.h"
 #include "Router.h"
 #include "ServerContext.h"
 
@@ -30,6 +31,48 @@ std::int64_t balance(const Body& body, const char* key)
         throw CallError(std::string("seed :: balance out of range >> ") + key);
     }
     return value;
+}
+
+// The mails of a seeding call, checked whole: a known kind, short plain texts, a sender that is
+// a player (none for a system mail), attachments the data knows (or pal points).
+std::vector<Mail> seededMails(const Body& body, ServerContext& context, std::int64_t account)
+{
+    constexpr std::size_t MAX_TEXT = 200;
+    constexpr std::int64_t PAL_BASE = 2200000, MAX_PAL = 1000;
+    std::vector<Mail> mails;
+    for (const json& entry : body.optArray("mail", MAX_LIST)) {
+        if (!entry.is_object()) {
+            throw CallError("seed :: a mail is an object");
+        }
+        Mail mail;
+        const json& type = entry.contains("type") ? entry["type"] : json();
+        mail.type = type.is_string() ? type.get<std::string>() : "";
+        if (mail.type != Mailbox::SYSTEM && mail.type != Mailbox::REQUEST && mail.type != Mailbox::PRIVATE) {
+            throw CallError("seed :: no such kind of mail >> " + mail.type);
+        }
+        for (auto [key, text] : {std::pair{"title", &mail.title}, std::pair{"message", &mail.message}}) {
+            const json& value = entry.contains(key) ? entry[key] : json("");
+            if (!value.is_string() || value.get<std::string>().size() > MAX_TEXT) {
+                throw CallError(std::string("seed :: a mail's ") + key + " is a short text");
+            }
+            *text = value.get<std::string>();
+        }
+        mail.sender = entry.contains("sender") ? Body::asInteger(entry["sender"], "sender") : 0;
+        const bool fromNobody = mail.type == Mailbox::SYSTEM && mail.sender == 0;
+        if (!fromNobody && (mail.sender == account || !context.characters.active(mail.sender))) {
+            throw CallError("seed :: a mail's sender is another player >> " + std::to_string(mail.sender));
+        }
+        for (const json& id : entry.contains("attachment") ? entry["attachment"] : json::array()) {
+            const std::int64_t asset = Body::asInteger(id, "attachment");
+            const bool pal = asset > PAL_BASE && asset <= PAL_BASE + MAX_PAL;
+            if (!pal && !context.data.asset(asset)) {
+                throw CallError("seed :: no such attachment >> " + std::to_string(asset));
+            }
+            mail.attachment.push_back(asset);
+        }
+        mails.push_back(std::move(mail));
+    }
+    return mails;
 }
 
 } // namespace
@@ -82,6 +125,7 @@ json TestSeed::seed(Call& call)
         }
         grown.push_back(id);
     }
+    const std::vector<Mail> mails = seededMails(call.body, _context, account);
     std::optional<std::int64_t> gold, jade, pal;
     if (call.body.has("gold")) {
         gold = balance(call.body, "gold");
@@ -164,6 +208,10 @@ json TestSeed::seed(Call& call)
     if (pal) {
         *pal >= character.pal() ? character.addPal(*pal - character.pal())
                                 : character.spendPal(character.pal() - *pal);
+    }
+    for (const Mail& mail : mails) {
+        _context.mail.send(account, mail.type, mail.title, mail.message, mail.sender, mail.attachment,
+                           call.now);
     }
     _context.characters.save(character, call.now);
     return {{"character", character.ownRecord(call.now)}, {"jade", character.jade()}};

@@ -27,10 +27,12 @@ public:
 private:
     ServerContext& _context;
 
-    // {account, completed?, items?, gold?, jade?, pal?, level?, stamina?}: the completed quests
-    // replace the list, the items join the bag as new copies, the balances are set, the level is
-    // raised to the one given (never lowered) and then the stamina set. Answers the character's
-    // record.
+    // {account, completed?, items?, gold?, jade?, pal?, level?, stamina?, tasks?, topGuardians?,
+    // mail?}: the completed quests replace the list, the items join the bag as new copies, the
+    // balances are set, the level is raised to the one given (never lowered) and then the stamina
+    // set, each task entry {t, s, v} replaces its kind's, the top guardians join the bag at their
+    // top level, each mail ({type, title, message, sender, attachment}) arrives unread. Answers
+    // the character's record.
     nlohmann::json seed(Call& call);
 };
 

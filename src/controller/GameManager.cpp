@@ -1253,7 +1253,7 @@ bool GameManager::sendFriendRequest()
     if (asked.is_array() && asked.size() >= 3) {
         panelManager().showPanel("SendRequestPanel");
     } else {
-        panelManager().data() = json{{"id", 1900054}};
+        panelManager().data() = 1900054; // the request window reads the bare item id
         panelManager().showPanel("SendRequestPanel", "item");
     }
     return true;

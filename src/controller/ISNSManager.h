@@ -45,10 +45,15 @@ public:
     virtual const nlohmann::json& requestSent() = 0;
     // Network ids of the friends invited today; a read on a later UTC day empties it.
     virtual const nlohmann::json& inviteSent() = 0;
+    // Receives the network ids a finished request dialog went to.
+    using SentCallback = std::function<void(const std::vector<std::string>& recipients)>;
+
     // Opens the game-request dialog for the given network users and reports the recipients of
-    // a finished request to the game server with its GiftRequestType.
+    // a finished request to the game server with its GiftRequestType; onSent then gets them. A
+    // cancelled or failed dialog calls nothing.
     virtual void sendRequest(const std::string& title, const std::string& message,
-                             const std::vector<std::string>& uids = {}, int type = 0) = 0;
+                             const std::vector<std::string>& uids = {}, int type = 0,
+                             SentCallback onSent = {}) = 0;
     // Adds game ids to the asked-today list, and network ids to the invited-today list.
     virtual void insertRequestSent(const nlohmann::json& ids) = 0;
     virtual void insertInviteSent(const nlohmann::json& ids) = 0;

@@ -49,7 +49,10 @@ public:
     std::vector<std::string> friends() const override { return {}; }
     void getAccessToken(TokenCallback) override {}
     void invite() override {}
-    void sendRequest(const std::string&, const std::string&, const std::vector<std::string>&, int) override {}
+    void sendRequest(const std::string&, const std::string&, const std::vector<std::string>&, int,
+                     SentCallback) override
+    {
+    }
     void logout() override {}
     std::string pictureUrl(const std::string&) const override { return {}; }
 };

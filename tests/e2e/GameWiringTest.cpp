@@ -186,6 +186,10 @@ TEST_F(GameWiringTest, TheSocialServiceAsksTheServerForFriendsAndSendsGiftReques
 
     const int pal = hub().mainChar->pal();
     sns.sendRequest("Gift", "A gift for you", {"fb5002"});
+    // The local network asks the player before the request goes out, naming the friends.
+    ASSERT_TRUE(pump([&] { return !run.popupText().empty(); }));
+    EXPECT_NE(run.popupText().find("Gift"), std::string::npos) << run.popupText();
+    ASSERT_TRUE(run.answer("Yes"));
     ASSERT_TRUE(pump([&] { return hub().mainChar->pal() != pal; })) << log.text();
     EXPECT_EQ(hub().mainChar->pal(), pal + 20) << "the request's pal points were credited";
     ASSERT_TRUE(settle());

@@ -168,6 +168,22 @@ TEST_F(SocialArenaMarketTest, TwoPlayersBecomeFriendsAndAGiftMailCreditsOnce)
                             net().createObject()["authToken"].get<std::string>());
 }
 
+TEST_F(SocialArenaMarketTest, APalGiftsReadReplyLeavesItsPointsToTheMailboxAndTheServerCreditsThemOnce)
+{
+    // The other player asks this one for pal points: a mail carrying 20 of them arrives.
+    server.call(other, "character/request", {{"friends", {me()}}, {"type", 0}});
+    const json gift = mailOfType("private");
+    ASSERT_EQ(gift["attachment"], json::array({2200020}));
+    const int before = serverRecord()["pal"].get<int>();
+    const std::size_t credited = signedIn->credited.size();
+    bool read = false;
+    net().readMail(gift["id"].get<std::string>(), [&] { read = true; });
+    ASSERT_TRUE(pump([&] { return read; }));
+    EXPECT_EQ(signedIn->credited.size(), credited)
+        << "the reply lists no pal points: the mailbox credits them";
+    EXPECT_EQ(serverRecord()["pal"].get<int>(), before + 20);
+}
+
 TEST_F(SocialArenaMarketTest, AnArenaWinMovesTheBadgeAndCreditsTheRewards)
 {
     server_tests::setStored(server, me(), "$.level", 10);

@@ -101,6 +101,37 @@ TEST(TestSeedTest, RefusesWhatTheDataDoesNotKnowAndChangesNothing)
     EXPECT_EQ(after["level"], before["level"]);
 }
 
+TEST(TestSeedTest, PutsMailFromOtherPlayersIntoTheBoxAndRefusesWhatNobodyCouldSend)
+{
+    LocalServer local([](server::ServerOptions& options) { options.testSeedCall = true; });
+    auto player = local.newPlayer();
+    const std::int64_t bot = 100001001;
+    const json mail = json::array({
+        {{"type", "system"}, {"title", "Welcome"}, {"message", "Hello"}, {"attachment", {1900001}}},
+        {{"type", "private"}, {"title", "Pal"}, {"sender", bot}, {"attachment", {2200015}}},
+    });
+    const json refused[] = {
+        {{"type", "spam"}},
+        {{"type", "private"}, {"sender", player.id}},           // from the player
+        {{"type", "request"}, {"sender", 424242}},              // from nobody
+        {{"type", "system"}, {"attachment", {1999999}}},        // no such thing
+        {{"type", "system"}, {"title", std::string(201, 'x')}}, // too long
+    };
+    for (const json& bad : refused) {
+        // After a good one: a refused call sends none of them.
+        auto reply =
+            local.post("__test/seed", {{"account", player.id}, {"mail", json::array({mail[0], bad})}});
+        EXPECT_TRUE(reply.envelope.contains("error")) << bad.dump() << " >> " << reply.body;
+    }
+    EXPECT_TRUE(local.call(player, "character/mail/load")["mail"].empty()) << "a refused call sends nothing";
+
+    ASSERT_TRUE(
+        local.post("__test/seed", {{"account", player.id}, {"mail", mail}}).envelope.contains("data"));
+    const json box = local.call(player, "character/mail/load")["mail"];
+    ASSERT_EQ(box.size(), 2u);
+    EXPECT_EQ(local.login(player)["mail"], 2) << "both unread";
+}
+
 TEST(TestSeedTest, AServerWithoutItAnswersAnUnknownCall)
 {
     LocalServer plain;

@@ -32,6 +32,7 @@ import parts  # noqa: E402
 import profile  # noqa: E402
 import rig  # noqa: E402
 import shop  # noqa: E402
+import social  # noqa: E402
 import ui  # noqa: E402
 import village  # noqa: E402
 import weapons  # noqa: E402
@@ -58,7 +59,7 @@ PAGES = {
     "ProfilePanel": profile.symbols,
     "PaymentPanel": shop.symbols,
     "QuestPanel": lambda m: (boards.quest_movie(m), arena_symbols(m)),
-    "FriendListPanel": boards.friend_movie,
+    "FriendListPanel": lambda m: (boards.friend_movie(m), social.symbols(m)),
 }
 
 

@@ -20,11 +20,11 @@ constexpr const char* SOURCE = "SNSManager";
 constexpr const char* START_AUTHENTICATION = "FB Login (Start authentication)";
 const std::vector<std::string> PERMISSIONS = {"email", "user_friends"};
 
-std::string join(const std::vector<std::string>& parts)
+std::string join(const std::vector<std::string>& parts, const char* separator = ",")
 {
     std::string out;
     for (const std::string& part : parts) {
-        out += (out.empty() ? "" : ",") + part;
+        out += (out.empty() ? "" : separator) + part;
     }
     return out;
 }
@@ -84,6 +84,25 @@ std::shared_ptr<SNSManager> SNSManager::createForGame(std::string manufacturer,
         vk::controller::Popup::getInstance().confirm(
             vk::controller::LanguageManager::getInstance().get(SIGN_IN_QUESTION, user.name),
             [answer] { answer(true); }, [answer] { answer(false); });
+    });
+    network->setDialogPresenter([](const plat::SocialRequestDialog& dialog,
+                                   const std::vector<plat::SocialFriend>& candidates,
+                                   SocialNetwork::DialogAnswer answer) {
+        std::vector<std::string> ids;
+        std::vector<std::string> names;
+        for (const plat::SocialFriend& candidate : candidates) {
+            ids.push_back(candidate.id);
+            names.push_back(candidate.name);
+        }
+        if (ids.empty()) {
+            answer(std::nullopt);
+            return;
+        }
+        // The names come from the network: they fill the placeholder as plain text.
+        vk::controller::Popup::getInstance().confirm(
+            vk::controller::LanguageManager::getInstance().get(REQUEST_QUESTION, dialog.title,
+                                                               join(names, ", ")),
+            [answer, ids] { answer(ids); }, [answer] { answer(std::nullopt); });
     });
     return std::make_shared<SNSManager>(std::move(manufacturer), std::move(network),
                                         std::make_shared<vk::controller::GameSNSContext>());
@@ -223,15 +242,17 @@ void SNSManager::invite()
 }
 
 void SNSManager::sendRequest(const std::string& title, const std::string& message,
-                             const std::vector<std::string>& uids, int type)
+                             const std::vector<std::string>& uids, int type, SentCallback onSent)
 {
     if (!_active) {
         return;
     }
-    plat::SocialRequestDialog dialog{message, title, "", "app_users", uids, "turn"};
+    // Invitations go to friends who do not play yet: the players' filter would drop them all.
+    const char* filter = type == REQUEST_INVITE ? "app_non_users" : "app_users";
+    plat::SocialRequestDialog dialog{message, title, "", filter, uids, "turn"};
     _network->showRequestDialog(
         dialog, _owner.bind(std::function<void(const SocialDialogResult&)>(
-                    [this, type](const SocialDialogResult& result) {
+                    [this, type, onSent = std::move(onSent)](const SocialDialogResult& result) {
                         switch (result.outcome) {
                         case SocialDialogResult::Outcome::Cancelled:
                             Logger::debug(SOURCE, "The sendRequest Dialog was canceled.");
@@ -242,6 +263,9 @@ void SNSManager::sendRequest(const std::string& title, const std::string& messag
                         case SocialDialogResult::Outcome::Finished:
                             Logger::debug(SOURCE, "These ids were sent:%s", join(result.recipients));
                             reportRequest(result.recipients, type);
+                            if (onSent) {
+                                onSent(result.recipients);
+                            }
                             break;
                         }
                     })));

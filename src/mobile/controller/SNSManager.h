@@ -27,13 +27,16 @@ public:
     static constexpr const char* INVITE_TITLE = "Join my team at Tessaroc!";
     // The sign-in question of the local provider, {0} = the network user's name.
     static constexpr const char* SIGN_IN_QUESTION = "sns1";
+    // The local provider's request dialog, {0} = its title, {1} = the friends it goes to.
+    static constexpr const char* REQUEST_QUESTION = "sns2";
 
     // network: the platform's social provider, or null where the device has none. The service
     // is inactive when manufacturer contains "Macintosh": the provider is then never used.
     SNSManager(std::string manufacturer, std::shared_ptr<plat::SocialNetwork> network,
                std::shared_ptr<vk::controller::ISNSContext> context);
     // The service of the running game: a local provider with these settings that asks the
-    // player through the game's yes/no popup before it signs in, and the hub's signed-in
+    // player through the game's yes/no popup before it signs in and before a request dialog
+    // goes out, and the hub's signed-in
     // character and the server client behind the service's seam.
     static std::shared_ptr<SNSManager> createForGame(std::string manufacturer,
                                                      plat::SocialNetwork::Settings settings = {});
@@ -45,7 +48,8 @@ public:
     void fetchAppFriends() override;
     void invite() override;
     void sendRequest(const std::string& title, const std::string& message,
-                     const std::vector<std::string>& uids = {}, int type = 0) override;
+                     const std::vector<std::string>& uids = {}, int type = 0,
+                     SentCallback onSent = {}) override;
     void logout() override;
     std::string pictureUrl(const std::string& uid) const override;
 

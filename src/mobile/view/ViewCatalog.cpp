@@ -17,6 +17,7 @@
 #include "mobile/view/ArenaPreparation.h"
 #include "mobile/view/ArenaResult.h"
 #include "mobile/view/ArenaReward.h"
+#include "mobile/view/AddFriend.h"
 #include "mobile/view/BattlePreparation.h"
 #include "mobile/view/BattleScene.h"
 #include "mobile/view/CutScene.h"
@@ -26,11 +27,14 @@
 #include "mobile/view/FriendListPanel.h"
 #include "mobile/view/GuardianPanel.h"
 #include "mobile/view/GuardianProfile.h"
+#include "mobile/view/FriendReferral.h"
 #include "mobile/view/InventoryPanel.h"
 #include "mobile/view/ItemPanel.h"
 #include "mobile/view/KitDemo.h"
 #include "mobile/view/LeaderboardPanel.h"
 #include "mobile/view/LandingScene.h"
+#include "mobile/view/MailItem.h"
+#include "mobile/view/MailPanel.h"
 #include "mobile/view/MainScene.h"
 #include "mobile/view/NewsEventPanel.h"
 #include "mobile/view/OptionPanel.h"
@@ -44,6 +48,7 @@
 #include "mobile/view/QuestResult.h"
 #include "mobile/view/GearPanel.h"
 #include "mobile/view/InventorySelection.h"
+#include "mobile/view/SendRequestPanel.h"
 #include "mobile/view/SkillPanel.h"
 #include "mobile/view/StatusBar.h"
 #include "mobile/view/TaskPanel.h"
@@ -106,6 +111,10 @@ const std::vector<ViewCatalog::View>& ViewCatalog::views()
         {ArenaResult::VIEW_NAME, make<ArenaResult>, &ArenaResult::assets},
         {ArenaReward::VIEW_NAME, make<ArenaReward>, &ArenaReward::assets},
         {LeaderboardPanel::VIEW_NAME, make<LeaderboardPanel>, &LeaderboardPanel::assets},
+        {AddFriend::VIEW_NAME, make<AddFriend>, &AddFriend::assets},
+        {FriendReferral::VIEW_NAME, make<FriendReferral>, &FriendReferral::assets},
+        {SendRequestPanel::VIEW_NAME, make<SendRequestPanel>, &SendRequestPanel::assets},
+        {MailPanel::VIEW_NAME, make<MailPanel>, &MailPanel::assets},
     };
     return built;
 }
@@ -142,6 +151,7 @@ std::vector<const utils::AssetManifest*> ViewCatalog::kitManifests()
         // The rows of the quest board.
         &QuestItem::assets(),
         &FriendListItem::assets(),
+        &MailItem::assets(),
     };
 }
 

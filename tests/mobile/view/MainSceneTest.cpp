@@ -82,6 +82,9 @@ protected:
             ASSERT_TRUE(screen->answer("OK")) << openPanel();
         } else {
             screen->stepSeconds(0.6); // the panel's slide-in
+            if (!run->popupText().empty()) {
+                ASSERT_TRUE(screen->answer("OK")) << "a panel's own message (the empty mailbox's)";
+            }
             ASSERT_TRUE(screen->tap("PanelLayer/" + openPanel() + "/**/btnClose")) << openPanel();
         }
         ASSERT_TRUE(pump([&] { return villageListens(); }, 120)) << "the village comes back";
@@ -355,7 +358,7 @@ TEST_F(MainSceneTest, ANewUtcDayIsNoticedWhenTheVillageComesBack)
 {
     ASSERT_NO_FATAL_FAILURE(startPastTutorial());
     vk::utils::TimeUtil::FixedNow tomorrow(vk::utils::TimeUtil::nowMs() + 24LL * 3600 * 1000);
-    tapSign(MainScene::BTN_MAIL);
+    tapSign(MainScene::BTN_TASK);
     ASSERT_TRUE(screen->tap(STAND_IN_CLOSE));
     ASSERT_TRUE(pump([&] { return !run->popupText().empty(); }, 300));
     EXPECT_EQ(run->popupText(), lang("s11"));
