@@ -521,25 +521,45 @@ void CharacterCore::collectAttributeBonus(std::vector<std::pair<int, int>>& bonu
         if (inBattle && !anyBonus) {
             return;
         }
-        std::vector<std::vector<int>> teamLists;
+        // The mates' lists are read in place where their stats are held; the others are read
+        // into lists of this call.
+        std::vector<const std::vector<int>*>& teamLists = _teamLists;
+        teamLists.clear();
+        std::vector<std::vector<int>> read;
         if (inBattle) {
-            for (CharacterCore* mate : game.getTeam(side)) {
-                if (mate != nullptr && mate != this && !mate->isDead) {
-                    teamLists.push_back(mate->_heldStats ? mate->_heldStats->attributes : mate->attribute());
+            std::vector<CharacterCore*>& team = _team;
+            game.collectTeam(side, team);
+            for (CharacterCore* mate : team) {
+                if (mate == nullptr || mate == this || mate->isDead) {
+                    continue;
+                }
+                if (mate->_heldStats) {
+                    teamLists.push_back(&mate->_heldStats->attributes);
+                } else {
+                    read.push_back(mate->attribute());
+                    teamLists.push_back(nullptr);
                 }
             }
         } else {
             for (const json& item : guardian()) {
                 const json* guardianRecord = game.getAssetData(intOf(field(item, "id")));
                 if (guardianRecord != nullptr) {
-                    teamLists.push_back(numberList(field(*guardianRecord, "attribute")));
+                    read.push_back(numberList(field(*guardianRecord, "attribute")));
+                    teamLists.push_back(nullptr);
                 }
+            }
+        }
+        // Filled once read has stopped growing, so the pointers stay valid.
+        std::size_t nextRead = 0;
+        for (const std::vector<int>*& list : teamLists) {
+            if (list == nullptr) {
+                list = &read[nextRead++];
             }
         }
         for (const RecordStats::GearBonus& gear : own.gearBonuses) {
             for (int a : gear.attributes) {
-                for (const auto& list : teamLists) {
-                    if (!holds(list, a)) {
+                for (const std::vector<int>* list : teamLists) {
+                    if (!holds(*list, a)) {
                         continue;
                     }
                     auto entry = std::find_if(bonus.begin(), bonus.end(), [&gear](const auto& held) {
