@@ -259,6 +259,7 @@ RecordStats CharacterCore::readRecordStats() const
             break;
         case SKILL:
             if (value.is_array()) {
+                stats.skills.reserve(value.size());
                 for (const json& id : value) {
                     stats.skills.push_back(intOf(id));
                 }
@@ -293,6 +294,7 @@ RecordStats CharacterCore::readRecordStats() const
         }
     }
     stats.attributes = attribute();
+    stats.gearBonuses.reserve(worn.size());
     for (const json* piece : worn) {
         const json* gear = context().getAssetData(intOf(field(*piece, "id")));
         if (gear != nullptr) {
@@ -316,15 +318,18 @@ void CharacterCore::holdRecordStats()
 {
     _heldStats.reset();
     RecordStats stats = readRecordStats();
-    std::vector<int> ids = stats.skills;
-    ids.push_back(BattleManager::CHARGE_SKILL);
-    for (int id : ids) {
+    stats.skillRows.reserve(stats.skills.size() + 1);
+    const auto hold = [&stats](int id) {
         const bool known = std::any_of(stats.skillRows.begin(), stats.skillRows.end(),
                                        [id](const RecordStats::Skill& held) { return held.id == id; });
         if (!known) {
             stats.skillRows.push_back({id, BattleManager::i().skillRow(id)});
         }
+    };
+    for (int id : stats.skills) {
+        hold(id);
     }
+    hold(BattleManager::CHARGE_SKILL);
     _heldStats = std::move(stats);
     statsChanged();
 }
