@@ -319,6 +319,8 @@ void CharacterCore::holdRecordStats()
     _heldStats.reset();
     RecordStats stats = readRecordStats();
     stats.skillRows.reserve(stats.skills.size() + 1);
+    // A cooldown for each skill at most: the turns set them without growing the list.
+    _cooldowns.reserve(stats.skills.size() + 1);
     const auto hold = [&stats](int id) {
         const bool known = std::any_of(stats.skillRows.begin(), stats.skillRows.end(),
                                        [id](const RecordStats::Skill& held) { return held.id == id; });
