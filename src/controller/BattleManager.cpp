@@ -1664,12 +1664,18 @@ CharacterDisplay* BattleManager::getCharacter(const std::string& type, int id) c
 std::vector<CharacterCore*> BattleManager::getTeam(int side) const
 {
     std::vector<CharacterCore*> team;
+    collectTeam(side, team);
+    return team;
+}
+
+void BattleManager::collectTeam(int side, std::vector<CharacterCore*>& team) const
+{
+    team.clear();
     for (const auto& unit : _charArr) {
         if (unit->side == side) {
             team.push_back(unit.get());
         }
     }
-    return team;
 }
 
 CharacterDisplay* BattleManager::getNearestOpponent(const CharacterCore& unit) const

@@ -143,6 +143,8 @@ public:
     character::CharacterDisplay* getCharacter(const std::string& type, int id) const;
     // Units of a side, the dead included; none outside a battle.
     std::vector<character::CharacterCore*> getTeam(int side) const;
+    // The same units written into team.
+    void collectTeam(int side, std::vector<character::CharacterCore*>& team) const;
     // The nearest living unit of another side (earliest in the list on a tie), or the attacker.
     character::CharacterDisplay* getNearestOpponent(const character::CharacterCore& unit) const;
     character::CharacterDisplay* attacker() const { return _attacker; }

@@ -10,7 +10,10 @@
 // BATTLE_DIGEST_SEED=<n> plays that seed alone.
 #include "BattleTestSupport.h"
 
+#include "controller/LanguageManager.h"
 #include "controller/character/Guardian.h"
+#include "data/AssetData.h"
+#include "data/EffectData.h"
 #include "data/EnemyData.h"
 #include "data/NPCData.h"
 #include "data/TrapData.h"
@@ -497,7 +500,16 @@ std::map<int, std::string> readTable()
 class BattleDigestTest : public ::testing::TestWithParam<int>
 {
 public:
-    BattleDigestTest() { vk::controller::TutorialManager::getInstance().reset(); }
+    // No language and the tables as packaged, as the digests were recorded: a test that loaded a
+    // language file before renames the enemies and the effects, and the traces carry the names.
+    BattleDigestTest()
+    {
+        vk::controller::TutorialManager::getInstance().reset();
+        vk::controller::LanguageManager::getInstance().reset();
+        vk::data::EffectData::reset();
+        vk::data::EnemyData::reset();
+        vk::data::AssetData::resetAttributeData();
+    }
     ~BattleDigestTest() override { vk::controller::TutorialManager::getInstance().reset(); }
 
     testing_support::TestClock clock;

@@ -53,6 +53,10 @@ class HarnessContext : public FakeUnitContext
 public:
     HarnessContext() { battle = true; }
     std::vector<CharacterCore*> getTeam(int side) const override { return BattleManager::i().getTeam(side); }
+    void collectTeam(int side, std::vector<CharacterCore*>& team) const override
+    {
+        BattleManager::i().collectTeam(side, team);
+    }
     vk::view::IBattleScene* battleScene() const override { return BattleManager::i().scene(); }
     void battleActionComplete() override
     {

@@ -236,6 +236,9 @@ public:
         unitId = id;
         unit = &attached;
         ++instances;
+        // Room for a battle's worth, so a whole battle on the bench grows no list.
+        actions.reserve(64);
+        combatTexts.reserve(32);
         trace([] { return std::string("attach"); });
     }
     void setFps(int value) override

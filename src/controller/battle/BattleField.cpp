@@ -149,9 +149,8 @@ void BattleField::showGridRange(plat::Tile start, int range)
         dispatchEventWith(plat::Event::COMPLETE);
         return;
     }
-    for (int n = 0; n < added; ++n) {
-        _thread->addProcess([this] { process(); });
-    }
+    // One job answers every request waiting, so the display takes one.
+    _thread->addProcess([this] { process(); });
     _thread->start();
 }
 
@@ -192,11 +191,12 @@ void BattleField::process()
     _processing = false;
 }
 
-int BattleField::stepsTo(plat::Tile start, plat::Tile cell)
+int BattleField::stepsTo(plat::Tile start, plat::Tile cell, int most)
 {
-    if (!_stepsValid || !(_stepsStart == start)) {
-        _finder.stepsFrom(_map, start, _steps);
+    if (!_stepsValid || !(_stepsStart == start) || _stepsMost != most) {
+        _finder.stepsFrom(_map, start, _steps, most);
         _stepsStart = start;
+        _stepsMost = most;
         _stepsValid = true;
     }
     return _map.isWalkable(cell) ? _steps[_map.index(cell)] : plat::PathFinder::NO_WALK;
@@ -206,7 +206,7 @@ void BattleField::answerDisplay(const Request& request)
 {
     // The walk's length is all a display needs; a lookup in one search's step counts gives it,
     // and takes no time worth reporting.
-    const int steps = stepsTo(request.start, request.end);
+    const int steps = stepsTo(request.start, request.end, request.range);
     if (steps != plat::PathFinder::NO_WALK && _thread) {
         _thread->setProcessTime(0);
     }

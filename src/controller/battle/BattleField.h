@@ -113,9 +113,10 @@ private:
     void completeWhenDone();
     // Every tile walkable change goes through here, so the walk lengths are found again.
     void setTileWalkable(plat::Tile grid, bool walkable);
-    // The fewest steps from start to the cell, or PathFinder::NO_WALK: one search answers every
-    // cell of a range display, until the start or a tile changes.
-    int stepsTo(plat::Tile start, plat::Tile cell);
+    // The fewest steps from start to the cell, or PathFinder::NO_WALK when there are more than
+    // most: one search answers every cell of a range display, until the start, the reach or a
+    // tile changes.
+    int stepsTo(plat::Tile start, plat::Tile cell, int most);
 
     plat::TileMap _map{COLS, ROWS, true};
     plat::PathFinder _finder;
@@ -127,6 +128,7 @@ private:
     // Steps from _stepsStart to every tile, while _stepsValid.
     std::vector<int> _steps;
     plat::Tile _stepsStart;
+    int _stepsMost = 0;
     bool _stepsValid = false;
     bool _processing = false;
     Screen _screen;

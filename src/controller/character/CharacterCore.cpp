@@ -259,6 +259,7 @@ RecordStats CharacterCore::readRecordStats() const
             break;
         case SKILL:
             if (value.is_array()) {
+                stats.skills.reserve(value.size());
                 for (const json& id : value) {
                     stats.skills.push_back(intOf(id));
                 }
@@ -293,6 +294,7 @@ RecordStats CharacterCore::readRecordStats() const
         }
     }
     stats.attributes = attribute();
+    stats.gearBonuses.reserve(worn.size());
     for (const json* piece : worn) {
         const json* gear = context().getAssetData(intOf(field(*piece, "id")));
         if (gear != nullptr) {
@@ -316,15 +318,20 @@ void CharacterCore::holdRecordStats()
 {
     _heldStats.reset();
     RecordStats stats = readRecordStats();
-    std::vector<int> ids = stats.skills;
-    ids.push_back(BattleManager::CHARGE_SKILL);
-    for (int id : ids) {
+    stats.skillRows.reserve(stats.skills.size() + 1);
+    // A cooldown for each skill at most: the turns set them without growing the list.
+    _cooldowns.reserve(stats.skills.size() + 1);
+    const auto hold = [&stats](int id) {
         const bool known = std::any_of(stats.skillRows.begin(), stats.skillRows.end(),
                                        [id](const RecordStats::Skill& held) { return held.id == id; });
         if (!known) {
             stats.skillRows.push_back({id, BattleManager::i().skillRow(id)});
         }
+    };
+    for (int id : stats.skills) {
+        hold(id);
     }
+    hold(BattleManager::CHARGE_SKILL);
     _heldStats = std::move(stats);
     statsChanged();
 }
@@ -521,25 +528,45 @@ void CharacterCore::collectAttributeBonus(std::vector<std::pair<int, int>>& bonu
         if (inBattle && !anyBonus) {
             return;
         }
-        std::vector<std::vector<int>> teamLists;
+        // The mates' lists are read in place where their stats are held; the others are read
+        // into lists of this call.
+        std::vector<const std::vector<int>*>& teamLists = _teamLists;
+        teamLists.clear();
+        std::vector<std::vector<int>> read;
         if (inBattle) {
-            for (CharacterCore* mate : game.getTeam(side)) {
-                if (mate != nullptr && mate != this && !mate->isDead) {
-                    teamLists.push_back(mate->_heldStats ? mate->_heldStats->attributes : mate->attribute());
+            std::vector<CharacterCore*>& team = _team;
+            game.collectTeam(side, team);
+            for (CharacterCore* mate : team) {
+                if (mate == nullptr || mate == this || mate->isDead) {
+                    continue;
+                }
+                if (mate->_heldStats) {
+                    teamLists.push_back(&mate->_heldStats->attributes);
+                } else {
+                    read.push_back(mate->attribute());
+                    teamLists.push_back(nullptr);
                 }
             }
         } else {
             for (const json& item : guardian()) {
                 const json* guardianRecord = game.getAssetData(intOf(field(item, "id")));
                 if (guardianRecord != nullptr) {
-                    teamLists.push_back(numberList(field(*guardianRecord, "attribute")));
+                    read.push_back(numberList(field(*guardianRecord, "attribute")));
+                    teamLists.push_back(nullptr);
                 }
+            }
+        }
+        // Filled once read has stopped growing, so the pointers stay valid.
+        std::size_t nextRead = 0;
+        for (const std::vector<int>*& list : teamLists) {
+            if (list == nullptr) {
+                list = &read[nextRead++];
             }
         }
         for (const RecordStats::GearBonus& gear : own.gearBonuses) {
             for (int a : gear.attributes) {
-                for (const auto& list : teamLists) {
-                    if (!holds(list, a)) {
+                for (const std::vector<int>* list : teamLists) {
+                    if (!holds(*list, a)) {
                         continue;
                     }
                     auto entry = std::find_if(bonus.begin(), bonus.end(), [&gear](const auto& held) {

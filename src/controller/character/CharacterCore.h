@@ -241,6 +241,9 @@ private:
     mutable bool _attributeBonusBuilt = false;
     // Where the next list is built, to compare with the last.
     mutable std::vector<std::pair<int, int>> _attributeBonusBuilding;
+    // The team and the mates' attribute lists of the last build, kept so a build allocates nothing.
+    mutable std::vector<CharacterCore*> _team;
+    mutable std::vector<const std::vector<int>*> _teamLists;
     int _hp = 0;
     int _cp = 0;
     // Turns left by skill id; a short list, kept in place so a turn allocates nothing.

@@ -39,7 +39,7 @@ constexpr auto field = &RecordReader::field;
 json gear(int assetId)
 {
     json piece = json::object();
-    piece["id"] = assetId;
+    piece.get_ref<json::object_t&>().emplace("id", assetId);
     return piece;
 }
 
@@ -87,27 +87,32 @@ std::shared_ptr<Enemy> Enemy::create(int id, const json& data)
         level = 1;
     }
     IUnitContext& game = context();
-    // Field by field: a braced record copies every value it holds once more.
+    const int recordId = game.createIdCounter(data::AssetData::ENEMY_PREFIX);
+    // Field by field in key order, each placed after the last without a search: a braced
+    // record copies every value it holds once more.
     auto record = std::make_shared<json>(json::object());
-    json& fields = *record;
-    fields["id"] = game.createIdCounter(data::AssetData::ENEMY_PREFIX);
-    fields["level"] = level;
-    fields["name"] = row->name;
-    fields["type"] = row->type;
-    fields["skill"] = row->skill;
-    fields["weapon"] = gear(row->weapon);
-    fields["clothing"] = gear(row->clothing);
-    fields["head"] = gear(row->head);
-    fields["back"] = gear(0);
-    fields["move"] = row->move;
-    fields["hp"] = row->hp > 10 ? row->hp / 20.0 : static_cast<double>(Formula::enemyHp(row->hp, level));
-    fields["cp"] = Formula::enemyCp(row->cp, level);
-    fields["power"] = Formula::enemyPower(row->power, level);
-    fields["agility"] = Formula::enemyAgility(row->agility, level);
-    fields["armor"] = Formula::enemyArmor(row->armor, level);
+    json::object_t& fields = record->get_ref<json::object_t&>();
+    const auto add = [&fields](const char* key, json value) {
+        fields.emplace_hint(fields.end(), key, std::move(value));
+    };
+    add("agility", Formula::enemyAgility(row->agility, level));
+    add("armor", Formula::enemyArmor(row->armor, level));
+    add("back", gear(0));
+    add("clothing", gear(row->clothing));
+    add("cp", Formula::enemyCp(row->cp, level));
+    add("head", gear(row->head));
+    add("hp", row->hp > 10 ? row->hp / 20.0 : static_cast<double>(Formula::enemyHp(row->hp, level)));
+    add("id", recordId);
+    add("level", level);
+    add("move", row->move);
+    add("name", row->name);
+    add("power", Formula::enemyPower(row->power, level));
+    add("skill", row->skill);
     if (!row->texture.empty()) {
-        (*record)["texture"] = row->texture;
+        add("texture", row->texture);
     }
+    add("type", row->type);
+    add("weapon", gear(row->weapon));
     if (data.is_object()) {
         for (auto it = data.begin(); it != data.end(); ++it) {
             const std::string& key = it.key();

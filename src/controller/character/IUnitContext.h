@@ -29,6 +29,8 @@ public:
 
     // Every unit of a side in the running battle, the dead ones included.
     virtual std::vector<CharacterCore*> getTeam(int side) const = 0;
+    // The same units written into team, so a stat read in the turn loop reuses its list.
+    virtual void collectTeam(int side, std::vector<CharacterCore*>& team) const { team = getTeam(side); }
 
     // The next battle unit id of a prefix: prefix x 10000 + a counter shared by every prefix,
     // raised before each id and never reset.

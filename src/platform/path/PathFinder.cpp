@@ -118,7 +118,7 @@ bool PathFinder::findPath(const TileMap& map, Tile start, Tile end, Path& path)
     return false;
 }
 
-void PathFinder::stepsFrom(const TileMap& map, Tile start, std::vector<int>& steps)
+void PathFinder::stepsFrom(const TileMap& map, Tile start, std::vector<int>& steps, int most)
 {
     _expansions = 0;
     const int width = map.width();
@@ -138,6 +138,9 @@ void PathFinder::stepsFrom(const TileMap& map, Tile start, std::vector<int>& ste
         const std::uint32_t index = _frontier[head];
         ++_expansions;
         const std::uint32_t column = index % columns;
+        if (steps[index] >= most) {
+            continue;
+        }
         const int next = steps[index] + 1;
         const std::uint32_t neighbours[4] = {
             column + 1 < columns ? index + 1 : last,

@@ -7,6 +7,7 @@
 #include "platform/path/TileMap.h"
 
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -26,9 +27,11 @@ public:
 
     // The fewest steps of a walk from start to each tile, by TileMap::index, written into steps
     // (resized to the map): 0 for the start tile, NO_WALK where no walk leads. The lengths
-    // findPath's walks have, all from one search.
+    // findPath's walks have, all from one search. With most, the search stops there: a tile
+    // farther than most steps counts as NO_WALK.
     static constexpr int NO_WALK = -1;
-    void stepsFrom(const TileMap& map, Tile start, std::vector<int>& steps);
+    void stepsFrom(const TileMap& map, Tile start, std::vector<int>& steps,
+                   int most = std::numeric_limits<int>::max());
 
     // Tiles taken off the open list by the last search, for tests and benchmarks.
     int lastExpansions() const { return _expansions; }

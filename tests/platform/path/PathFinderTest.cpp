@@ -162,13 +162,22 @@ TEST(PathFinderTest, StepsFromOneSearchAreTheLengthsOfEveryWalk)
         const Tile start{static_cast<int>(random() % width), static_cast<int>(random() % height)};
         finder.stepsFrom(map, start, steps);
         ASSERT_EQ(steps.size(), static_cast<std::size_t>(width * height));
+        // A search cut at a reach gives the same lengths up to it and nothing past it.
+        const int most = round % 5;
+        std::vector<int> near;
+        finder.stepsFrom(map, start, near, most);
+        for (std::size_t i = 0; i < steps.size(); ++i) {
+            EXPECT_EQ(near[i], steps[i] <= most ? steps[i] : PathFinder::NO_WALK)
+                << "round " << round << " reach " << most << " tile " << i;
+        }
         for (int y = 0; y < height; ++y) {
             for (int x = 0; x < width; ++x) {
                 const Tile end{x, y};
                 const bool found = finder.findPath(map, start, end, path);
                 const int expected = found ? static_cast<int>(path.size()) - 1 : PathFinder::NO_WALK;
                 // The start counts as reached, walkable or not; findPath needs a walkable end.
-                const int got = end == start && !map.isWalkable(end) ? PathFinder::NO_WALK : steps[map.index(end)];
+                const int got =
+                    end == start && !map.isWalkable(end) ? PathFinder::NO_WALK : steps[map.index(end)];
                 EXPECT_EQ(got, expected) << "round " << round << " to " << x << "," << y;
             }
         }
