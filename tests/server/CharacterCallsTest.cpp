@@ -262,6 +262,14 @@ TEST(CharacterTamaTest, ExtractionAndMergeAreRefusedWhenTheBalanceFallsShort)
 
 TEST_F(CharacterItemsTest, CombineAndCraftSpendExactlyTheListedMaterials)
 {
+    // The merge (800 gold) and the craft (400 gold) both paid: a player with gold for the two.
+    LocalServer local{withStarter({{"gold", 2000},
+                                   {"jade", 100},
+                                   {"inv",
+                                    {1700001, 1700001, 1700001, 1700002, 1900001, 1900002, 1900002, 1800006,
+                                     2000001, 2000002, 1310005}}})};
+    LocalServer::Player player = local.newPlayer();
+    json record = local.record(player);
     auto might = copies(record, 1700001);
     EXPECT_EQ(local.call(player, "character/combine/1700005",
                          {{"remove", {copyRef(might[0]), copyRef(might[1])}}})["message"],

@@ -63,10 +63,12 @@ public:
             last = nullptr;
         }
     }
-    void show() override { last = this; }
+    // The real picker refuses show(): it opens through showSelection alone.
+    void show() override {}
     void close() override { removeFromParent(true); }
     void showSelection(const json& items, std::vector<json>& selected, int most) override
     {
+        last = this;
         offered = items;
         picks = &selected;
         limit = most;

@@ -358,7 +358,8 @@ TEST_F(MainSceneTest, ANewUtcDayIsNoticedWhenTheVillageComesBack)
 {
     ASSERT_NO_FATAL_FAILURE(startPastTutorial());
     vk::utils::TimeUtil::FixedNow tomorrow(vk::utils::TimeUtil::nowMs() + 24LL * 3600 * 1000);
-    tapSign(MainScene::BTN_TASK);
+    // The market is still a stand-in with its plain Close.
+    tapSign(MainScene::BTN_MARKET);
     ASSERT_TRUE(screen->tap(STAND_IN_CLOSE));
     ASSERT_TRUE(pump([&] { return !run->popupText().empty(); }, 300));
     EXPECT_EQ(run->popupText(), lang("s11"));
