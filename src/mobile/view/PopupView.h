@@ -51,7 +51,7 @@ public:
     // A notice line's height, and the dark band across the stage under its text.
     static constexpr double INFO_HEIGHT = 80;
     static constexpr double INFO_BAND_HEIGHT = 40;
-    static constexpr double INFO_BAND_ALPHA = 0.55;
+    static constexpr double INFO_BAND_ALPHA = 0.85;
     static constexpr double CONNECTING_FPS = 6;
     static constexpr double TOOLTIP_START_SCALE = 0.1;
     static constexpr double TOOLTIP_GROW_SECONDS = 0.2;

@@ -82,13 +82,7 @@ TEST_F(BattleSceneTest, AnAreaSkillDrawsOneEffectPerUnitAndOnlyTheFirstReportsIt
     ASSERT_TRUE(tapIcon(AREA_SKILL));
     ASSERT_TRUE(viewOf(*foes[0]).targetIcon) << "(6, 1) is in reach";
     ASSERT_TRUE(world.screen().tap(*scene().cell(6, 1)));
-    int most = 0;
-    ASSERT_TRUE(world.until(
-        [&] {
-            most = std::max(most, countOn<SkillEffect>(Layer::Effect));
-            return most > 0 && !scene().isPlaying();
-        },
-        600));
+    const int most = mostEffectsOnceDone();
     EXPECT_EQ(most, 3) << "one effect on each unit of the area, none on the far foe";
     // Damage falls once per hit frame on the whole area: two hits on each unit, none on (8, 4).
     for (int i = 0; i < 3; ++i) {
@@ -113,13 +107,7 @@ TEST_F(BattleSceneTest, AKidoSkillFreeOfItsLimitShowsItsEffectOnEveryUnitItHits)
 
     ASSERT_TRUE(tapIcon(AREA_SKILL));
     ASSERT_TRUE(world.screen().tap(*scene().cell(6, 1)));
-    int most = 0;
-    ASSERT_TRUE(world.until(
-        [&] {
-            most = std::max(most, countOn<SkillEffect>(Layer::Effect));
-            return most > 0 && !scene().isPlaying();
-        },
-        600));
+    const int most = mostEffectsOnceDone();
     EXPECT_EQ(most, 3);
     for (const auto& foe : foes) {
         EXPECT_EQ(viewOf(*foe).hits, 1);
