@@ -152,12 +152,12 @@ std::shared_ptr<plat::Sprite> BattlePreparation::makeCell(const std::string& nam
     auto icon = elements::AssetIcon::create(iconId);
     if (!iconText.empty()) {
         icon->setText(iconText);
-        // An empty slot's caption sits inside its well, not across the frame's lower edge.
+        // An empty slot's caption sits over its dark well, not across the frame's lower edge.
         if (auto* caption =
                 dynamic_cast<plat::TextField*>(icon->getChildByName(elements::IconParts::TEXT).get())) {
             caption->setVAlign(plat::VAlign::Center);
-            caption->setWidth(icon->width() - 2 * WELL_INSET);
-            caption->setX(WELL_INSET);
+            caption->setWidth(icon->width() - 2 * CAPTION_INSET);
+            caption->setX(CAPTION_INSET);
             caption->setY((icon->height() - caption->height()) / 2);
         }
     }

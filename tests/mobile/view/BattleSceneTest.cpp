@@ -7,7 +7,6 @@
 #include "controller/QuestManager.h"
 #include "controller/TutorialManager.h"
 #include "data/EffectData.h"
-#include "mobile/elements/SkillEffect.h"
 #include "mobile/view/BattleIntro.h"
 #include "platform/display/Button.h"
 #include "platform/display/TextField.h"
@@ -19,7 +18,6 @@ using vk::controller::ArenaManager;
 using vk::controller::QuestManager;
 using vk::controller::TutorialManager;
 using vk::data::EffectData;
-using vk::mobile::elements::SkillEffect;
 using vk::mobile::view::BattleIntro;
 
 TEST_F(BattleSceneTest, CellsStandOnTheFieldAndUnitsOnTheirAnchors)
