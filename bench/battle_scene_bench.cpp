@@ -1,9 +1,11 @@
 // Frame times of the battle scene: a 3 v 6 auto battle with its intro, effects, swooshes, cut-ins,
 // flashes and trap views played through the real scene and drawn by the software renderer
-// (SdlRenderer offscreen), every frame timed from the clock's advance to the drawn picture.
+// (SdlRenderer offscreen), every frame timed from the clock's advance to the drawn picture, in
+// wall-clock and in processor time (a shared machine's load shows in the first only).
 // Units are the game's character views (figures baked into the device's cache folder, a fresh
 // temporary one, before the first frame is timed), each starting its skill's effect at the
-// attack's frame. Prints the frame count and the p50, p99 and worst frame times.
+// attack's frame. Prints the frame count and the p50, p99 and worst frame times, split into the
+// clock's advance and the drawing.
 //
 // Usage: battle_scene_bench [battles [frames per battle]]   (SDL_VIDEODRIVER defaults to offscreen)
 #include "../tests/support/BattleHarness.h"
@@ -37,6 +39,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -59,6 +62,15 @@ std::string read(const std::string& path)
     return text.str();
 }
 
+// This thread's processor time: on a shared machine the wall clock also counts the time other
+// programs held the core.
+double cpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
 double percentile(std::vector<double> sorted, double p)
 {
     std::sort(sorted.begin(), sorted.end());
@@ -74,8 +86,9 @@ double percentile(std::vector<double> sorted, double p)
 int main(int argc, char** argv)
 {
     const int battles = argc > 1 ? std::max(1, std::atoi(argv[1])) : 1;
-    // The software rasterizer is slow: a cap keeps a run to minutes; an unfinished battle is said.
-    const int frameCap = argc > 2 ? std::max(1, std::atoi(argv[2])) : 6000;
+    // A battle of this line-up lasts some 70 turns, about 7,500 frames; the cap only stops one
+    // that hangs, and an unfinished battle is said.
+    const int frameCap = argc > 2 ? std::max(1, std::atoi(argv[2])) : 20000;
     if (!std::getenv("SDL_VIDEODRIVER")) {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
     }
@@ -158,6 +171,9 @@ int main(int argc, char** argv)
     BattleManager& battle = BattleManager::i();
     battle.autoMode = true;
     std::vector<double> frameMs;
+    std::vector<double> cpuFrameMs; // the same frames in processor time
+    std::vector<double> updateMs;   // the clock's advance: the game, its tweens and its jobs
+    std::vector<double> drawMs;     // the tree walked and drawn
     std::size_t drawCalls = 0;
     vk::mobile::view::BattleScene* scene = nullptr;
     int ended = 0;
@@ -197,12 +213,17 @@ int main(int argc, char** argv)
         const std::size_t before = frameMs.size();
         for (int f = 0; f < frameCap && battle.running(); ++f) {
             const auto start = std::chrono::steady_clock::now();
+            const double cpuStart = cpuMs();
             harness.stage.queue.deliverFrame();
             clock.advance(1.0 / 60);
+            const auto advanced = std::chrono::steady_clock::now();
             renderer->render(stage);
             renderer->present();
-            frameMs.push_back(
-                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+            const auto drawn = std::chrono::steady_clock::now();
+            frameMs.push_back(std::chrono::duration<double, std::milli>(drawn - start).count());
+            cpuFrameMs.push_back(cpuMs() - cpuStart);
+            updateMs.push_back(std::chrono::duration<double, std::milli>(advanced - start).count());
+            drawMs.push_back(std::chrono::duration<double, std::milli>(drawn - advanced).count());
             drawCalls += renderer->drawCalls();
         }
         std::fprintf(stderr, "battle %d: intro %d frames, battle %zu frames, %s\n", n + 1, introFrames,
@@ -218,6 +239,11 @@ int main(int argc, char** argv)
     std::printf("frame time (ms): p50 %.2f  p99 %.2f  max %.2f  (goal: p99 under 8)\n",
                 percentile(frameMs, 0.5), percentile(frameMs, 0.99),
                 frameMs.empty() ? 0.0 : *std::max_element(frameMs.begin(), frameMs.end()));
+    std::printf("processor time (ms): p50 %.2f  p99 %.2f  max %.2f\n", percentile(cpuFrameMs, 0.5),
+                percentile(cpuFrameMs, 0.99),
+                cpuFrameMs.empty() ? 0.0 : *std::max_element(cpuFrameMs.begin(), cpuFrameMs.end()));
+    std::printf("  of which update p50 %.2f  p99 %.2f, draw p50 %.2f  p99 %.2f\n", percentile(updateMs, 0.5),
+                percentile(updateMs, 0.99), percentile(drawMs, 0.5), percentile(drawMs, 0.99));
 
     clock.purge();
     vk::mobile::utils::CommonAssets::set(nullptr);

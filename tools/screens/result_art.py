@@ -1,10 +1,10 @@
 """The result screens' atlas "resultscreen": the victory and defeat titles, and the two side pieces
 that frame the lower half of the screen (a clan banner on its pole over a lit stone lantern, at
-(0, 306) and, mirrored, at (720, 306))."""
+(0, 306) and, mirrored, at (720, 306)), and the ribbon under the level-up word."""
 import fx
 import lettering
 from places import stone_lantern
-from svg import (Draw, circle, ellipse, g, path, rect, GOLD, GOLD_DARK, GOLD_LIGHT, INDIGO, INDIGO_DARK, INK,
+from svg import (Draw, circle, ellipse, g, path, rect, CYAN_LIGHT, GOLD, GOLD_DARK, GOLD_LIGHT, INDIGO, INDIGO_DARK, INK,
                  RED, RED_DARK, SILVER, SILVER_DARK, WHITE, WOOD, WOOD_DARK)
 
 SIDE_W, SIDE_H = 240, 334
@@ -29,6 +29,19 @@ def defeat():
     d.add(path("M300,50 L292,64 L304,72 L296,84", fill="none", stroke=INK, stroke_width=2.5, stroke_linejoin="round"))
     d.add(lettering.word(d, "DEFEAT", w / 2, 72, 76, [(0, WHITE), (0.45, SILVER), (1, "#6a7a98")]))
     return d.sprite("txt_defeat", w, h, "silver DEFEAT on a torn slate ribbon")
+
+
+def level_up_ribbon():
+    """The ribbon under the quest result's LEVEL UP: the game sets the word on it letter by
+    letter (cyan text fields), so the ribbon carries no text, only a soft glow and sparkles."""
+    d = Draw()
+    w, h = 540, 110
+    d.add(fx.oval_glow(d, w / 2, h / 2, w * 0.48, h * 0.46, CYAN_LIGHT, 0.35))
+    # The body spans the eight letters (390 points) with room at both ends.
+    d.add(lettering.ribbon(d, 60, 30, w - 120, 52, INDIGO, INDIGO_DARK))
+    for x, y, r in ((30, 30, 9), (508, 26, 11), (480, 96, 7), (56, 92, 6)):
+        d.add(fx.sparkle(x, y, r, WHITE, 0.9), fx.sparkle(x, y, r * 0.5, CYAN_LIGHT))
+    return d.sprite("lvup_ribbon", w, h, "an indigo ribbon with a cyan glow, for the level-up word")
 
 
 def side(name, cloth, cloth_dark, crest):
@@ -68,4 +81,4 @@ def sprites():
     # The right piece is the left one's mirror image, so both lean in towards the middle.
     right.body = g(right.body, transform=f"translate({SIDE_W} 0) scale(-1 1)")
     right.description = "the same, mirrored, in indigo"
-    return [victory(), defeat(), left, right]
+    return [victory(), defeat(), left, right, level_up_ribbon()]

@@ -16,6 +16,7 @@
 #include "data/Config.h"
 #include "mobile/elements/AssetIcon.h"
 #include "mobile/elements/ButtonExtended.h"
+#include "mobile/elements/IconParts.h"
 #include "mobile/elements/TextFieldExtended.h"
 #include "mobile/utils/AssetManifest.h"
 #include "mobile/utils/CommonAssets.h"
@@ -24,6 +25,7 @@
 #include "mobile/utils/UICreator.h"
 #include "platform/core/Event.h"
 #include "platform/display/Button.h"
+#include "platform/display/TextField.h"
 #include "platform/io/Json.h"
 #include "utils/Logger.h"
 #include "view/IGameStage.h"
@@ -152,6 +154,14 @@ std::shared_ptr<plat::Sprite> BattlePreparation::makeCell(const std::string& nam
     auto icon = elements::AssetIcon::create(iconId);
     if (!iconText.empty()) {
         icon->setText(iconText);
+        // An empty slot's caption sits over its dark well, not across the frame's lower edge.
+        if (auto* caption =
+                dynamic_cast<plat::TextField*>(icon->getChildByName(elements::IconParts::TEXT).get())) {
+            caption->setVAlign(plat::VAlign::Center);
+            caption->setWidth(icon->width() - 2 * CAPTION_INSET);
+            caption->setX(CAPTION_INSET);
+            caption->setY((icon->height() - caption->height()) / 2);
+        }
     }
     const double width = std::max(button->width(), icon->width());
     button->setX((width - button->width()) / 2);

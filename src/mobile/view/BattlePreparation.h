@@ -51,6 +51,8 @@ public:
     static constexpr double CELL_GAP = 10;
     static constexpr double BUTTON_TOP = 85;
     static constexpr double BUTTON_SCALE = 0.8;
+    // An empty slot's caption keeps this far inside the icon's frame, shrinking to fit.
+    static constexpr double CAPTION_INSET = 6;
     static constexpr std::uint32_t LEVEL_GREEN = 0x00FF00;
 
     static const utils::AssetManifest& assets();

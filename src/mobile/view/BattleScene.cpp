@@ -76,6 +76,8 @@ constexpr const char* OPTION_PANEL = "OptionPanel";
 constexpr double AUTO_OFF_ALPHA = 0.5;
 // How far the auto notice tucks into the button's top-right corner.
 constexpr double NOTICE_TUCK = 15;
+// The reach the battle gives a kido skill free of its limit: past every cell of the field.
+constexpr int UNLIMITED_RANGE = 99;
 
 constexpr const char* LAYER_NAMES[] = {"backgroundLayer", "fieldLayer", "gridLayer",
                                        "maskLayer",       "trapLayer",  "charLayer",
@@ -619,7 +621,11 @@ void BattleScene::addEffect(int skillId)
     if (!attacker || !defender) {
         return;
     }
-    const int range = number("range");
+    // The battle's own reach: an attacker free of the kido limit hits the whole field with a kido
+    // skill, and every unit it hits shows the effect.
+    const bool unlimited = number("type") == data::EffectData::TYPE_KIDO &&
+                           attacker->calcBattleEffect(data::EffectData::UNLIMITED_KIDO) != 0;
+    const int range = unlimited ? UNLIMITED_RANGE : number("range");
     const int rule = number("target");
     const bool revives = number("effect") == data::EffectData::REVIVE;
     bool first = true;

@@ -14,6 +14,7 @@
 #include "mobile/utils/UIConverter.h"
 #include "mobile/view/BattleScene.h"
 #include "platform/core/FrameClock.h"
+#include "platform/display/Quad.h"
 #include "platform/display/TextField.h"
 #include "platform/tween/TweenRunner.h"
 
@@ -33,6 +34,12 @@ using plat::TweenProp;
 namespace {
 
 using vk::controller::lang;
+
+// The strip under an icon's label: inside the icon's frame, a little below the text's baseline.
+constexpr double STRIP_INSET = 7;
+constexpr double STRIP_HEIGHT = 24;
+constexpr double STRIP_BELOW = 2;
+constexpr double STRIP_ALPHA = 0.6;
 
 // The used-skill display, in stage points.
 constexpr double USED_RISE = 70;
@@ -105,8 +112,7 @@ void BattleSkillBar::updateMenu(const std::string& name, int level, int hp, int 
 
     // The charge is never tested: the model's own behaviour falls back on it.
     const auto charge = addIcon(CHARGE_SKILL, 0);
-    charge->setText(lang(CHARGE_LABEL));
-    charge->setTextColor(LABEL_COLOR);
+    label(*charge, lang(CHARGE_LABEL), LABEL_COLOR);
     if (lessonPick) {
         disable(*charge, lang(CHARGE_LABEL));
     } else if (!lesson) {
@@ -132,8 +138,7 @@ void BattleSkillBar::updateMenu(const std::string& name, int level, int hp, int 
                        id != (step == LESSON_FIRST_SKILL_STEP ? LESSON_FIRST_SKILL : LESSON_SECOND_SKILL)) {
                 disable(*icon, "");
             } else {
-                icon->setText(costLabel);
-                icon->setTextColor(CP_COLOR);
+                label(*icon, costLabel, CP_COLOR);
                 rise(icon);
             }
         }
@@ -154,19 +159,37 @@ std::shared_ptr<AssetIcon> BattleSkillBar::addIcon(int skillId, int slot)
     icon->setX((icon->width() + ICON_GAP) * slot);
     // The bar stands on the stage's bottom edge: the label is lifted to end above it.
     icon->setText("");
-    if (plat::DisplayObject* label = icon->getChildByName(elements::IconParts::TEXT).get()) {
+    if (const auto text = icon->getChildByName(elements::IconParts::TEXT)) {
         const double bottom = data::Config::STAGE_HEIGHT - BattleScene::MENU_Y - LABEL_MARGIN;
-        label->setY(std::min(label->y(), bottom - label->height()));
+        text->setY(std::min(text->y(), bottom - text->height()));
+        // The label lies over the icon's lower rim: a dark strip under it keeps it apart from the
+        // picture and readable in any colour.
+        auto strip = std::make_shared<plat::Quad>(icon->width() - 2 * STRIP_INSET, STRIP_HEIGHT, 0x000000);
+        strip->setName(LABEL_STRIP);
+        strip->setAlpha(STRIP_ALPHA);
+        strip->setX(STRIP_INSET);
+        strip->setY(text->y() + text->height() - STRIP_HEIGHT + STRIP_BELOW);
+        strip->setTouchable(false);
+        strip->setVisible(false);
+        icon->addChildAt(strip, icon->getChildIndex(text.get()));
     }
     _scene.layer(BattleScene::Layer::Menu)->addChild(icon);
     return icon;
 }
 
-void BattleSkillBar::disable(AssetIcon& icon, const std::string& label)
+void BattleSkillBar::disable(AssetIcon& icon, const std::string& text)
 {
     icon.setEnable(false);
-    icon.setText(label);
-    icon.setTextColor(DISABLED_COLOR);
+    label(icon, text, DISABLED_COLOR);
+}
+
+void BattleSkillBar::label(AssetIcon& icon, const std::string& text, std::uint32_t color)
+{
+    icon.setText(text);
+    icon.setTextColor(color);
+    if (const auto strip = icon.getChildByName(LABEL_STRIP)) {
+        strip->setVisible(!text.empty());
+    }
 }
 
 void BattleSkillBar::rise(const std::shared_ptr<AssetIcon>& icon)

@@ -6,6 +6,7 @@
 
 #include "controller/TutorialSubStep.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -44,6 +45,8 @@ public:
     static constexpr unsigned CP_COLOR = 0x32AFE2;
     static constexpr unsigned DISABLED_COLOR = 0xFF0000;
     static constexpr const char* USED_SKILL = "usedSkill";
+    // The dark strip under an icon's label.
+    static constexpr const char* LABEL_STRIP = "labelStrip";
     static constexpr const char* USED_NAME = "skillName";
     // The first lesson lets only one skill be chosen at these sub-steps.
     static constexpr controller::TutorialSubStep LESSON_FIRST_SKILL_STEP = 1.3;
@@ -83,7 +86,9 @@ private:
     std::shared_ptr<plat::Sprite> _head;
 
     std::shared_ptr<elements::AssetIcon> addIcon(int skillId, int slot);
-    static void disable(elements::AssetIcon& icon, const std::string& label);
+    static void disable(elements::AssetIcon& icon, const std::string& text);
+    // Sets an icon's state label and its colour; the strip under it shows only with a text.
+    static void label(elements::AssetIcon& icon, const std::string& text, std::uint32_t color);
     static void rise(const std::shared_ptr<elements::AssetIcon>& icon);
 };
 

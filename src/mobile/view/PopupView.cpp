@@ -19,6 +19,7 @@
 #include "mobile/view/StoryBanner.h"
 #include "platform/core/FrameClock.h"
 #include "platform/display/MovieClip.h"
+#include "platform/display/Quad.h"
 #include "platform/display/Stage.h"
 #include "platform/display/TouchEvent.h"
 #include "platform/io/Json.h"
@@ -27,6 +28,8 @@
 #include "view/IGameStage.h"
 
 #include <nlohmann/json.hpp>
+
+#include <algorithm>
 
 namespace vk::mobile::view {
 
@@ -50,6 +53,8 @@ constexpr double BOX_WIDTH = 464;
 constexpr double BOX_HEIGHT = 260;
 constexpr double BUTTON_GAP = 10;  // between a question's buttons and the centre line
 constexpr double BUTTON_FOOT = 15; // between a button's bottom edge and the box's
+// Between a text's lines and the sides of its area: the box's frame and gold line take 13 points.
+constexpr double TEXT_INSET = 28;
 
 struct Box
 {
@@ -82,9 +87,12 @@ Box makeBox(const char* name)
 std::shared_ptr<TextFieldExtended> addText(Box& box, const std::string& text, double width, double x,
                                            bool shrink)
 {
-    auto field = std::make_shared<TextFieldExtended>(width, 220, text, Config::FONT_NAME, 24, 0xFFFFFF);
+    // An area that starts at the box's edge keeps its lines clear of the carved frame.
+    const double inset = std::max(0.0, TEXT_INSET - (x - box.left()));
+    auto field =
+        std::make_shared<TextFieldExtended>(width - 2 * inset, 220, text, Config::FONT_NAME, 24, 0xFFFFFF);
     field->setName(PopupView::TEXT);
-    field->setX(x);
+    field->setX(x + inset);
     field->setY(box.top());
     field->setAutoScale(shrink);
     box.sprite->addChild(field);
@@ -335,11 +343,20 @@ void PopupView::showInfo(const std::string& msg)
     for (const auto& line : _infoBox->children()) {
         line->setY(line->y() - INFO_STEP);
     }
-    auto line =
-        std::make_shared<TextFieldExtended>(Config::STAGE_WIDTH, 80, msg, Config::FONT_NAME, 24, 0xFF0000);
-    line->setName("info");
-    // A dark shadow keeps the red notice readable over any scene (the login's logo, a bright field).
-    line->setDropShadow(plat::TextField::DropShadow{INFO_SHADOW_DISTANCE, 0.785398, INFO_SHADOW_COLOR, 0.9});
+    // The notice lies across whatever the scene shows there (the login's logo, a bright field): a
+    // dark band under it and a shadow keep the red line readable.
+    auto line = std::make_shared<plat::Sprite>();
+    line->setName("infoLine");
+    auto band = std::make_shared<plat::Quad>(Config::STAGE_WIDTH, INFO_BAND_HEIGHT, INFO_SHADOW_COLOR);
+    band->setName("band");
+    band->setAlpha(INFO_BAND_ALPHA);
+    band->setY((INFO_HEIGHT - INFO_BAND_HEIGHT) / 2);
+    line->addChild(band);
+    auto text = std::make_shared<TextFieldExtended>(Config::STAGE_WIDTH, INFO_HEIGHT, msg, Config::FONT_NAME,
+                                                    24, 0xFF0000);
+    text->setName("info");
+    text->setDropShadow(plat::TextField::DropShadow{INFO_SHADOW_DISTANCE, 0.785398, INFO_SHADOW_COLOR, 0.9});
+    line->addChild(text);
     _infoBox->addChild(line);
     std::weak_ptr<plat::DisplayObject> weak = line;
     auto fade = plat::TweenRunner::main().tween(plat::TweenTarget(weak), INFO_FADE);

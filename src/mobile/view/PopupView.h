@@ -48,6 +48,10 @@ public:
     static constexpr double INFO_FADE = 0.5;
     static constexpr std::uint32_t INFO_SHADOW_COLOR = 0x1A0A06;
     static constexpr double INFO_SHADOW_DISTANCE = 2.0;
+    // A notice line's height, and the dark band across the stage under its text.
+    static constexpr double INFO_HEIGHT = 80;
+    static constexpr double INFO_BAND_HEIGHT = 40;
+    static constexpr double INFO_BAND_ALPHA = 0.85;
     static constexpr double CONNECTING_FPS = 6;
     static constexpr double TOOLTIP_START_SCALE = 0.1;
     static constexpr double TOOLTIP_GROW_SECONDS = 0.2;

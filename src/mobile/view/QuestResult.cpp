@@ -21,6 +21,7 @@
 #include "mobile/view/PopupView.h"
 #include "platform/display/AssetSet.h"
 #include "platform/display/Button.h"
+#include "platform/display/Image.h"
 #include "platform/display/TouchEvent.h"
 #include "platform/io/Json.h"
 #include "platform/tween/TweenRunner.h"
@@ -57,6 +58,12 @@ constexpr double LETTER_HEIGHT = 100;
 constexpr double LETTER_PITCH = 50;
 constexpr double LETTER_SCALE = 2.5;
 constexpr double LETTER_RISE = 50;
+// The letters' ink shadow, and the ribbon under the word: its band's middle on the letters' middle.
+constexpr double LETTER_SHADOW = 3;
+constexpr std::uint32_t LETTER_INK = 0x1A0A06;
+constexpr double RIBBON_X = 205;
+constexpr double RIBBON_Y = 314;
+constexpr double RIBBON_SECONDS = 0.3;
 constexpr double ROW_Y = 410;
 
 CharacterMain* mainCharacter()
@@ -295,6 +302,17 @@ void QuestResult::showLevelUp()
         enableInput();
         return;
     }
+    // The word is a title, like the victory's: its letters pop up over a ribbon that fades in.
+    if (const auto texture = _sceneAssets ? _sceneAssets->getTexture(RIBBON_TEXTURE) : nullptr) {
+        auto ribbon = std::make_shared<plat::Image>(texture);
+        ribbon->setName(RIBBON_TEXTURE);
+        ribbon->setTouchable(false);
+        ribbon->setX(RIBBON_X);
+        ribbon->setY(RIBBON_Y);
+        ribbon->setAlpha(0);
+        _bottomLayer->addChild(ribbon);
+        plat::TweenRunner::main().tween(ribbon, RIBBON_SECONDS)->fadeTo(1);
+    }
     auto letters = std::make_shared<plat::Sprite>();
     letters->setName(LEVEL_UP);
     letters->setX(280);
@@ -307,6 +325,7 @@ void QuestResult::showLevelUp()
             std::make_shared<TextFieldExtended>(LETTER_WIDTH, LETTER_HEIGHT, std::string(1, word[i]),
                                                 Config::FONT_NAME, 40, LEVEL_UP_COLOR, true);
         letter->setAutoScale(true);
+        letter->setDropShadow(plat::TextField::DropShadow{LETTER_SHADOW, 0.785398, LETTER_INK, 1.0});
         // Each letter pops about its own middle, where it rests as if placed by its corner.
         letter->setPivotX(LETTER_WIDTH / 2);
         letter->setPivotY(LETTER_HEIGHT / 2);

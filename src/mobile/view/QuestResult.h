@@ -60,6 +60,7 @@ public:
     // Scene-set textures and sounds.
     static constexpr const char* TITLE_TEXTURE = "txt_victory";
     static constexpr const char* LEFT_TEXTURE = "charbg_left";
+    static constexpr const char* RIBBON_TEXTURE = "lvup_ribbon";
     static constexpr const char* RIGHT_TEXTURE = "charbg_right";
     static constexpr const char* SOUND_DROP = "drop";
     static constexpr const char* SOUND_VICTORY = "victory";

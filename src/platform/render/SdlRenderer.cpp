@@ -19,7 +19,7 @@ static_assert(offsetof(Vertex, r) == offsetof(SDL_Vertex, color));
 static_assert(offsetof(Vertex, u) == offsetof(SDL_Vertex, tex_coord));
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface)
-    : _renderer(renderer), _surface(surface)
+    : _renderer(renderer), _surface(surface), _copies(renderer)
 {
     _viewport = Rectangle(0, 0, outputWidth(), outputHeight());
     SDL_RendererInfo info;
@@ -60,6 +60,7 @@ SdlRenderer::~SdlRenderer()
     for (auto& [id, upload] : _uploads) {
         SDL_DestroyTexture(upload.texture);
     }
+    _copies.clear();
     SDL_DestroyRenderer(_renderer);
     if (_surface) {
         SDL_FreeSurface(_surface);
@@ -97,6 +98,7 @@ void SdlRenderer::deviceReset()
         SDL_DestroyTexture(upload.texture);
     }
     _uploads.clear();
+    _copies.clear();
 }
 
 void SdlRenderer::dropStaleUploads()
@@ -199,7 +201,8 @@ void SdlRenderer::draw(const DrawList& list)
             }
         }
         if (_software && texture) {
-            drawSoftware(*batch.texture, texture, vertices + batch.firstVertex, batch.quadCount, indices);
+            drawSoftware(*batch.texture, texture, vertices + batch.firstVertex, batch.quadCount, indices,
+                         blend);
         } else {
             SDL_RenderGeometry(_renderer, texture, vertices + batch.firstVertex,
                                static_cast<int>(batch.quadCount * 4), indices.data(),
@@ -232,7 +235,7 @@ bool isPlainCopy(const SDL_Vertex* v)
 } // namespace
 
 void SdlRenderer::drawSoftware(const TextureData& data, SDL_Texture* texture, const SDL_Vertex* vertices,
-                               std::uint32_t quadCount, const std::vector<int>& indices)
+                               std::uint32_t quadCount, const std::vector<int>& indices, int blend)
 {
     // SDL's software renderer fills every quad of a geometry call triangle by triangle, some 20 to
     // 30 ns a pixel: a full-stage picture then costs over 15 ms. Its copies are blits, several
@@ -261,6 +264,28 @@ void SdlRenderer::drawSoftware(const TextureData& data, SDL_Texture* texture, co
         const SDL_FRect target{v[0].position.x, v[0].position.y, v[1].position.x - v[0].position.x,
                                v[2].position.y - v[0].position.y};
         const SDL_Color& color = v[0].color;
+        const TintedCopyCache::Key key{data.id(),
+                                       source.x,
+                                       source.y,
+                                       source.w,
+                                       source.h,
+                                       static_cast<int>(std::lround(target.w)),
+                                       static_cast<int>(std::lround(target.h)),
+                                       static_cast<std::uint32_t>(color.r) << 24 |
+                                           static_cast<std::uint32_t>(color.g) << 16 |
+                                           static_cast<std::uint32_t>(color.b) << 8 | color.a,
+                                       blend};
+        if (const TintedCopyCache::Copy* copy = _copies.find(data, key)) {
+            // The copy is at the drawn size: its rows are the target's, scaled by a hair at most.
+            const float scale = target.h / static_cast<float>(key.drawnHeight);
+            for (const TintedCopyCache::Rows& rows : copy->rows) {
+                const SDL_Rect part{0, rows.first, key.drawnWidth, rows.count};
+                const SDL_FRect drawn{target.x, target.y + static_cast<float>(rows.first) * scale, target.w,
+                                      static_cast<float>(rows.count) * scale};
+                SDL_RenderCopyF(_renderer, copy->texture, &part, &drawn);
+            }
+            continue;
+        }
         const bool tinted = color.r != 255 || color.g != 255 || color.b != 255 || color.a != 255;
         if (tinted) {
             SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
@@ -278,6 +303,7 @@ void SdlRenderer::drawSoftware(const TextureData& data, SDL_Texture* texture, co
 void SdlRenderer::render(Stage& stage)
 {
     dropStaleUploads();
+    _copies.nextFrame();
     SDL_RenderSetClipRect(_renderer, nullptr);
     SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
     std::uint32_t color = stage.color();

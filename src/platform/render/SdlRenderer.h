@@ -6,6 +6,7 @@
 #include "platform/display/DrawList.h"
 #include "platform/display/Rectangle.h"
 #include "platform/io/ImageCodec.h"
+#include "platform/render/TintedCopyCache.h"
 
 #include <cstdint>
 #include <memory>
@@ -62,6 +63,8 @@ public:
     std::size_t quadCount() const { return _list.quadCount(); }
     std::size_t uploadedTextures() const { return _uploads.size(); }
     std::size_t uploadCount() const { return _uploadCount; }
+    // Tinted or faded regions the software renderer keeps ready-made copies of.
+    std::size_t tintedCopies() const { return _copies.size(); }
     std::string driverName() const;
     SDL_Renderer* sdl() const { return _renderer; }
 
@@ -88,13 +91,14 @@ private:
     int _screenBlend = -1; // the custom blend mode for "screen", or -1 before it is made
     bool _software = false;
     std::vector<Vertex> _scratch;
+    TintedCopyCache _copies;
 
     SDL_Texture* textureFor(const TextureData* data);
     int sdlBlend(int mode);
     void dropStaleUploads();
     // A batch of textured quads on the software renderer.
     void drawSoftware(const TextureData& data, SDL_Texture* texture, const SDL_Vertex* vertices,
-                      std::uint32_t quadCount, const std::vector<int>& indices);
+                      std::uint32_t quadCount, const std::vector<int>& indices, int blend);
 };
 
 } // namespace plat

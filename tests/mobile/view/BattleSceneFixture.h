@@ -16,6 +16,7 @@
 #include "controller/character/Player.h"
 #include "mobile/elements/AssetIcon.h"
 #include "mobile/elements/BattleFieldGrid.h"
+#include "mobile/elements/SkillEffect.h"
 #include "mobile/view/BattleIntro.h"
 #include "mobile/view/BattleScene.h"
 #include "mobile/view/BattleSkillBar.h"
@@ -25,6 +26,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -176,6 +178,20 @@ protected:
             n += dynamic_cast<T*>(child.get()) ? 1 : 0;
         }
         return n;
+    }
+
+    // Lets the skill effects of an action play out: the most that stood on the effect layer at
+    // once, or -1 when they did not end within the frame budget.
+    int mostEffectsOnceDone()
+    {
+        int most = 0;
+        const bool done = world.until(
+            [&] {
+                most = std::max(most, countOn<vk::mobile::elements::SkillEffect>(Layer::Effect));
+                return most > 0 && !scene().isPlaying();
+            },
+            600);
+        return done ? most : -1;
     }
 };
 

@@ -6,7 +6,7 @@
 #include "controller/ArenaManager.h"
 #include "controller/QuestManager.h"
 #include "controller/TutorialManager.h"
-#include "mobile/elements/SkillEffect.h"
+#include "data/EffectData.h"
 #include "mobile/view/BattleIntro.h"
 #include "platform/display/Button.h"
 #include "platform/display/TextField.h"
@@ -17,7 +17,7 @@ namespace {
 using vk::controller::ArenaManager;
 using vk::controller::QuestManager;
 using vk::controller::TutorialManager;
-using vk::mobile::elements::SkillEffect;
+using vk::data::EffectData;
 using vk::mobile::view::BattleIntro;
 
 TEST_F(BattleSceneTest, CellsStandOnTheFieldAndUnitsOnTheirAnchors)
@@ -80,19 +80,36 @@ TEST_F(BattleSceneTest, AnAreaSkillDrawsOneEffectPerUnitAndOnlyTheFirstReportsIt
     ASSERT_TRUE(tapIcon(AREA_SKILL));
     ASSERT_TRUE(viewOf(*foes[0]).targetIcon) << "(6, 1) is in reach";
     ASSERT_TRUE(world.screen().tap(*scene().cell(6, 1)));
-    int most = 0;
-    ASSERT_TRUE(world.until(
-        [&] {
-            most = std::max(most, countOn<SkillEffect>(Layer::Effect));
-            return most > 0 && !scene().isPlaying();
-        },
-        600));
+    const int most = mostEffectsOnceDone();
     EXPECT_EQ(most, 3) << "one effect on each unit of the area, none on the far foe";
     // Damage falls once per hit frame on the whole area: two hits on each unit, none on (8, 4).
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(viewOf(*foes[static_cast<std::size_t>(i)]).hits, 2) << "foe " << i;
     }
     EXPECT_EQ(viewOf(*foes[3]).hits, 0);
+}
+
+TEST_F(BattleSceneTest, AKidoSkillFreeOfItsLimitShowsItsEffectOnEveryUnitItHits)
+{
+    // The same area skill as a kido skill, its attacker free of the kido limit: the battle hits
+    // every foe of the field, the far one on (8, 4) too, and each shows the effect.
+    skill(AREA_SKILL, {{"hit", "3"}, {"rarity", 1}, {"effect", 0}, {"type", EffectData::TYPE_KIDO}});
+    auto hero = main({AREA_SKILL}, 30);
+    std::vector<std::shared_ptr<Enemy>> foes;
+    for (const auto& [x, y] : std::vector<std::pair<int, int>>{{6, 1}, {6, 2}, {8, 4}}) {
+        foes.push_back(enemy(x, y, 10067, 60, inert()));
+    }
+    ASSERT_TRUE(world.open()) << logs.text();
+    ASSERT_TRUE(world.awaitPlayer()) << logs.text();
+    hero->setBattleEffect(EffectData::UNLIMITED_KIDO, 99, 1);
+
+    ASSERT_TRUE(tapIcon(AREA_SKILL));
+    ASSERT_TRUE(world.screen().tap(*scene().cell(6, 1)));
+    const int most = mostEffectsOnceDone();
+    EXPECT_EQ(most, 3);
+    for (const auto& foe : foes) {
+        EXPECT_EQ(viewOf(*foe).hits, 1);
+    }
 }
 
 TEST_F(BattleSceneTest, AFingerThatStraysMoreThan40PointsGivesNoTap)

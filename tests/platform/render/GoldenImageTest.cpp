@@ -76,8 +76,12 @@ TEST(GoldenImageTest, ShowSceneMatchesTheCommittedPicture)
     Scene scene;
     auto renderer = SdlRenderer::offscreen(960, 640);
     renderer->fitViewport(960, 640);
-    renderer->render(scene.stage);
-    expectMatchesGolden(renderer->readPixels(), "display_scene");
+    // Later frames draw faded and tinted pictures from the renderer's copies: the same picture.
+    for (int frame = 0; frame < 3; ++frame) {
+        renderer->render(scene.stage);
+        expectMatchesGolden(renderer->readPixels(), "display_scene");
+        renderer->present();
+    }
 
     // Headless runs see the same batches as the real renderer.
     NullRenderer null;
