@@ -180,15 +180,18 @@ protected:
         screen = std::make_unique<testing_support::ScreenHarness>(*run);
     }
 
-    // A player past the lessons, Aiko, signed in and in the village.
-    void openPastTheLessons(const std::function<void(server::ServerOptions&)>& configure = {})
+    // A player past the lessons, Aiko, signed in and in the village (seed: the seeding call's
+    // quests and balances in place of the lessons' quests).
+    void openPastTheLessons(const std::function<void(server::ServerOptions&)>& configure = {},
+                            json seed = {{"completed", {1, 2, 3, 4}}})
     {
         ASSERT_NO_FATAL_FAILURE(open(configure));
         LocalServer::Player self = server->newPlayer("Aiko");
-        const auto reply = server->post("__test/seed", {{"account", self.id}, {"completed", {1, 2, 3, 4}}});
+        seed["account"] = self.id;
+        const auto reply = server->post("__test/seed", seed);
         ASSERT_TRUE(reply.envelope.contains("data")) << reply.body;
         ASSERT_TRUE(run->startAs(self)) << log.text();
-        ASSERT_TRUE(run->pump([&] { return villageReady(); })) << log.text();
+        ASSERT_TRUE(run->pump([&] { return villageReady() || popupOpen(); })) << log.text();
         ASSERT_TRUE(run->settle());
     }
 
@@ -278,6 +281,22 @@ protected:
         }
         return nullptr;
     }
+    testing::AssertionResult tapQuestSign()
+    {
+        return screen->tap("SceneLayer/MainScene/backgroundLayer/VillageScene/" +
+                           std::string(vk::mobile::view::MainScene::BTN_QUEST));
+    }
+    // Answers the lesson's words with OK, each once its text came in.
+    void answerWords(const std::vector<std::string>& keys)
+    {
+        for (const std::string& key : keys) {
+            // The first may come while the login's loading overlay still fades.
+            ASSERT_TRUE(
+                run->pump([&] { return popupShows(key) && run->headless().gameStage()->touchable(); }, 600))
+                << key << ": " << run->popupText();
+            ASSERT_TRUE(run->answer("OK")) << key;
+        }
+    }
     testing::AssertionResult tapBoardRow(int id)
     {
         if (!run->pump([&] { return boardRow(id) != nullptr; }, 300)) {
@@ -286,15 +305,14 @@ protected:
         return screen->tap(*boardRow(id));
     }
 
-    // From the village as a player goes: the quest board's sign, the category of the outskirts
-    // (the first two quests), the quest's row; the ally Ben on the friend list; the preparation's
-    // Start.
-    void chooseAndStart(int quest)
+    // From the village as a player goes: the quest board's sign, the quest's category (the
+    // outskirts hold the first two quests, the forest the next two), the quest's row; the ally
+    // Ben on the friend list; the preparation's Start.
+    void chooseAndStart(int quest, int category = FIRST_QUEST)
     {
         ASSERT_TRUE(villageReady());
-        ASSERT_TRUE(screen->tap("SceneLayer/MainScene/backgroundLayer/VillageScene/" +
-                                std::string(vk::mobile::view::MainScene::BTN_QUEST)));
-        ASSERT_TRUE(tapBoardRow(FIRST_QUEST)) << "the outskirts' category";
+        ASSERT_TRUE(tapQuestSign());
+        ASSERT_TRUE(tapBoardRow(category)) << "the quest's category";
         ASSERT_TRUE(tapBoardRow(quest));
         const auto friends = [&] {
             return dynamic_cast<vk::mobile::view::FriendListPanel*>(run->headless().find(FRIENDS));
@@ -331,9 +349,10 @@ protected:
     }
 
     // Plays the running quest on as a player does: taps each dialog line and cut scene away, in a
-    // battle follows the first lesson's arrows (answering its words) while it lasts and then
-    // switches auto on from the battle menu, and stops at the result screen or at a popup outside
-    // the lesson. Gives what the screens showed; lesson notes the lesson's sub-steps it acted on.
+    // battle follows a lesson's arrows (answering its words) while it points at something and
+    // then switches auto on from the battle menu, and stops at the result screen or at a popup
+    // outside the lessons. Gives what the screens showed; lesson notes the lesson's sub-steps it
+    // acted on, and before each of those taps the battle menu's quit is tried and must be refused.
     std::vector<std::string> playOn(std::vector<TutorialSubStep>* lesson = nullptr)
     {
         for (int actions = 0; actions < 200; ++actions) {
@@ -347,7 +366,7 @@ protected:
                 break;
             }
             if (popupOpen()) {
-                if (!onFirstLesson() || !run->headless().find("PopupLayer/**/OK")) {
+                if (!TutorialManager::getInstance().getStep() || !run->headless().find("PopupLayer/**/OK")) {
                     break; // the caller answers
                 }
                 EXPECT_TRUE(run->answer("OK")) << run->popupText();
@@ -357,12 +376,16 @@ protected:
                 screen->tapAt(480, 320);
             } else if (cutSceneShotToTap()) {
                 EXPECT_TRUE(screen->tap(*cutSceneShotToTap()));
-            } else if (onFirstLesson() &&
-                       TutorialManager::getInstance().stepData() != TutorialSubStep(1.13)) {
+            } else if (lessonPoints()) {
+                const TutorialSubStep at = TutorialManager::getInstance().stepData();
                 if (lesson) {
-                    lesson->push_back(TutorialManager::getInstance().stepData());
+                    lesson->push_back(at);
                 }
-                EXPECT_TRUE(followTheLesson()) << TutorialManager::getInstance().stepData();
+                screen->clearSounds();
+                EXPECT_TRUE(screen->tap(BATTLE + "/**/btnQuit"));
+                EXPECT_EQ(screen->sounds(), std::vector<std::string>{"forbid"}) << "quit at " << at;
+                EXPECT_FALSE(popupOpen()) << "quit at " << at;
+                EXPECT_TRUE(followTheLesson()) << at;
             } else {
                 EXPECT_TRUE(switchAutoOn()) << "at " << TutorialManager::getInstance().stepData() << " step "
                                             << TutorialManager::getInstance().getStep().value_or("none");
@@ -372,6 +395,24 @@ protected:
             }
         }
         return screens.seen;
+    }
+
+    // A battle lesson waits for the tap its arrow points at.
+    static bool lessonPoints()
+    {
+        TutorialManager& tutorial = TutorialManager::getInstance();
+        const std::optional<std::string> step = tutorial.getStep();
+        const TutorialSubStep at = tutorial.stepData();
+        if (step == TutorialManager::STEP_1) {
+            return at != TutorialSubStep(1.13);
+        }
+        if (step == TutorialManager::STEP_4) {
+            return at == TutorialSubStep(4.52) || at == TutorialSubStep(4.53);
+        }
+        if (step == TutorialManager::STEP_8) {
+            return at == TutorialSubStep(8.12) || at == TutorialSubStep(8.15);
+        }
+        return false;
     }
 
     bool resultShown() const { return !screens.seen.empty() && screens.seen.back() == "result"; }
@@ -394,7 +435,8 @@ protected:
         return nullptr;
     }
 
-    // One tap of the first lesson: where its arrow points at this sub-step.
+    // One tap of a lesson: where its arrow points at this sub-step (the first move's cell, the
+    // trap's cell, the orb's cell, the skill to use, the marked foe).
     testing::AssertionResult followTheLesson()
     {
         BattleScene& scene = *battleScene();
@@ -402,11 +444,17 @@ protected:
         if (at == TutorialSubStep(1.1)) {
             return screen->tap(*scene.cell(4, 3));
         }
-        if (at == TutorialSubStep(1.3) || at == TutorialSubStep(1.8)) {
+        if (at == TutorialSubStep(8.12)) {
+            return screen->tap(*scene.cell(5, 3));
+        }
+        if (at == TutorialSubStep(8.15)) {
+            return screen->tap(*scene.cell(6, 3));
+        }
+        if (at == TutorialSubStep(1.3) || at == TutorialSubStep(1.8) || at == TutorialSubStep(4.52)) {
             const auto icon = scene.skillBar().firstEnabled();
             return icon ? screen->tap(*icon) : testing::AssertionFailure() << "no skill to pick";
         }
-        if (at == TutorialSubStep(1.4) || at == TutorialSubStep(1.9)) {
+        if (at == TutorialSubStep(1.4) || at == TutorialSubStep(1.9) || at == TutorialSubStep(4.53)) {
             for (const auto& unit : BattleManager::i().charArr()) {
                 if (!unit->isDead && unit->view() && unit->view()->hasTargetIcon()) {
                     return screen->tap(*scene.cell(unit->gridX, unit->gridY));
@@ -646,4 +694,49 @@ TEST_F(QuestRoadTest, DecliningTheOfferReportsTheOpenQuestFailedSoItIsNotOffered
     EXPECT_EQ(run->scene(), "MainScene") << "no offer at the start after";
     EXPECT_TRUE(main().quest().is_null());
     EXPECT_NO_FATAL_FAILURE(expectBothSidesAgree("after the declined offer"));
+}
+
+TEST_F(QuestRoadTest, TheQuestLessonLeadsFromTheVillageThroughTheBoardAndThePreparationIntoItsBattleLesson)
+{
+    // Quest 2 done, no scroll to train with and no jade to draw with: the quest lesson.
+    ASSERT_NO_FATAL_FAILURE(openPastTheLessons({}, {{"completed", {2}}, {"gold", 50}, {"jade", 0}}));
+    ASSERT_EQ(TutorialManager::getInstance().getStep(), std::optional<std::string>(TutorialManager::STEP_4));
+    ASSERT_NO_FATAL_FAILURE(answerWords({"t4_1", "t4_2", "t4_3", "t4_4"}));
+    ASSERT_TRUE(run->pump([&] { return villageReady(); }, 120));
+    ASSERT_TRUE(tapQuestSign());
+    ASSERT_NO_FATAL_FAILURE(answerWords({"t4_5"}));
+    ASSERT_TRUE(screen->tap(BOARD + "/**/quest3"));
+    // No ally in this lesson: straight to the preparation, which explains itself first.
+    ASSERT_NO_FATAL_FAILURE(answerWords({"t4_6", "t4_7", "t4_8", "t4_9", "t4_10"}));
+    EXPECT_FALSE(screen->find(FRIENDS));
+    ASSERT_TRUE(screen->tap(PREPARATION + "/btnStart"));
+
+    std::vector<TutorialSubStep> lesson;
+    EXPECT_EQ(playOn(&lesson), (std::vector<std::string>{"dialog 20005", "battle", "cutscene", "battle",
+                                                         "dialog 20005", "result"}))
+        << log.text();
+    // The battle lesson: a skill from the bar, then the marked foe; auto plays the rest.
+    EXPECT_EQ(lesson, (std::vector<TutorialSubStep>{4.52, 4.53})) << log.text();
+    EXPECT_EQ(TutorialManager::getInstance().stepData(), TutorialSubStep(4.55));
+    ASSERT_NO_FATAL_FAILURE(takeTheReward());
+    EXPECT_EQ(idsOf(main().quests()), (std::vector<int>{2, 3}));
+    EXPECT_NO_FATAL_FAILURE(expectBothSidesAgree("after the quest lesson"));
+}
+
+TEST_F(QuestRoadTest, TheTrapLessonOfTheFifthQuestSendsTheHeroOverTheTrapAndOntoTheOrb)
+{
+    ASSERT_NO_FATAL_FAILURE(openPastTheLessons());
+    ASSERT_EQ(TutorialManager::getInstance().getStep(), std::nullopt);
+    ASSERT_NO_FATAL_FAILURE(chooseAndStart(5, 4));
+    EXPECT_EQ(TutorialManager::getInstance().getStep(), std::optional<std::string>(TutorialManager::STEP_8));
+
+    std::vector<TutorialSubStep> lesson;
+    EXPECT_EQ(playOn(&lesson),
+              (std::vector<std::string>{"dialog 20004", "battle", "cutscene", "dialog 20004", "result"}))
+        << log.text();
+    EXPECT_EQ(lesson, (std::vector<TutorialSubStep>{8.12, 8.15})) << log.text();
+    EXPECT_EQ(TutorialManager::getInstance().stepData(), TutorialSubStep(8.16));
+    ASSERT_NO_FATAL_FAILURE(takeTheReward());
+    EXPECT_EQ(idsOf(main().quests()), (std::vector<int>{1, 2, 3, 4, 5}));
+    EXPECT_NO_FATAL_FAILURE(expectBothSidesAgree("after the trap lesson"));
 }

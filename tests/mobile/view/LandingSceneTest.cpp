@@ -371,7 +371,7 @@ TEST_F(LandingSceneTest, AGuestLinksItsAccountToTheSocialNetwork)
     boot();
     ASSERT_EQ(run.scene(), "LandingScene");
     ASSERT_TRUE(screen->tap(SCENE + "btnConnectFacebook"));
-    ASSERT_TRUE(screen->answer("Yes"));
+    ASSERT_TRUE(screen->answer("Yes")) << log.text();
     ASSERT_TRUE(reach("MainScene")) << log.text();
     const auto stored = hub().storageManager->getAccount();
     ASSERT_TRUE(stored);
