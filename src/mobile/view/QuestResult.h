@@ -110,6 +110,8 @@ private:
 
     void build();
     void playTitle(const std::shared_ptr<plat::DisplayObject>& title);
+    // Input on, logged with the state that waits (scripts playing in a window tap on it).
+    void waitForTap();
     void countXp();
     void showLevelUp();
     void showResultReward();
