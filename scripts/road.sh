@@ -23,8 +23,12 @@ wait_log 'addScene :: sceneName >> LandingScene' 60
 wait_still 10
 shot 01-login
 tap 480 365
-# The village sends the new guest straight into the first quest: its opening words.
+started=$_window_log_line
+# The village sends the new guest straight into the first quest: its opening words, seen once
+# the login's loading overlay has faded away.
 play_until 'DialogPanel :: showDialog' 60
+wait_since "$started" 'closeLoading :: the loading overlay is gone' 30
+settle
 shot 02-first-dialog
 play_until 'addScene :: sceneName >> BattleScene' 60
 play_until 'openInput :: lesson >> 1\.1$' 60
@@ -50,35 +54,47 @@ window_restart
 wait_log 'addScene :: sceneName >> LandingScene' 60
 wait_still 10
 tap 480 365
-wait_log 'addScene :: sceneName >> MainScene' 60
-wait_log 'afterEntry :: the village takes input' 30
+# Past the lessons but still under the default name: the village sends the player to the name
+# entry first, with its words.
+play_until 'addScene :: sceneName >> LandingScene' 60
+answer_popups
 settle
-shot 10-village
+shot 10-name-entry
+tap 480 405
+for _ in $(seq 1 20); do
+    key BackSpace
+done
+type 'Hayate'
+tap 480 505
+play_until 'afterEntry :: the village takes input' 60
+# The login's notices over the village, if any.
+answer_popups
+settle
+shot 11-village
 tap 107 261
 wait_log 'enableInput >> QuestPanel' 30
 settle
-shot 11-board-categories
+shot 12-board-categories
 tap 480 197
 settle
-shot 12-board-quests
+shot 13-board-quests
 tap 480 197
 wait_log 'enableInput >> FriendListPanel' 30
 settle
-shot 13-ally-pick
+shot 14-ally-pick
 tap 480 279
 wait_log 'enableInput >> BattlePreparation' 30
 settle
-shot 14-preparation
+shot 15-preparation
 tap 480 574
 play_until 'DialogPanel :: showDialog' 60
-shot 15-quest-dialog
+shot 16-quest-dialog
 play_until 'addScene :: sceneName >> BattleScene' 60
 play_until 'openInput :: lesson >> 0$' 60
-shot 16-battle
+shot 17-battle
 play_until 'QuestResult :: waits for a tap >> reward' 300
-shot 17-quest-reward
-play_until 'addScene :: sceneName >> MainScene' 60
-wait_log 'afterEntry :: the village takes input' 30
+shot 18-quest-reward
+play_until 'afterEntry :: the village takes input' 60
 settle
-shot 18-village-after-the-quest
+shot 19-village-after-the-quest
 echo "shots in $out"

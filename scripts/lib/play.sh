@@ -20,7 +20,8 @@ _play_pending=""
 _play_after_words=""
 _play_words_seen=""
 _play_taps=0
-PLAY_EVENTS='DialogPanel :: showDialog|:: waits :: (OK|Yes) >>|answer :: no popup waits|CutScene :: waits for a tap|QuestResult :: waits for a tap|openInput :: lesson >>'
+_play_result_ok=""
+PLAY_EVENTS='addScene :: sceneName >> |DialogPanel :: showDialog|:: waits :: (OK|Yes) >>|answer :: no popup waits|CutScene :: waits for a tap|QuestResult :: waits for a tap|openInput :: lesson >>'
 
 # The next line of the game's log matching the pattern, after the last one read, into
 # _play_line; the pointer moves past it (no subshell, so that the move stays).
@@ -41,15 +42,21 @@ _play_next()
     done
 }
 
+# A tap a pixel beside the last one: the pointer's move to where it already is is never seen,
+# and the tap with it.
+_play_tap()
+{
+    _play_taps=$((_play_taps + 1))
+    tap "$(($1 + _play_taps % 2))" "$2"
+}
+
 # Taps a point until the game answers with a log line matching the pattern (looked at, not read):
 # a tap on a full-screen picture in the frame where it takes input can go unheard.
 _play_tap_until()
 {
     local x="$1" y="$2" pattern="$3" n deadline
     for n in 1 2 3 4 5; do
-        # A point beside the last one: the pointer's move to where it already is is never seen.
-        _play_taps=$((_play_taps + 1))
-        tap "$((x + _play_taps % 2))" "$y"
+        _play_tap "$x" "$y"
         deadline=$((SECONDS + 3))
         while [ "$SECONDS" -lt "$deadline" ]; do
             tail -n +"$((_window_log_line + 1))" "$WINDOW_RUN/game.log" | grep -q -E -- "$pattern" && return 0
@@ -59,7 +66,7 @@ _play_tap_until()
     _window_fail "no answer to the tap at $x $y (waiting for: $pattern)"
 }
 
-_play_skill() { tap "${PLAY_SKILL_ICON[$((2 * $1))]}" "${PLAY_SKILL_ICON[$((2 * $1 + 1))]}"; }
+_play_skill() { _play_tap "${PLAY_SKILL_ICON[$((2 * $1))]}" "${PLAY_SKILL_ICON[$((2 * $1 + 1))]}"; }
 
 # Acts on one line of the log as a player would.
 _play_act()
@@ -73,10 +80,12 @@ _play_act()
         ;;
     *":: waits :: OK >> "* | *":: waits :: Yes >> "*)
         [ -z "$_play_after_words" ] || _play_words_seen=1
+        # Again until it is answered: a popup over a loading overlay that still fades is out of reach.
         # shellcheck disable=SC2086
-        tap ${line##*>> }
+        _play_tap_until ${line##*>> } 'answer :: |:: waits :: '
         ;;
     *"answer :: no popup waits"*)
+        [ -z "$_play_result_ok" ] || _play_tap 481 557
         # Only once the words that follow the tap came and went (an earlier answer logs the same).
         if [ -n "$_play_after_words" ] && [ -n "$_play_words_seen" ]; then
             _play_words_seen=
@@ -86,24 +95,29 @@ _play_act()
         fi
         ;;
     *"CutScene :: waits for a tap"*) _play_tap_until 480 320 'CutScene :: waits|addScene|showDialog' ;;
-    *"QuestResult :: waits for a tap >> levelup"*) tap 480 200 ;;
-    *"QuestResult :: waits for a tap >> reward"*) tap 480 560 ;;
+    *"QuestResult :: waits for a tap >> levelup"*) _play_tap 480 200 ;;
+    *"QuestResult :: waits for a tap >> reward"*)
+        # Its OK, once the words over the rewards (if any) are read.
+        _play_result_ok=1
+        _play_tap 480 557
+        ;;
+    *"addScene :: sceneName >> "*) _play_result_ok="" ;;
     *"openInput :: lesson >> "*)
         case "${line##*>> }" in
         # The first lesson: the cell to go to, the skill to use, then the marked foe once its
         # words are read; the second skill straight on a foe; then the lesson is over.
-        1.1) tap $(cell 4 3) ;;
+        1.1) _play_tap $(cell 4 3) ;;
         1.3)
             _play_skill 2
-            _play_after_words='tap $(cell 5 3)'
+            _play_after_words='_play_tap $(cell 5 3)'
             ;;
         1.8)
             _play_skill 1
             sleep 0.2
-            tap $(cell 5 3)
-            tap $(cell 6 1)
+            _play_tap $(cell 5 3)
+            _play_tap $(cell 6 1)
             ;;
-        *) tap $PLAY_AUTO_BUTTON ;;
+        *) _play_tap $PLAY_AUTO_BUTTON ;;
         esac
         ;;
     esac
@@ -157,3 +171,32 @@ make_player()
 # settle: lets a panel's slide-in or a scene's fade end after the line that opened it (they take
 # half a second; the village and the board never come to rest, their signs bob and blink).
 settle() { sleep 0.8; }
+
+# wait_since LINE PATTERN [SECONDS]: waits until a line after log line LINE matches, whether or
+# not a later wait has read past it (a fade that ends beside the lines being played).
+wait_since()
+{
+    local from="$1" pattern="$2" deadline=$((SECONDS + ${3:-30}))
+    until tail -n +"$((from + 1))" "$WINDOW_RUN/game.log" | grep -q -E -- "$pattern"; do
+        [ "$SECONDS" -lt "$deadline" ] || _window_fail "no log line matching '$pattern' since line $from"
+        sleep 0.05
+    done
+}
+
+# answer_popups [SECONDS]: answers the messages that come within that quiet time (a login's
+# notices over the village), each with its OK.
+answer_popups()
+{
+    local quiet="${1:-2}" deadline match
+    while :; do
+        deadline=$((SECONDS + quiet))
+        match=""
+        while [ -z "$match" ] && [ "$SECONDS" -lt "$deadline" ]; do
+            match="$(tail -n +"$((_window_log_line + 1))" "$WINDOW_RUN/game.log" | grep -n -E -m 1 -- ':: waits :: OK >> ')" || true
+            [ -n "$match" ] || sleep 0.1
+        done
+        [ -n "$match" ] || return 0
+        _window_log_line=$((_window_log_line + ${match%%:*}))
+        _play_act "${match#*:}"
+    done
+}
