@@ -82,11 +82,11 @@ tap 480 197
 wait_log 'enableInput >> FriendListPanel' 30
 settle
 shot 14-ally-pick
-tap 480 279
+_play_tap_until 276 262 'enableInput >> BattlePreparation'
 wait_log 'enableInput >> BattlePreparation' 30
 settle
 shot 15-preparation
-tap 480 574
+_play_tap_until 480 574 'startQuest :: '
 play_until 'DialogPanel :: showDialog' 60
 shot 16-quest-dialog
 play_until 'addScene :: sceneName >> BattleScene' 60
