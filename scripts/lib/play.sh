@@ -24,22 +24,11 @@ _play_result_ok=""
 PLAY_EVENTS='addScene :: sceneName >> |DialogPanel :: showDialog|:: waits :: (OK|Yes) >>|answer :: no popup waits|CutScene :: waits for a tap|QuestResult :: waits for a tap|openInput :: lesson >>'
 
 # The next line of the game's log matching the pattern, after the last one read, into
-# _play_line; the pointer moves past it (no subshell, so that the move stays).
+# _play_line; the pointer moves past it.
 _play_next()
 {
-    local pattern="$1" seconds="$2" deadline match
-    deadline=$((SECONDS + seconds))
-    while :; do
-        match="$(tail -n +"$((_window_log_line + 1))" "$WINDOW_RUN/game.log" | grep -n -E -m 1 -- "$pattern")" || true
-        if [ -n "$match" ]; then
-            _window_log_line=$((_window_log_line + ${match%%:*}))
-            _play_line="${match#*:}"
-            return 0
-        fi
-        _window_alive "$WINDOW_GAME_PID" || _window_fail "the game ended while waiting for: $pattern"
-        [ "$SECONDS" -lt "$deadline" ] || _window_fail "no log line matching '$pattern' in ${seconds}s; see $WINDOW_RUN/game.log"
-        sleep 0.05
-    done
+    wait_log "$1" "$2"
+    _play_line="$WINDOW_LOG_MATCH"
 }
 
 # A tap a pixel beside the last one: the pointer's move to where it already is is never seen,
