@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Builds the game and its end-to-end tests, then plays the quest road headless against the local
-# game server started in-process, with the game's log on stdout: a guest's first quest with an
-# ally (dialogs, a battle in auto mode, a cut scene, the reward), the next quest with its spawn
-# pools and two battles, a lost battle, and an unfinished quest offered again at the next start
-# (resumed, or declined).
+# game server started in-process, with the game's log on stdout, on the game's own screens and by
+# taps: a new guest's first lesson (dialogs, the battle lesson, a cut scene, the reward), the next
+# quest with an ally from the board, its spawn pools and two battles in auto mode, a lost battle,
+# and an unfinished quest offered again at the next start (resumed, or declined).
 # Usage: scripts/quest-road.sh [gtest filter]   (default: every case of the road)
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -226,7 +226,8 @@ wait_still()
 }
 
 # wait_log PATTERN [SECONDS]: waits for a line of the game's log matching the extended regular
-# expression, after the line the previous wait_log matched (log_mark skips what came so far).
+# expression, after the line the previous wait_log matched (log_mark skips what came so far);
+# the line is left in WINDOW_LOG_MATCH.
 wait_log()
 {
     local pattern="$1" seconds="${2:-30}" deadline match
@@ -235,6 +236,7 @@ wait_log()
         match="$(tail -n +"$((_window_log_line + 1))" "$WINDOW_RUN/game.log" | grep -n -E -m 1 -- "$pattern")" || true
         if [ -n "$match" ]; then
             _window_log_line=$((_window_log_line + ${match%%:*}))
+            WINDOW_LOG_MATCH="${match#*:}"
             return 0
         fi
         _window_alive "$WINDOW_GAME_PID" || { tail -n 20 "$WINDOW_RUN/game.log" >&2; _window_fail "the game ended before: $pattern"; }

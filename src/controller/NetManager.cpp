@@ -199,7 +199,17 @@ void NetManager::serviceAsync(const std::string& path, Reply callback, json body
     Logger::debug(SOURCE, "serviceAsync :: sname >> %s :: _serviceRunning >> %s", path, _serviceRunning);
     ++_serviceRunning;
     Popup::getInstance().connecting(true);
+    if (loginUnderWay()) {
+        _heldForLogin.push_back(std::move(entry));
+        return;
+    }
     send(entry);
+}
+
+bool NetManager::replacesToken(const std::string& path)
+{
+    return path == "account/create" || path == "account/facebook/login" ||
+           path.rfind("account/login/", 0) == 0;
 }
 
 void NetManager::runQueue()
@@ -235,6 +245,11 @@ void NetManager::runQueue()
 
 void NetManager::send(const EntryPtr& entry)
 {
+    // A call made before a login answered carries the token the login replaced: it leaves with
+    // the token in force now.
+    if (_token && entry->data.contains("authToken") && entry->data["authToken"].is_string()) {
+        entry->data["authToken"] = *_token;
+    }
     const plat::OwnerToken alive = _lifetime.token();
     auto onReply = [this, alive, entry](const json& reply) {
         if (!alive.alive()) {
@@ -300,6 +315,13 @@ void NetManager::serialReply(const EntryPtr& entry, const json& reply)
     }
     runCallback(entry, reply);
     _curService.reset();
+    if (replacesToken(entry->sname)) {
+        std::vector<EntryPtr> held = std::move(_heldForLogin);
+        _heldForLogin.clear();
+        for (const EntryPtr& waiting : held) {
+            send(waiting);
+        }
+    }
     runQueue();
 }
 

@@ -205,6 +205,9 @@ private:
     EntryPtr makeEntry(const std::string& path, Reply callback, nlohmann::json body, bool parallel);
     void runQueue();
     void send(const EntryPtr& entry);
+    // Whether a call signs in afresh, so that the server replaces the token of the calls before it.
+    static bool replacesToken(const std::string& path);
+    bool loginUnderWay() const { return _curService && replacesToken(_curService->sname); }
     void serialReply(const EntryPtr& entry, const nlohmann::json& reply);
     void parallelReply(const EntryPtr& entry, const nlohmann::json& reply);
     void failed(const EntryPtr& entry, const std::string& text);
@@ -243,6 +246,9 @@ private:
     EntryPtr _curService;
     int _serviceRunning = 0;
     std::deque<EntryPtr> _serviceQueue;
+    // Parallel calls made while a login is on its way: the server ends the old token when the
+    // login arrives, so they leave with the new one once the login has answered.
+    std::vector<EntryPtr> _heldForLogin;
     std::optional<plat::ListenerId> _waitingForNet;
 
     std::vector<EntryPtr> _failed;

@@ -90,6 +90,9 @@ void Popup::answer(ModalId id, Callback then)
     for (const Callback& notice : dropped) {
         plat::runGuarded(notice);
     }
+    if (_open.empty()) {
+        Logger::info(SOURCE, "answer :: no popup waits");
+    }
 }
 
 Popup::ModalId Popup::message(const std::string& msg, Callback fn, const json& options, Callback onDropped)

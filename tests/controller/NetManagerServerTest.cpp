@@ -55,11 +55,34 @@ TEST_F(NetManagerServerTest, GuestStartsThenLogsInAgainFromTheCache)
     EXPECT_TRUE(view->messages.empty());
     EXPECT_EQ(Account::getInstance().id, storage->stored->id);
     for (const char* set : NetManager::DATA_SETS) {
-        EXPECT_EQ(log.count(std::string("serviceAsync :: sname >> ") + set + " "), 1u) << "cached the second time";
+        EXPECT_EQ(log.count(std::string("serviceAsync :: sname >> ") + set + " "), 1u)
+            << "cached the second time";
     }
 
     net().syncStamina();
     ASSERT_TRUE(pump([&] { return !context->stamina.empty(); }));
     EXPECT_GT(context->stamina[2], 0);
     EXPECT_NO_SECRET_IN_LOG(log, secret, token);
+}
+
+TEST_F(NetManagerServerTest, CallsMadeWhileASecondLoginIsUnderWayGoOutWithItsNewToken)
+{
+    net().createAccount("Aiko");
+    ASSERT_TRUE(pump([&] { return completes == 1 || !view->messages.empty(); })) << log.text();
+    const std::string first = net().createObject()["authToken"];
+
+    // The login ends the first token on the server; a queued call and a parallel one made
+    // before its answer must not go out with it.
+    net().login();
+    bool topAnswered = false;
+    net().getArenaTop([&](const nlohmann::json& reply) { topAnswered = reply.contains("top"); });
+    context->stamina.clear();
+    net().syncStamina();
+    ASSERT_TRUE(pump([&] {
+        return (completes == 2 && topAnswered && !context->stamina.empty()) || !view->messages.empty();
+    })) << log.text();
+    EXPECT_TRUE(view->messages.empty()) << view->texts().front();
+    EXPECT_TRUE(topAnswered);
+    EXPECT_FALSE(context->stamina.empty());
+    EXPECT_NE(net().createObject()["authToken"], first);
 }

@@ -1,14 +1,12 @@
-// The quest road of the whole game against the real local server, headless: a new guest picks
-// the first quest of the board and an ally the server offers, starts it, reads its dialogs, fights
-// its battle in auto mode, watches its cut scene and takes its reward; the next quest draws its
-// spawns from its pools and fights two battles beside an allied NPC; a battle lost against
-// enemies far too strong fails the quest; a quest left open when the game stopped is offered
-// again at the next start, and resumes, or is reported failed when the player declines. The cut
-// scene and the result are the real screens, tapped through as a player does, and the battle's
-// units stand on the field as the game's own character views; the screens not built yet are
-// stood in for by doubles that keep to their contracts: the dialog panel goes on when tapped, the
-// battle screen starts the battle after its intro. Run with TESSAROC_TEST_LOG=1 to follow the
-// game's log on stdout (scripts/quest-road.sh).
+// The quest road of the whole game against the real local server, headless, on the game's own
+// screens and by taps: a new guest starts from the login, the village sends it into the first
+// lesson, whose dialogs, battle lesson, cut scene and reward it plays through; a player past the
+// lessons picks the next quest on the board, its ally on the friend list and starts it from the
+// preparation, and the quest draws its spawns from its pools and fights two battles beside an
+// allied NPC in auto mode; a battle lost against enemies far too strong fails the quest; a quest
+// left open when the game stopped is offered again at the next start, and resumes, or is reported
+// failed when the player declines. Run with TESSAROC_TEST_LOG=1 to follow the game's log on
+// stdout (scripts/quest-road.sh).
 #include "Database.h"
 #include "Statement.h"
 #include "controller/Account.h"
@@ -17,29 +15,35 @@
 #include "controller/LanguageManager.h"
 #include "controller/NetManager.h"
 #include "controller/QuestManager.h"
+#include "controller/TutorialManager.h"
+#include "controller/battle/BattleField.h"
+#include "controller/character/CharacterDisplay.h"
 #include "controller/character/CharacterMain.h"
-#include "data/AssetData.h"
-#include "mobile/controller/GameMobile.h"
-#include "mobile/elements/ButtonExtended.h"
-#include "mobile/utils/CommonAssets.h"
+#include "controller/character/Trap.h"
+#include "mobile/elements/AssetIcon.h"
+#include "mobile/elements/BattleFieldGrid.h"
+#include "mobile/utils/UIConverter.h"
+#include "mobile/view/BattleScene.h"
+#include "mobile/view/BattleSkillBar.h"
 #include "mobile/view/CutScene.h"
+#include "mobile/view/DialogPanel.h"
+#include "mobile/view/FriendListPanel.h"
 #include "mobile/view/GameStage.h"
+#include "mobile/view/MainScene.h"
+#include "mobile/view/QuestItem.h"
+#include "mobile/view/QuestPanel.h"
 #include "mobile/view/QuestResult.h"
-#include "mobile/view/SceneCore.h"
-#include "platform/core/ClassRegistry.h"
-#include "platform/core/Event.h"
-#include "platform/display/Quad.h"
 #include "platform/display/TouchEvent.h"
 #include "platform/io/Json.h"
+#include "platform/ui/List.h"
 #include "server/ServerData.h"
-#include "support/BattleHarness.h"
 #include "support/GameRun.h"
 #include "support/LocalServer.h"
 #include "support/LogCapture.h"
+#include "support/ScreenHarness.h"
 #include "support/TempDir.h"
-#include "support/ViewBattleScene.h"
 #include "utils/NumberUtil.h"
-#include "view/IDialogPanel.h"
+#include "view/ICharacterView.h"
 
 #include <gtest/gtest.h>
 
@@ -58,142 +62,33 @@ using vk::controller::GameManager;
 using vk::controller::LanguageManager;
 using vk::controller::NetManager;
 using vk::controller::QuestManager;
+using vk::controller::TutorialManager;
+using vk::controller::TutorialSubStep;
 using vk::controller::character::CharacterMain;
+using vk::mobile::view::BattleScene;
+using vk::mobile::view::DialogPanel;
+using vk::mobile::view::QuestResult;
 
 namespace {
 
 constexpr int FIRST_QUEST = 2;
 // Needs the first; opens with the spawn pools, fights two battles beside an allied NPC.
 constexpr int SECOND_QUEST = 3;
-constexpr const char* VIEW_PACKAGE = vk::mobile::view::GameStage::VIEW_PACKAGE;
+const std::string BOARD = "PanelLayer/QuestPanel";
+const std::string FRIENDS = "PanelLayer/FriendListPanel";
+const std::string PREPARATION = "PanelLayer/BattlePreparation";
+const std::string DIALOG = "PanelLayer/" + std::string(DialogPanel::NAME);
+const std::string BATTLE = "SceneLayer/" + std::string(BattleScene::SCENE);
 
-// What the screen doubles were asked to show, in order: "dialog <npc>", "battle", "cutscene",
-// "result".
+// What the screens showed, in order: "dialog <npc>", "battle", "cutscene", "result".
 struct Screens
 {
     std::vector<std::string> seen;
     std::vector<std::string> lines;
-    int battlesStarted = 0;
-    // The battle banner ("passed/total") as each battle screen opened.
+    // The battle banner ("passed/total") as each battle began.
     std::vector<std::string> banners;
     // The units and traps each battle put on the field: "<type> L<level> (<x>,<y>)" and "trap".
     std::vector<std::vector<std::string>> fields;
-
-    static Screens*& current()
-    {
-        static Screens* screens = nullptr;
-        return screens;
-    }
-    static void note(const std::string& what)
-    {
-        if (current()) {
-            current()->seen.push_back(what);
-        }
-    }
-};
-
-// A full-stage backdrop that calls onTap when a touch ends on it.
-void tappable(plat::Sprite& into, std::function<void()> onTap)
-{
-    into.addChild(std::make_shared<plat::Quad>(960, 640, 0x10202C));
-    into.addEventListener(plat::TouchEvent::TOUCH, [&into, onTap = std::move(onTap)](plat::Event& event) {
-        const plat::TouchEvent* touch = plat::TouchEvent::from(event);
-        if (touch && touch->getTouch(&into, plat::TouchPhase::Ended)) {
-            onTap();
-        }
-    });
-}
-
-// The story dialog: shows each line; a tap goes on to the next step.
-class DialogDouble : public plat::Sprite, public vk::view::IDialogPanel
-{
-public:
-    DialogDouble() { setName(QuestManager::DIALOG_PANEL); }
-    void show() override
-    {
-        tappable(*this, [] { QuestManager::getInstance().runQuest(); });
-    }
-    void close() override { removeFromParent(true); }
-    void hide() override { removeFromParent(false); }
-    void showDialog(int npc, const std::string& text) override
-    {
-        Screens::note("dialog " + std::to_string(npc));
-        if (Screens::current()) {
-            Screens::current()->lines.push_back(text);
-        }
-    }
-};
-
-// The battle screen: a field for the units' real views, and the battle started once its intro has
-// played.
-class BattleSceneDouble : public plat::Sprite, public unit_fakes::ViewBattleScene
-{
-public:
-    BattleSceneDouble()
-    {
-        setName("BattleScene");
-        addChild(charLayer);
-    }
-    void show() override
-    {
-        Screens::note("battle");
-        playStart();
-    }
-    void close() override { removeFromParent(true); }
-    void playStart() override
-    {
-        if (Screens* screens = Screens::current()) {
-            const QuestManager::BattleStatus status = QuestManager::getInstance().getBattleStatus();
-            screens->banners.push_back(std::to_string(status.passedBattle) + "/" +
-                                       std::to_string(status.totalBattle));
-        }
-        battle_harness::Stage::current()->later(
-            [] {
-                if (Screens* screens = Screens::current()) {
-                    ++screens->battlesStarted;
-                    screens->fields.emplace_back();
-                }
-                BattleManager::i().start();
-            },
-            2);
-    }
-    void placeChar(vk::controller::character::CharacterDisplay& unit) override
-    {
-        ViewBattleScene::placeChar(unit);
-        field(unit.type + " L" + std::to_string(unit.level()) + " (" + std::to_string(unit.gridX) + "," +
-              std::to_string(unit.gridY) + ")");
-    }
-    void placeTrap(vk::controller::character::Trap& trap, bool animate) override
-    {
-        FakeBattleScene::placeTrap(trap, animate);
-        field(animate ? "orb" : "trap");
-    }
-
-private:
-    static void field(const std::string& entry)
-    {
-        if (Screens* screens = Screens::current(); screens && !screens->fields.empty()) {
-            screens->fields.back().push_back(entry);
-        }
-    }
-    void playTransition() override
-    {
-        FakeBattleScene::playTransition();
-        Screens::note("battle");
-        playStart();
-    }
-};
-
-// The village: once built it takes the loading overlay of the login away.
-class VillageDouble : public vk::mobile::view::SceneCore
-{
-public:
-    VillageDouble() { setName("MainScene"); }
-    void show() override
-    {
-        addChild(std::make_shared<plat::Quad>(960, 640, 0x2C4A1E));
-        GameManager::i()->gameStage->closeLoading(true);
-    }
 };
 
 // A counting source for every chance of the game, so each run draws the same numbers.
@@ -244,192 +139,351 @@ protected:
     testing_support::TempDir device{"tessaroc-device"};
     std::unique_ptr<LocalServer> server;
     std::unique_ptr<testing_support::GameRun> run;
+    std::unique_ptr<testing_support::ScreenHarness> screen;
     LocalServer::Player ally;
-    battle_harness::Stage stage;
     Screens screens;
-    // How many of the screens seen the player has acted on.
-    std::size_t acted = 0;
-    std::string lastScene;
     vk::utils::NumberUtil::LockGuard chance{sequence()};
+    // What the watcher saw last: the dialog line on show, the scene, a battle running.
+    std::string shownLine;
+    std::string lastScene;
+    bool battleRunning = false;
+    // The dialog line the player tapped away last ("" once the dialog left the stage).
+    std::string tappedLine;
 
     void TearDown() override
     {
+        screen.reset();
         run.reset();
-        auto& registry = plat::ClassRegistry::instance();
-        for (const char* name :
-             {"TrapView", "MainScene", "DialogPanel", "CutScene", "BattleScene", "QuestResult"}) {
-            registry.remove(std::string(VIEW_PACKAGE) + name);
-        }
-        battle_harness::Stage::current() = nullptr;
-        Screens::current() = nullptr;
         server.reset();
     }
 
-    // The server (with its data changed by configure), another player it offers as an ally, the
-    // screen doubles, and the game booted to its login scene.
+    // The server (with its data changed by configure) that offers another player, Ben, as an ally,
+    // and the game booted on this device to its login scene, with the screens watched.
     void open(const std::function<void(server::ServerOptions&)>& configure = {})
     {
-        server = std::make_unique<LocalServer>(configure);
-        ally = server->newPlayer("Ben");
-        Screens::current() = &screens;
-        battle_harness::Stage::current() = &stage;
-        auto& registry = plat::ClassRegistry::instance();
-        const auto replace = [&registry](const char* name, auto factory) {
-            const std::string qualified = std::string(VIEW_PACKAGE) + name;
-            registry.remove(qualified);
-            registry.add<plat::DisplayObject>(qualified, factory);
-        };
-        replace("MainScene", [] { return std::make_shared<VillageDouble>(); });
-        replace("DialogPanel", [] { return std::make_shared<DialogDouble>(); });
-        replace("BattleScene", [] { return std::make_shared<BattleSceneDouble>(); });
-        registry.remove(std::string(VIEW_PACKAGE) + "TrapView");
-        registry.add<vk::view::ITrapView, battle_harness::FakeTrapView>(std::string(VIEW_PACKAGE) +
-                                                                        "TrapView");
-
-        run = std::make_unique<testing_support::GameRun>(*server, device);
-        run->eachFrame = [this] {
-            stage.queue.deliverFrame();
-            // The real cut scene and result are seen as the scenes they are.
-            if (const std::string now = run->scene(); now != lastScene) {
-                lastScene = now;
-                if (now == "CutScene") {
-                    Screens::note("cutscene");
-                } else if (now == "QuestResult") {
-                    Screens::note("result");
-                }
+        server = std::make_unique<LocalServer>([&](server::ServerOptions& options) {
+            options.testSeedCall = true;
+            if (configure) {
+                configure(options);
             }
-        };
+        });
+        ally = server->newPlayer("Ben");
+        run = std::make_unique<testing_support::GameRun>(*server, device);
+        run->eachFrame = [this] { watch(); };
+        ASSERT_NO_FATAL_FAILURE(boot());
+    }
+    void boot()
+    {
+        screen.reset();
         ASSERT_TRUE(run->boot()) << log.text();
         ASSERT_EQ(run->scene(), "LandingScene");
+        screen = std::make_unique<testing_support::ScreenHarness>(*run);
+    }
+
+    // A player past the lessons, Aiko, signed in and in the village (seed: the seeding call's
+    // quests and balances in place of the lessons' quests).
+    void openPastTheLessons(const std::function<void(server::ServerOptions&)>& configure = {},
+                            json seed = {{"completed", {1, 2, 3, 4}}})
+    {
+        ASSERT_NO_FATAL_FAILURE(open(configure));
+        LocalServer::Player self = server->newPlayer("Aiko");
+        seed["account"] = self.id;
+        const auto reply = server->post("__test/seed", seed);
+        ASSERT_TRUE(reply.envelope.contains("data")) << reply.body;
+        ASSERT_TRUE(run->startAs(self)) << log.text();
+        ASSERT_TRUE(run->pump([&] { return villageReady() || popupOpen(); })) << log.text();
+        ASSERT_TRUE(run->settle());
+    }
+
+    // Notes what the screens show, once a frame.
+    void watch()
+    {
+        if (auto* dialog = dynamic_cast<DialogPanel*>(run->headless().find(DIALOG))) {
+            const std::string box = DIALOG + "/box" + std::to_string(dialog->currentBox()) + "/dialog";
+            const std::string line = run->headless().find(box) ? run->headless().text(box) : "";
+            if (!line.empty() && line != shownLine) {
+                shownLine = line;
+                screens.seen.push_back("dialog " + std::to_string(dialog->currentSpeaker()));
+                screens.lines.push_back(line);
+            }
+        } else {
+            shownLine.clear();
+            tappedLine.clear();
+        }
+        const bool running = BattleManager::i().running();
+        if (running && !battleRunning) {
+            battleBegan();
+        }
+        battleRunning = running;
+        if (const std::string now = run->scene(); now != lastScene) {
+            lastScene = now;
+            if (now == "CutScene") {
+                screens.seen.push_back("cutscene");
+            } else if (now == "QuestResult") {
+                screens.seen.push_back("result");
+            }
+        }
+    }
+    void battleBegan()
+    {
+        screens.seen.push_back("battle");
+        const QuestManager::BattleStatus status = quests().getBattleStatus();
+        screens.banners.push_back(std::to_string(status.passedBattle) + "/" +
+                                  std::to_string(status.totalBattle));
+        std::vector<std::string>& field = screens.fields.emplace_back();
+        for (const auto& unit : BattleManager::i().charArr()) {
+            field.push_back(unit->type + " L" + std::to_string(unit->level()) + " (" +
+                            std::to_string(unit->gridX) + "," + std::to_string(unit->gridY) + ")");
+        }
+        for (const auto& trap : BattleManager::i().getTrap()) {
+            field.emplace_back(trap->isOrb ? "orb" : "trap");
+        }
     }
 
     GameManager& hub() const { return run->hub(); }
     CharacterMain& main() const { return *run->hub().mainChar; }
     QuestManager& quests() const { return QuestManager::getInstance(); }
     int me() const { return Account::getInstance().id; }
+    std::string text(const std::string& key) const { return LanguageManager::getInstance().get(key); }
+    bool popupShows(const std::string& key) { return run->popupText() == text(key); }
+    // A popup waits for an answer.
+    bool popupOpen() const
+    {
+        return run->headless().find("PopupLayer/**/OK") || run->headless().find("PopupLayer/**/Yes");
+    }
+    vk::mobile::view::MainScene* village() const
+    {
+        return dynamic_cast<vk::mobile::view::MainScene*>(run->headless().gameStage()->curScene());
+    }
+    bool villageReady() const
+    {
+        return village() && village()->isReady() && run->headless().gameStage()->touchable();
+    }
+    BattleScene* battleScene() const { return dynamic_cast<BattleScene*>(run->headless().find(BATTLE)); }
+
     // The signed-in player's record as the server keeps it, read by the ally (a login of the
     // player itself would renew its token under the client).
     json serverRecord() const
     {
         return server->call(ally, "character/get/" + std::to_string(me()))["character"];
     }
-    std::string text(const std::string& key) const { return LanguageManager::getInstance().get(key); }
-    bool popupShows(const std::string& key) { return run->popupText() == text(key); }
 
-    // The quest board's choice of the first quest, the ally picked from the server's offer on the
-    // friend list, and the preparation's Start.
-    void chooseAndStart(int expected = FIRST_QUEST)
+    // The rendered board row of a quest or category id, laid out and filled, or null.
+    vk::mobile::view::QuestItem* boardRow(int id) const
     {
-        const json& offered = hub().friendData();
-        ASSERT_FALSE(offered.empty()) << "the server offers allies";
-        ASSERT_EQ(offered[0]["id"], ally.id);
-        // The board lists the quests on offer; the player takes the first normal one.
-        int first = 0;
-        for (const int id : quests().getImcompleteQuests()) {
-            if (plat::Json::intField(*hub().getQuestData(id), "type") == QuestManager::TYPE_NORMAL) {
-                first = id;
-                break;
+        auto* board = dynamic_cast<vk::mobile::view::QuestPanel*>(run->headless().find(BOARD));
+        plat::ui::List* list = board ? board->list() : nullptr;
+        for (int i = 0; list && i < list->length(); ++i) {
+            auto* row = dynamic_cast<vk::mobile::view::QuestItem*>(list->rendererAt(i));
+            if (row && row->ui() && row->ui()->isReady() && row->data()["id"] == id && row->ui()->x() == 0) {
+                return row;
             }
         }
-        ASSERT_EQ(first, expected);
-        ASSERT_TRUE(quests().selectQuest(first)) << log.text();
-        EXPECT_EQ(quests().curQuest(), expected);
-        quests().selectFriend(json::array({offered[0]}));
-        quests().prepareQuest();
-        BattleManager::i().autoMode = true; // the player's auto switch, kept across battles
-        quests().startQuest();
+        return nullptr;
+    }
+    testing::AssertionResult tapQuestSign()
+    {
+        return screen->tap("SceneLayer/MainScene/backgroundLayer/VillageScene/" +
+                           std::string(vk::mobile::view::MainScene::BTN_QUEST));
+    }
+    // Answers the lesson's words with OK, each once its text came in.
+    void answerWords(const std::vector<std::string>& keys)
+    {
+        for (const std::string& key : keys) {
+            // The first may come while the login's loading overlay still fades.
+            ASSERT_TRUE(
+                run->pump([&] { return popupShows(key) && run->headless().gameStage()->touchable(); }, 600))
+                << key << ": " << run->popupText();
+            ASSERT_TRUE(run->answer("OK")) << key;
+        }
+    }
+    testing::AssertionResult tapBoardRow(int id)
+    {
+        if (!run->pump([&] { return boardRow(id) != nullptr; }, 300)) {
+            return testing::AssertionFailure() << "no board row " << id;
+        }
+        return screen->tap(*boardRow(id));
     }
 
-    // The first quest started and its first dialog shown; then the game stops, starts again on
-    // the stored account and offers the open quest.
-    void leaveTheQuestOpenAndStartAgain()
+    // From the village as a player goes: the quest board's sign, the quest's category (the
+    // outskirts hold the first two quests, the forest the next two), the quest's row; the ally
+    // Ben on the friend list; the preparation's Start.
+    void chooseAndStart(int quest, int category = FIRST_QUEST)
     {
-        ASSERT_NO_FATAL_FAILURE(open());
-        ASSERT_TRUE(run->startAsGuest("Aiko")) << log.text();
-        ASSERT_NO_FATAL_FAILURE(chooseAndStart());
-        ASSERT_TRUE(run->pump([&] { return !screens.seen.empty(); })) << log.text();
-        ASSERT_TRUE(run->settle());
-        // A player past the first lesson: at the first lesson the login goes straight to the
-        // village and offers no unfinished quest.
-        ASSERT_NO_FATAL_FAILURE(completeOnServer(FIRST_QUEST));
-        screens = Screens{};
-        acted = 0;
-        ASSERT_TRUE(run->boot()) << log.text();
-        hub().loginAccount();
-        ASSERT_TRUE(run->pump([&] { return popupShows("s10") || hub().stopped(); })) << log.text();
-        EXPECT_EQ(main().quest()["id"], FIRST_QUEST);
-    }
-
-    // Records quest id as completed once before in the player's stored character.
-    void completeOnServer(int id)
-    {
-        server::Database db((server->dir().path() / "state" / "server.db").string());
-        auto read = db.prepare("SELECT record FROM characters WHERE account_id = :id");
-        read.bind(":id", me());
-        ASSERT_TRUE(read.step()) << "no stored character";
-        json record = json::parse(read.columnText(0));
-        record["completed"].push_back(id);
-        db.prepare("UPDATE characters SET record = :record WHERE account_id = :id")
-            .bind(":record", record.dump())
-            .bind(":id", me())
-            .run();
-    }
-
-    // A popup waits for an answer.
-    bool popupOpen() const
-    {
-        return run->headless().find("PopupLayer/**/OK") || run->headless().find("PopupLayer/**/Yes");
-    }
-
-    // Plays the running quest on: taps each dialog line and cut scene away, lets each battle run
-    // in auto mode, and stops at the result screen or at a popup. Gives what the screens showed.
-    std::vector<std::string> playOn()
-    {
-        for (int steps = 0; steps < 20; ++steps) {
-            if (acted == screens.seen.size()) {
-                run->pump([&] { return screens.seen.size() > acted || popupOpen() || hub().stopped(); },
-                          20000);
-                if (screens.seen.size() == acted) {
-                    break; // a popup waits, the game stopped, or nothing came
-                }
+        ASSERT_TRUE(villageReady());
+        ASSERT_TRUE(tapQuestSign());
+        ASSERT_TRUE(tapBoardRow(category)) << "the quest's category";
+        ASSERT_TRUE(tapBoardRow(quest));
+        const auto friends = [&] {
+            return dynamic_cast<vk::mobile::view::FriendListPanel*>(run->headless().find(FRIENDS));
+        };
+        const std::string allyRow = FRIENDS + "/**/Friend" + std::to_string(ally.id);
+        // The headless stage draws nothing: asking the list for its rows lays them out, as drawing does.
+        ASSERT_TRUE(run->pump([&] {
+            plat::ui::List* list = friends() ? friends()->list() : nullptr;
+            for (int i = 0; list && i < list->length(); ++i) {
+                list->rendererAt(i);
             }
-            const std::string now = screens.seen[acted++];
-            if (now == "result") {
+            return screen->find(allyRow + "/FriendListItem/tfTitle") != nullptr;
+        })) << "the server offers Ben as an ally";
+        screen->stepSeconds(0.6); // the slide-in
+        ASSERT_TRUE(screen->tap(allyRow));
+        ASSERT_TRUE(run->pump([&] { return screen->find(PREPARATION + "/btnStart") != nullptr; }, 300));
+        screen->stepSeconds(0.6);
+        ASSERT_TRUE(screen->tap(PREPARATION + "/btnStart"));
+        ASSERT_TRUE(run->pump([&] { return !screens.seen.empty(); })) << log.text();
+        EXPECT_EQ(quests().curQuest(), quest);
+    }
+
+    // Whether the battle waits for the player's tap: input open, nothing playing.
+    bool battleAwaitsThePlayer() const
+    {
+        const BattleScene* scene = battleScene();
+        return scene && BattleManager::i().running() && scene->inputOpen() && !scene->isPlaying() &&
+               BattleManager::i().field().pendingRequests() == 0;
+    }
+    bool onFirstLesson() const
+    {
+        return TutorialManager::getInstance().getStep() ==
+               std::optional<std::string>(TutorialManager::STEP_1);
+    }
+
+    // Plays the running quest on as a player does: taps each dialog line and cut scene away, in a
+    // battle follows a lesson's arrows (answering its words) while it points at something and
+    // then switches auto on from the battle menu, and stops at the result screen or at a popup
+    // outside the lessons. Gives what the screens showed; lesson notes the lesson's sub-steps it
+    // acted on, and before each of those taps the battle menu's quit is tried and must be refused.
+    std::vector<std::string> playOn(std::vector<TutorialSubStep>* lesson = nullptr)
+    {
+        for (int actions = 0; actions < 200; ++actions) {
+            const bool something = run->pump(
+                [&] {
+                    return resultShown() || hub().stopped() || popupOpen() || dialogToRead() ||
+                           cutSceneShotToTap() || battleAwaitsThePlayer();
+                },
+                20000);
+            if (!something || resultShown() || hub().stopped()) {
                 break;
             }
-            if (now.rfind("dialog", 0) == 0) {
-                EXPECT_TRUE(run->headless().tap("PanelLayer/" + std::string(QuestManager::DIALOG_PANEL)))
-                    << now;
-            } else if (now == "cutscene") {
-                EXPECT_TRUE(watchCutScene()) << log.text();
+            if (popupOpen()) {
+                if (!TutorialManager::getInstance().getStep() || !run->headless().find("PopupLayer/**/OK")) {
+                    break; // the caller answers
+                }
+                EXPECT_TRUE(run->answer("OK")) << run->popupText();
+            } else if (dialogToRead()) {
+                tappedLine = shownLine;
+                screen->stepSeconds(DialogPanel::READ_GUARD + 0.05);
+                screen->tapAt(480, 320);
+            } else if (cutSceneShotToTap()) {
+                EXPECT_TRUE(screen->tap(*cutSceneShotToTap()));
+            } else if (lessonPoints()) {
+                const TutorialSubStep at = TutorialManager::getInstance().stepData();
+                if (lesson) {
+                    lesson->push_back(at);
+                }
+                screen->clearSounds();
+                EXPECT_TRUE(screen->tap(BATTLE + "/**/btnQuit"));
+                EXPECT_EQ(screen->sounds(), std::vector<std::string>{"forbid"}) << "quit at " << at;
+                EXPECT_FALSE(popupOpen()) << "quit at " << at;
+                EXPECT_TRUE(followTheLesson()) << at;
+            } else {
+                EXPECT_TRUE(switchAutoOn()) << "at " << TutorialManager::getInstance().stepData() << " step "
+                                            << TutorialManager::getInstance().getStep().value_or("none");
+                if (!BattleManager::i().autoMode) {
+                    break;
+                }
             }
         }
         return screens.seen;
     }
 
-    // Taps each of the cut scene's pictures away once it has faded in.
-    bool watchCutScene()
+    // A battle lesson waits for the tap its arrow points at.
+    static bool lessonPoints()
     {
-        for (int shot = 1; shot <= vk::mobile::view::CutScene::SHOTS; ++shot) {
-            const std::string picture = "SceneLayer/CutScene/shot" + std::to_string(shot);
-            const bool shown = run->pump(
-                [&] {
-                    return run->headless().find("SceneLayer/CutScene/tapHint") &&
-                           run->headless().find(picture);
-                },
-                600);
-            if (!shown || !run->headless().tap(picture)) {
-                return false;
-            }
+        TutorialManager& tutorial = TutorialManager::getInstance();
+        const std::optional<std::string> step = tutorial.getStep();
+        const TutorialSubStep at = tutorial.stepData();
+        if (step == TutorialManager::STEP_1) {
+            return at != TutorialSubStep(1.13);
         }
-        return true;
+        if (step == TutorialManager::STEP_4) {
+            return at == TutorialSubStep(4.52) || at == TutorialSubStep(4.53);
+        }
+        if (step == TutorialManager::STEP_8) {
+            return at == TutorialSubStep(8.12) || at == TutorialSubStep(8.15);
+        }
+        return false;
     }
 
-    // The result shown: through its level-up when there is one, past the first lesson's words,
-    // then OK.
+    bool resultShown() const { return !screens.seen.empty() && screens.seen.back() == "result"; }
+    // A dialog line stands on the stage that the player has not tapped away.
+    bool dialogToRead() const { return !shownLine.empty() && shownLine != tappedLine && popupText().empty(); }
+    std::string popupText() const { return run->popupText(); }
+    // The cut scene's picture that has faded in and waits for its tap, or null.
+    plat::DisplayObject* cutSceneShotToTap() const
+    {
+        auto* cut = dynamic_cast<vk::mobile::view::CutScene*>(run->headless().find("SceneLayer/CutScene"));
+        if (!cut || !run->headless().find("SceneLayer/CutScene/tapHint")) {
+            return nullptr;
+        }
+        for (int shot = vk::mobile::view::CutScene::SHOTS; shot >= 1; --shot) {
+            if (plat::DisplayObject* picture =
+                    run->headless().find("SceneLayer/CutScene/shot" + std::to_string(shot))) {
+                return picture;
+            }
+        }
+        return nullptr;
+    }
+
+    // One tap of a lesson: where its arrow points at this sub-step (the first move's cell, the
+    // trap's cell, the orb's cell, the skill to use, the marked foe).
+    testing::AssertionResult followTheLesson()
+    {
+        BattleScene& scene = *battleScene();
+        const TutorialSubStep at = TutorialManager::getInstance().stepData();
+        if (at == TutorialSubStep(1.1)) {
+            return screen->tap(*scene.cell(4, 3));
+        }
+        if (at == TutorialSubStep(8.12)) {
+            return screen->tap(*scene.cell(5, 3));
+        }
+        if (at == TutorialSubStep(8.15)) {
+            return screen->tap(*scene.cell(6, 3));
+        }
+        if (at == TutorialSubStep(1.3) || at == TutorialSubStep(1.8) || at == TutorialSubStep(4.52)) {
+            const auto icon = scene.skillBar().firstEnabled();
+            return icon ? screen->tap(*icon) : testing::AssertionFailure() << "no skill to pick";
+        }
+        if (at == TutorialSubStep(1.4) || at == TutorialSubStep(1.9) || at == TutorialSubStep(4.53)) {
+            for (const auto& unit : BattleManager::i().charArr()) {
+                if (!unit->isDead && unit->view() && unit->view()->hasTargetIcon()) {
+                    return screen->tap(*scene.cell(unit->gridX, unit->gridY));
+                }
+            }
+            return testing::AssertionFailure() << "no marked target";
+        }
+        return testing::AssertionFailure() << "the lesson waits at a sub-step it points nowhere";
+    }
+
+    // The battle menu's auto button, and Yes to its question.
+    testing::AssertionResult switchAutoOn()
+    {
+        if (testing::AssertionResult tapped = screen->tap(BATTLE + "/**/btnAuto"); !tapped) {
+            return tapped;
+        }
+        if (!run->pump([&] { return popupShows("b10"); }, 60)) {
+            return testing::AssertionFailure() << "no question before auto: " << run->popupText();
+        }
+        if (testing::AssertionResult yes = run->answer("Yes"); !yes) {
+            return yes;
+        }
+        return BattleManager::i().autoMode ? testing::AssertionSuccess()
+                                           : testing::AssertionFailure() << "auto is still off";
+    }
+
+    // The result shown: through its level-up when there is one, past the lesson's words, then OK.
     void takeTheReward()
     {
-        using vk::mobile::view::QuestResult;
         const auto result = [this] {
             return dynamic_cast<QuestResult*>(run->headless().find("SceneLayer/QuestResult"));
         };
@@ -441,13 +495,29 @@ protected:
             return waiting(QuestResult::STATE_LEVELUP) || waiting(QuestResult::STATE_REWARD);
         })) << log.text();
         if (result()->stateResult() == QuestResult::STATE_LEVELUP) {
-            run->headless().tapAt(480, 200);
+            screen->tapAt(480, 200);
         }
         ASSERT_TRUE(run->pump([&] { return waiting(QuestResult::STATE_REWARD); }));
         while (popupOpen()) {
             ASSERT_TRUE(run->answer("OK"));
         }
-        ASSERT_TRUE(run->headless().tap("SceneLayer/QuestResult/ok"));
+        ASSERT_TRUE(screen->tap("SceneLayer/QuestResult/ok"));
+        ASSERT_TRUE(run->pump([&] { return run->scene() == "MainScene"; })) << log.text();
+    }
+
+    // The second quest started from the board with Ben and its first dialog shown; then the game
+    // stops, starts again on the stored account and offers the open quest.
+    void leaveTheQuestOpenAndStartAgain()
+    {
+        ASSERT_NO_FATAL_FAILURE(openPastTheLessons());
+        ASSERT_NO_FATAL_FAILURE(chooseAndStart(SECOND_QUEST));
+        ASSERT_TRUE(run->settle());
+        EXPECT_EQ(serverRecord()["quest"]["id"], SECOND_QUEST);
+        screens = Screens{};
+        ASSERT_NO_FATAL_FAILURE(boot());
+        hub().loginAccount();
+        ASSERT_TRUE(run->pump([&] { return popupShows("s10") || hub().stopped(); })) << log.text();
+        EXPECT_EQ(main().quest()["id"], SECOND_QUEST);
     }
 
     // The client's character and the server's record tell the same story.
@@ -477,39 +547,35 @@ protected:
 
 } // namespace
 
-TEST_F(QuestRoadTest, ANewGuestPlaysTheFirstQuestWithAnAllyAndBothSidesAgreeOnItsReward)
+TEST_F(QuestRoadTest, ANewGuestPlaysTheFirstLessonByTapsAndBothSidesAgreeOnItsReward)
 {
     ASSERT_NO_FATAL_FAILURE(open());
-    ASSERT_TRUE(run->startAsGuest("Aiko")) << log.text();
-    const json before = serverRecord();
-    const int stamina = main().cur_stamina();
-    ASSERT_EQ(stamina, before["cur_stamina"]);
-    ASSERT_EQ(main().getQuestAttempt(FIRST_QUEST), 0);
-
-    ASSERT_NO_FATAL_FAILURE(chooseAndStart());
+    ASSERT_TRUE(run->pump([&] { return !run->headless().gameStage()->loadingOverlay(); }));
+    ASSERT_TRUE(screen->tap("SceneLayer/LandingScene/btnStart"));
+    // The village sends the new guest straight into its first quest.
     ASSERT_TRUE(run->pump([&] { return !screens.seen.empty(); })) << log.text();
+    EXPECT_EQ(quests().curQuest(), FIRST_QUEST);
+    EXPECT_TRUE(quests().getFriends().empty()) << "the lesson takes no ally";
     ASSERT_TRUE(run->settle());
-    // The start took the quest's stamina on both sides and left the quest open on the server.
-    EXPECT_EQ(main().cur_stamina(), stamina - 1);
     const json started = serverRecord();
-    EXPECT_EQ(started["cur_stamina"], stamina - 1);
-    EXPECT_EQ(started["quest"], json({{"id", FIRST_QUEST}, {"friends", {{{"id", ally.id}}}}}));
+    EXPECT_EQ(main().cur_stamina(), started["cur_stamina"]);
+    EXPECT_EQ(started["quest"], json({{"id", FIRST_QUEST}, {"friends", json::array()}}));
     EXPECT_EQ(quests().getBattleStatus().totalBattle, 1);
     EXPECT_EQ(quests().rewardArr, json({{{"id", 1100100}}, {{"id", 1900001}}}));
 
-    const std::vector<std::string> seen = playOn();
+    std::vector<TutorialSubStep> lesson;
+    const std::vector<std::string> seen = playOn(&lesson);
     EXPECT_EQ(seen,
               (std::vector<std::string>{"dialog 20001", "battle", "cutscene", "dialog 20001", "result"}))
         << log.text();
     EXPECT_EQ(screens.lines.front(), text("qd2_1"));
-    EXPECT_EQ(screens.battlesStarted, 1);
+    // The lesson's taps, each where its arrow pointed: the cell, the skill, the foe, again.
+    EXPECT_EQ(lesson, (std::vector<TutorialSubStep>{1.1, 1.3, 1.4, 1.8, 1.9})) << log.text();
     ASSERT_EQ(run->scene(), "QuestResult");
     EXPECT_EQ(BattleManager::i().winner, 1);
-    EXPECT_TRUE(log.contains("char >> ")) << "the ally joined the battle";
     EXPECT_EQ(quests().reward["xp"], 40);
 
     ASSERT_NO_FATAL_FAILURE(takeTheReward());
-    EXPECT_EQ(run->scene(), "MainScene");
     EXPECT_EQ(quests().curQuest(), 0);
     EXPECT_EQ(main().getQuestAttempt(FIRST_QUEST), 1) << "one try of today used";
     EXPECT_EQ(main().level(), 2) << "40 XP is past level 2";
@@ -518,26 +584,28 @@ TEST_F(QuestRoadTest, ANewGuestPlaysTheFirstQuestWithAnAllyAndBothSidesAgreeOnIt
     EXPECT_NO_FATAL_FAILURE(expectBothSidesAgree("after the reward"));
     EXPECT_EQ(main().cur_stamina(), main().max_stamina())
         << "the level-up refilled the stamina, on both sides";
+    EXPECT_NE(TutorialManager::getInstance().getStep(), std::optional<std::string>(TutorialManager::STEP_1));
     EXPECT_NO_SECRET_IN_LOG(log, NetManager::getInstance().createObject()["authToken"].get<std::string>());
 }
 
-TEST_F(QuestRoadTest, TheNextQuestDrawsItsSpawnsFromThePoolsAndFightsTwoBattlesBesideAnNpc)
+TEST_F(QuestRoadTest, TheNextQuestWithAnAllyDrawsItsSpawnsFromThePoolsAndFightsTwoBattlesBesideAnNpc)
 {
-    ASSERT_NO_FATAL_FAILURE(open());
-    ASSERT_TRUE(run->startAsGuest("Aiko")) << log.text();
-    ASSERT_NO_FATAL_FAILURE(chooseAndStart());
-    ASSERT_EQ(playOn().back(), "result") << log.text();
-    ASSERT_NO_FATAL_FAILURE(takeTheReward());
-    ASSERT_TRUE(run->settle());
-
-    screens = Screens{};
-    acted = 0;
+    ASSERT_NO_FATAL_FAILURE(openPastTheLessons());
+    const int stamina = main().cur_stamina();
     ASSERT_NO_FATAL_FAILURE(chooseAndStart(SECOND_QUEST));
+    ASSERT_TRUE(run->settle());
+    // The start took the quest's stamina on both sides and left the quest open on the server.
+    EXPECT_LT(main().cur_stamina(), stamina);
+    const json started = serverRecord();
+    EXPECT_EQ(started["cur_stamina"], main().cur_stamina());
+    EXPECT_EQ(started["quest"], json({{"id", SECOND_QUEST}, {"friends", {{{"id", ally.id}}}}}));
+
     EXPECT_EQ(playOn(), (std::vector<std::string>{"dialog 20005", "battle", "cutscene", "battle",
                                                   "dialog 20005", "result"}))
         << log.text();
     EXPECT_EQ(screens.banners, (std::vector<std::string>{"1/2", "2/2"}));
     ASSERT_EQ(screens.fields.size(), 2u);
+
     // The first battle: an enemy drawn from the pool keeps its own cell and takes the pool's
     // level 2, the other has its own level 3; the allied NPC stands on its cell, the trap is drawn
     // from the pool; the ally and the main character on their cells (orbs may drop later).
@@ -547,25 +615,26 @@ TEST_F(QuestRoadTest, TheNextQuestDrawsItsSpawnsFromThePoolsAndFightsTwoBattlesB
         }
     };
     once(screens.fields[0], {"trap", "enemy L2 (6,1)", "enemy L3 (7,3)", "npc L2 (2,3)", "character L1 (3,3)",
-                             "character L2 (3,1)"});
+                             "character L1 (3,1)"});
     // The second: the ally comes along again, the NPC of the first battle and its trap do not.
-    once(screens.fields[1], {"enemy L3 (7,2)", "enemy L2 (6,0)", "character L1 (3,3)", "character L2 (3,1)"});
+    once(screens.fields[1], {"enemy L3 (7,2)", "enemy L2 (6,0)", "character L1 (3,3)", "character L1 (3,1)"});
     EXPECT_EQ(std::count_if(screens.fields[1].begin(), screens.fields[1].end(),
                             [](const std::string& e) { return e == "trap" || e.rfind("npc", 0) == 0; }),
               0);
+    EXPECT_TRUE(log.contains("char >> ")) << "the ally joined the battle";
 
     ASSERT_NO_FATAL_FAILURE(takeTheReward());
-    EXPECT_EQ(idsOf(main().quests()), (std::vector<int>{FIRST_QUEST, SECOND_QUEST}));
+    EXPECT_EQ(main().getQuestAttempt(SECOND_QUEST), 1);
+    EXPECT_TRUE(serverRecord()["quest"].is_null());
     EXPECT_NO_FATAL_FAILURE(expectBothSidesAgree("after the second quest"));
 }
 
 TEST_F(QuestRoadTest, ALostBattleFailsTheQuestWithoutRecordingIt)
 {
-    ASSERT_NO_FATAL_FAILURE(open(server_tests::withData("flows.json", overpoweredEnemies)));
-    ASSERT_TRUE(run->startAsGuest("Aiko")) << log.text();
-    ASSERT_NO_FATAL_FAILURE(chooseAndStart());
-    const std::vector<std::string> seen = playOn();
-    ASSERT_EQ(seen, (std::vector<std::string>{"dialog 20001", "battle"})) << log.text();
+    ASSERT_NO_FATAL_FAILURE(openPastTheLessons(server_tests::withData("flows.json", overpoweredEnemies)));
+    const json before = serverRecord();
+    ASSERT_NO_FATAL_FAILURE(chooseAndStart(FIRST_QUEST));
+    ASSERT_EQ(playOn(), (std::vector<std::string>{"dialog 20001", "battle"})) << log.text();
 
     // The team falls; the revive for jade is declined.
     ASSERT_TRUE(popupShows("b5")) << run->popupText();
@@ -576,13 +645,13 @@ TEST_F(QuestRoadTest, ALostBattleFailsTheQuestWithoutRecordingIt)
     EXPECT_TRUE(log.contains("completeQuest :: response")) << "the failure went out before the OK";
     const json record = serverRecord();
     EXPECT_TRUE(record["quest"].is_null());
-    EXPECT_EQ(record["completed"], json::array());
-    EXPECT_EQ(record["xp"], 0);
+    EXPECT_EQ(record["completed"], before["completed"]);
+    EXPECT_EQ(record["xp"], before["xp"]);
 
     ASSERT_TRUE(run->answer("OK"));
-    EXPECT_EQ(run->scene(), "MainScene");
+    ASSERT_TRUE(run->pump([&] { return villageReady(); })) << log.text();
     EXPECT_EQ(quests().curQuest(), 0);
-    EXPECT_TRUE(main().quests().empty()) << "a failed quest is not recorded";
+    EXPECT_EQ(idsOf(main().quests()), (std::vector<int>{1, 2, 3, 4})) << "a failed quest is not recorded";
     EXPECT_EQ(main().getQuestAttempt(FIRST_QUEST), 0);
     EXPECT_EQ(std::count(screens.seen.begin(), screens.seen.end(), "result"), 0);
     EXPECT_NO_FATAL_FAILURE(expectBothSidesAgree("after the failure"));
@@ -594,19 +663,18 @@ TEST_F(QuestRoadTest, AQuestLeftOpenIsOfferedAgainAtTheNextStartAndResumesWithIt
     const int stamina = main().cur_stamina();
     ASSERT_TRUE(run->answer("Yes"));
     ASSERT_TRUE(run->pump([&] { return !screens.seen.empty(); })) << log.text();
-    EXPECT_EQ(quests().curQuest(), FIRST_QUEST);
+    EXPECT_EQ(quests().curQuest(), SECOND_QUEST);
     ASSERT_EQ(quests().getFriends().size(), 1u);
     EXPECT_EQ(quests().getFriends()[0]["id"], ally.id) << "the ally was found again";
     ASSERT_TRUE(run->settle());
     EXPECT_EQ(main().cur_stamina(), stamina) << "a resumed quest costs no stamina";
     EXPECT_EQ(serverRecord()["cur_stamina"], stamina);
 
-    BattleManager::i().autoMode = true;
-    EXPECT_EQ(playOn(),
-              (std::vector<std::string>{"dialog 20001", "battle", "cutscene", "dialog 20001", "result"}))
+    EXPECT_EQ(playOn(), (std::vector<std::string>{"dialog 20005", "battle", "cutscene", "battle",
+                                                  "dialog 20005", "result"}))
         << "the flow plays again from its start";
     ASSERT_NO_FATAL_FAILURE(takeTheReward());
-    EXPECT_EQ(idsOf(main().quests()), (std::vector<int>{FIRST_QUEST, FIRST_QUEST}));
+    EXPECT_EQ(idsOf(main().quests()), (std::vector<int>{1, 2, 3, 3, 4}));
     EXPECT_NO_FATAL_FAILURE(expectBothSidesAgree("after the resumed quest"));
 }
 
@@ -614,16 +682,61 @@ TEST_F(QuestRoadTest, DecliningTheOfferReportsTheOpenQuestFailedSoItIsNotOffered
 {
     ASSERT_NO_FATAL_FAILURE(leaveTheQuestOpenAndStartAgain());
     ASSERT_TRUE(run->answer("No"));
-    ASSERT_TRUE(run->pump([&] { return run->scene() == "MainScene"; })) << log.text();
+    ASSERT_TRUE(run->pump([&] { return villageReady(); })) << log.text();
     ASSERT_TRUE(run->settle());
     EXPECT_TRUE(screens.seen.empty()) << "nothing of the quest plays";
     EXPECT_TRUE(serverRecord()["quest"].is_null()) << "the server closed the quest";
-    EXPECT_EQ(idsOf(main().quests()), std::vector<int>{FIRST_QUEST}) << "only the quest finished before";
+    EXPECT_EQ(idsOf(main().quests()), (std::vector<int>{1, 2, 3, 4})) << "only the quests finished before";
 
-    ASSERT_TRUE(run->boot()) << log.text();
+    ASSERT_NO_FATAL_FAILURE(boot());
     hub().loginAccount();
     ASSERT_TRUE(run->pump([&] { return run->scene() == "MainScene" || popupOpen(); })) << log.text();
     EXPECT_EQ(run->scene(), "MainScene") << "no offer at the start after";
     EXPECT_TRUE(main().quest().is_null());
     EXPECT_NO_FATAL_FAILURE(expectBothSidesAgree("after the declined offer"));
+}
+
+TEST_F(QuestRoadTest, TheQuestLessonLeadsFromTheVillageThroughTheBoardAndThePreparationIntoItsBattleLesson)
+{
+    // Quest 2 done, no scroll to train with and no jade to draw with: the quest lesson.
+    ASSERT_NO_FATAL_FAILURE(openPastTheLessons({}, {{"completed", {2}}, {"gold", 50}, {"jade", 0}}));
+    ASSERT_EQ(TutorialManager::getInstance().getStep(), std::optional<std::string>(TutorialManager::STEP_4));
+    ASSERT_NO_FATAL_FAILURE(answerWords({"t4_1", "t4_2", "t4_3", "t4_4"}));
+    ASSERT_TRUE(run->pump([&] { return villageReady(); }, 120));
+    ASSERT_TRUE(tapQuestSign());
+    ASSERT_NO_FATAL_FAILURE(answerWords({"t4_5"}));
+    ASSERT_TRUE(screen->tap(BOARD + "/**/quest3"));
+    // No ally in this lesson: straight to the preparation, which explains itself first.
+    ASSERT_NO_FATAL_FAILURE(answerWords({"t4_6", "t4_7", "t4_8", "t4_9", "t4_10"}));
+    EXPECT_FALSE(screen->find(FRIENDS));
+    ASSERT_TRUE(screen->tap(PREPARATION + "/btnStart"));
+
+    std::vector<TutorialSubStep> lesson;
+    EXPECT_EQ(playOn(&lesson), (std::vector<std::string>{"dialog 20005", "battle", "cutscene", "battle",
+                                                         "dialog 20005", "result"}))
+        << log.text();
+    // The battle lesson: a skill from the bar, then the marked foe; auto plays the rest.
+    EXPECT_EQ(lesson, (std::vector<TutorialSubStep>{4.52, 4.53})) << log.text();
+    EXPECT_EQ(TutorialManager::getInstance().stepData(), TutorialSubStep(4.55));
+    ASSERT_NO_FATAL_FAILURE(takeTheReward());
+    EXPECT_EQ(idsOf(main().quests()), (std::vector<int>{2, 3}));
+    EXPECT_NO_FATAL_FAILURE(expectBothSidesAgree("after the quest lesson"));
+}
+
+TEST_F(QuestRoadTest, TheTrapLessonOfTheFifthQuestSendsTheHeroOverTheTrapAndOntoTheOrb)
+{
+    ASSERT_NO_FATAL_FAILURE(openPastTheLessons());
+    ASSERT_EQ(TutorialManager::getInstance().getStep(), std::nullopt);
+    ASSERT_NO_FATAL_FAILURE(chooseAndStart(5, 4));
+    EXPECT_EQ(TutorialManager::getInstance().getStep(), std::optional<std::string>(TutorialManager::STEP_8));
+
+    std::vector<TutorialSubStep> lesson;
+    EXPECT_EQ(playOn(&lesson),
+              (std::vector<std::string>{"dialog 20004", "battle", "cutscene", "dialog 20004", "result"}))
+        << log.text();
+    EXPECT_EQ(lesson, (std::vector<TutorialSubStep>{8.12, 8.15})) << log.text();
+    EXPECT_EQ(TutorialManager::getInstance().stepData(), TutorialSubStep(8.16));
+    ASSERT_NO_FATAL_FAILURE(takeTheReward());
+    EXPECT_EQ(idsOf(main().quests()), (std::vector<int>{1, 2, 3, 4, 5}));
+    EXPECT_NO_FATAL_FAILURE(expectBothSidesAgree("after the trap lesson"));
 }

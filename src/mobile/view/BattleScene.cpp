@@ -735,6 +735,8 @@ void BattleScene::openInput()
         return;
     }
     _disableTouch = false;
+    Logger::info(SOURCE, "openInput :: lesson >> %s",
+                 controller::TutorialManager::getInstance().stepData().text());
     _touchListener = addEventListener(plat::TouchEvent::TOUCH, [this](plat::Event& event) {
         if (const plat::TouchEvent* touch = plat::TouchEvent::from(event)) {
             inputEvent(*touch);

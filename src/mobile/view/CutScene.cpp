@@ -128,6 +128,7 @@ void CutScene::nextScene()
         .onComplete(_owner.bind(std::function<void()>([this] {
             addTapHint();
             enableInput();
+            Logger::info(SOURCE, "waits for a tap >> %s%s", SHOT_PREFIX, _curScene);
         })));
 }
 

@@ -13,6 +13,7 @@
 #include "platform/display/TouchEvent.h"
 #include "platform/tween/Tween.h"
 #include "platform/tween/TweenRunner.h"
+#include "utils/Logger.h"
 
 #include <nlohmann/json.hpp>
 
@@ -163,6 +164,7 @@ void DialogPanel::showDialog(int npc, const std::string& text)
     }
     _awaitingLine = false;
     _lineShownAt = now();
+    vk::utils::Logger::info("DialogPanel", "showDialog :: npc >> %s", npc);
     if (!_listening) {
         _listening = true;
         addEventListener(plat::TouchEvent::TOUCH, [this](plat::Event& e) { onTouch(e); });

@@ -254,6 +254,7 @@ void GameStage::closeLoading(bool noDelay)
         if (_overlay && _overlay == faded.lock()) {
             removeOverlay();
             setTouchable(true);
+            Logger::info(SOURCE, "closeLoading :: the loading overlay is gone");
         }
     });
 }

@@ -373,6 +373,7 @@ void MainScene::runTutorialEntry()
 
 void MainScene::afterEntry()
 {
+    Logger::info(SOURCE, "afterEntry :: the village takes input");
     enableInput();
     controller::EventManager::getInstance().dispatchEventWith(controller::EventManager::SCENE_READY);
 }

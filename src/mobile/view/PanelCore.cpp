@@ -20,6 +20,7 @@
 #include "platform/tween/TweenRunner.h"
 #include "platform/ui/List.h"
 #include "platform/ui/Scroller.h"
+#include "utils/Logger.h"
 
 #include <nlohmann/json.hpp>
 
@@ -155,6 +156,7 @@ void PanelCore::enableInput()
         return;
     }
     _inputOn = true;
+    vk::utils::Logger::info("PanelCore", "enableInput >> %s", name());
     addEventListener(plat::TouchEvent::TOUCH, [this](plat::Event& e) { eventTriggered(e); });
     addEventListener(plat::Event::TRIGGERED, [this](plat::Event& e) { buttonHandler(e); });
 }

@@ -169,6 +169,14 @@ void PopupView::slideIn(const std::shared_ptr<plat::DisplayObject>& box, std::fu
     }
 }
 
+void PopupView::logAnswerPlace(const char* method, const plat::DisplayObject& button)
+{
+    // Once the box is at rest: scripts that play the game in a window tap the answer there.
+    const plat::Rectangle at = button.getBounds(nullptr);
+    Logger::info(SOURCE, "%s :: waits :: %s >> %s %s", method, button.name(),
+                 static_cast<int>(at.x + at.width / 2), static_cast<int>(at.y + at.height / 2));
+}
+
 void PopupView::answered(const std::function<void()>& then)
 {
     if (playSound) {
@@ -198,7 +206,11 @@ void PopupView::showMessage(const std::vector<std::string>& texts, Answer onOk, 
     box.sprite->addChild(ok);
     UICreator::setOptions(box.sprite.get(), options);
     addChild(box.sprite);
-    slideIn(box.sprite);
+    slideIn(box.sprite, [okShown = std::weak_ptr<plat::DisplayObject>(ok)] {
+        if (auto button = okShown.lock()) {
+            logAnswerPlace("showMessage", *button);
+        }
+    });
 
     auto remaining = std::make_shared<std::vector<std::string>>(texts.begin() + 1, texts.end());
     std::weak_ptr<TextFieldExtended> shown = field;
@@ -212,6 +224,13 @@ void PopupView::showMessage(const std::vector<std::string>& texts, Answer onOk, 
                                      text->setText(remaining->front());
                                  }
                                  remaining->erase(remaining->begin());
+                                 if (auto text = shown.lock()) {
+                                     if (auto button = text->parent()) {
+                                         if (auto okButton = button->getChildByName(OK)) {
+                                             logAnswerPlace("showMessage", *okButton);
+                                         }
+                                     }
+                                 }
                                  return;
                              }
                              answered(onOk);
@@ -232,7 +251,11 @@ void PopupView::showConfirm(const std::string& msg, Choice cb)
     box.sprite->addChild(yes);
     box.sprite->addChild(no);
     addChild(box.sprite);
-    slideIn(box.sprite);
+    slideIn(box.sprite, [yesShown = std::weak_ptr<plat::DisplayObject>(yes)] {
+        if (auto button = yesShown.lock()) {
+            logAnswerPlace("showConfirm", *button);
+        }
+    });
 
     auto choice = std::make_shared<Choice>(std::move(cb));
     yes->addEventListener(plat::Event::TRIGGERED, [this, choice](plat::Event&) {

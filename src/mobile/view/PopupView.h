@@ -114,6 +114,7 @@ private:
     // The view's half of the answer rule: "select", every modal popup and mask off the view,
     // then the answered popup's callback.
     void answered(const std::function<void()>& then);
+    static void logAnswerPlace(const char* method, const plat::DisplayObject& button);
     void dropTooltipCloser();
 };
 

@@ -262,6 +262,12 @@ void QuestResult::playTitle(const std::shared_ptr<plat::DisplayObject>& title)
     });
 }
 
+void QuestResult::waitForTap()
+{
+    Logger::info(SOURCE, "waits for a tap >> %s", _stateResult);
+    enableInput();
+}
+
 void QuestResult::countXp()
 {
     const json& reward = QuestManager::getInstance().reward;
@@ -299,7 +305,7 @@ void QuestResult::showLevelUp()
         main->changeStamina(main->max_stamina());
     }
     if (!_bottomLayer) {
-        enableInput();
+        waitForTap();
         return;
     }
     // The word is a title, like the victory's: its letters pop up over a ribbon that fades in.
@@ -367,7 +373,7 @@ void QuestResult::showLevelUp()
         ->to(plat::TweenProp::X, 230)
         .fadeTo(1)
         .setDelay(MESSAGE_DELAY)
-        .onComplete(bound([this] { enableInput(); }));
+        .onComplete(bound([this] { waitForTap(); }));
 }
 
 // ---- rewards ----
@@ -417,9 +423,9 @@ void QuestResult::showResultReward()
             .tween(caption, CAPTION_SECONDS)
             ->to(plat::TweenProp::X, restX)
             .fadeTo(1)
-            .onComplete(bound([this] { enableInput(); }));
+            .onComplete(bound([this] { waitForTap(); }));
     } else {
-        enableInput();
+        waitForTap();
     }
     tellTutorial();
 }

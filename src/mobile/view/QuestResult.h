@@ -117,6 +117,8 @@ private:
     plat::Owner _owner;
 
     void build();
+    // Input on, logged with the state that waits (scripts playing in a window tap on it).
+    void waitForTap();
     void countXp();
     void showLevelUp();
     void showResultReward();

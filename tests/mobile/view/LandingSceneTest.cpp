@@ -366,11 +366,15 @@ TEST_F(LandingSceneTest, AGuestLinksItsAccountToTheSocialNetwork)
     ASSERT_TRUE(screen->tap(SCENE + "btnStart"));
     ASSERT_TRUE(reach("MainScene")) << log.text();
     const int id = vk::controller::Account::getInstance().id;
+    // The village starts the first quest at once: its calls are answered before the game stops.
+    ASSERT_TRUE(run.settle());
 
     social = true;
     boot();
     ASSERT_EQ(run.scene(), "LandingScene");
     ASSERT_TRUE(screen->tap(SCENE + "btnConnectFacebook"));
+    // The sign-in question comes once the guest's own login has answered, however long it takes.
+    ASSERT_TRUE(run.pump([&] { return screen->find("PopupLayer/**/Yes") != nullptr; })) << log.text();
     ASSERT_TRUE(screen->answer("Yes"));
     ASSERT_TRUE(reach("MainScene")) << log.text();
     const auto stored = hub().storageManager->getAccount();

@@ -32,6 +32,9 @@ protected:
     std::unique_ptr<testing_support::ScreenHarness> screen;
     // The player of startPastTutorial.
     testing_support::LocalServer::Player player;
+    // Run by startPastTutorial once the player is seeded, before the game signs it in (calls
+    // through the server as the player, such as friend requests, must come before the login).
+    std::function<void()> beforeLogin;
 
     void TearDown() override
     {
@@ -68,6 +71,9 @@ protected:
         }
         auto reply = server->post("__test/seed", seed);
         ASSERT_TRUE(reply.envelope.contains("data")) << reply.body;
+        if (beforeLogin) {
+            beforeLogin();
+        }
         run = std::make_unique<testing_support::GameRun>(*server, device);
         ASSERT_TRUE(run->boot()) << log.text();
         // Made before the login, so that it hears the village's music start.

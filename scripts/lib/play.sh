@@ -1,0 +1,191 @@
+# Plays the game in a window the way a player does, each tap timed on the game's log line that
+# says what waits for it (and, for popups, where its button is). Sourced after window.sh.
+#
+#   play_until 'addScene :: sceneName >> BattleScene' 60   # plays on until that line
+#   seed '"completed": [1, 2, 3, 4]'                       # the test seeding call on the guest
+#   make_player Takumi                                      # another player on the server
+#
+# What play_until answers: a dialog line (a tap once it stands), a message or question (a tap on
+# its OK or Yes), a cut scene picture, the result's level-up, the battle lessons' steps (the cell,
+# the skill, the marked foe their arrows point at), and a battle's open input outside the lessons
+# (the menu's auto, then Yes). The line it stops at is acted on by the next play_until.
+
+# The battle field: cell (x, y) is 100 x 90 at (30 + 100x, 90 + 90y) on the stage.
+cell() { echo "$((30 + $1 * 100 + 50)) $((90 + $2 * 90 + 45))"; }
+PLAY_AUTO_BUTTON="908 596"
+# The skill bar's icons, from its left.
+PLAY_SKILL_ICON=(201 596 289 596 377 596 465 596)
+
+_play_pending=""
+_play_after_words=""
+_play_words_seen=""
+_play_taps=0
+_play_result_ok=""
+PLAY_EVENTS='addScene :: sceneName >> |DialogPanel :: showDialog|:: waits :: (OK|Yes) >>|answer :: no popup waits|CutScene :: waits for a tap|QuestResult :: waits for a tap|openInput :: lesson >>'
+
+# The next line of the game's log matching the pattern, after the last one read, into
+# _play_line; the pointer moves past it.
+_play_next()
+{
+    wait_log "$1" "$2"
+    _play_line="$WINDOW_LOG_MATCH"
+}
+
+# A tap a pixel beside the last one: the pointer's move to where it already is is never seen,
+# and the tap with it.
+_play_tap()
+{
+    _play_taps=$((_play_taps + 1))
+    tap "$(($1 + _play_taps % 2))" "$2"
+}
+
+# Taps a point until the game answers with a log line matching the pattern (looked at, not read):
+# a tap on a full-screen picture in the frame where it takes input can go unheard.
+_play_tap_until()
+{
+    local x="$1" y="$2" pattern="$3" n deadline
+    for n in 1 2 3 4 5; do
+        _play_tap "$x" "$y"
+        deadline=$((SECONDS + 3))
+        while [ "$SECONDS" -lt "$deadline" ]; do
+            tail -n +"$((_window_log_line + 1))" "$WINDOW_RUN/game.log" | grep -q -E -- "$pattern" && return 0
+            sleep 0.05
+        done
+    done
+    _window_fail "no answer to the tap at $x $y (waiting for: $pattern)"
+}
+
+_play_skill() { _play_tap "${PLAY_SKILL_ICON[$((2 * $1))]}" "${PLAY_SKILL_ICON[$((2 * $1 + 1))]}"; }
+
+# Acts on one line of the log as a player would.
+_play_act()
+{
+    local line="$1"
+    case "$line" in
+    *"DialogPanel :: showDialog"*)
+        # A line takes taps once it has stood a moment (no line goes by unread).
+        sleep 0.4
+        _play_tap_until 480 320 'showDialog|addScene|waits|openInput|BattleManager'
+        ;;
+    *":: waits :: OK >> "* | *":: waits :: Yes >> "*)
+        [ -z "$_play_after_words" ] || _play_words_seen=1
+        # Again until it is answered: a popup over a loading overlay that still fades is out of reach.
+        # shellcheck disable=SC2086
+        _play_tap_until ${line##*>> } 'answer :: |:: waits :: '
+        ;;
+    *"answer :: no popup waits"*)
+        [ -z "$_play_result_ok" ] || _play_tap 481 557
+        # Only once the words that follow the tap came and went (an earlier answer logs the same).
+        if [ -n "$_play_after_words" ] && [ -n "$_play_words_seen" ]; then
+            _play_words_seen=
+            local then="$_play_after_words"
+            _play_after_words=""
+            eval "$then"
+        fi
+        ;;
+    *"CutScene :: waits for a tap"*) _play_tap_until 480 320 'CutScene :: waits|addScene|showDialog' ;;
+    *"QuestResult :: waits for a tap >> levelup"*) _play_tap 480 200 ;;
+    *"QuestResult :: waits for a tap >> reward"*)
+        # Its OK, once the words over the rewards (if any) are read.
+        _play_result_ok=1
+        _play_tap 480 557
+        ;;
+    *"addScene :: sceneName >> "*) _play_result_ok="" ;;
+    *"openInput :: lesson >> "*)
+        case "${line##*>> }" in
+        # The first lesson: the cell to go to, the skill to use, then the marked foe once its
+        # words are read; the second skill straight on a foe; then the lesson is over.
+        1.1) _play_tap $(cell 4 3) ;;
+        1.3)
+            _play_skill 2
+            _play_after_words='_play_tap $(cell 5 3)'
+            ;;
+        1.8)
+            _play_skill 1
+            sleep 0.2
+            _play_tap $(cell 5 3)
+            _play_tap $(cell 6 1)
+            ;;
+        *) _play_tap $PLAY_AUTO_BUTTON ;;
+        esac
+        ;;
+    esac
+}
+
+# play_until PATTERN [SECONDS]: plays on until a log line matches the pattern (the line is acted
+# on by the next play_until, after the caller's shot).
+play_until()
+{
+    local pattern="$1" seconds="${2:-60}" line
+    if [ -n "$_play_pending" ]; then
+        line="$_play_pending"
+        _play_pending=""
+        _play_act "$line"
+    fi
+    while :; do
+        _play_next "$pattern|$PLAY_EVENTS" "$seconds"
+        line="$_play_line"
+        if grep -q -E -- "$pattern" <<<"$line"; then
+            _play_pending="$line"
+            return 0
+        fi
+        _play_act "$line"
+    done
+}
+
+# seed FIELDS: the test seeding call on the guest the server made first (needs --test-seeding).
+seed()
+{
+    local account reply
+    account="$(grep -o 'character/create :: account [0-9]*' "$WINDOW_RUN/server.log" | head -n 1 | tr -dc '0-9')"
+    [ -n "$account" ] || _window_fail "no account in the server's log"
+    reply="$(curl -sf -X POST "http://127.0.0.1:$WINDOW_PORT/__test/seed" -H 'Content-Type: application/json' \
+        -d "{\"account\": $account, \"requestId\": \"seed-$(date +%s%N)\", $1}")" || true
+    grep -q '"data"' <<<"$reply" || _window_fail "the seeding call failed: $reply"
+}
+
+# make_player NAME: another player on the server (the ally pick offers players who played lately).
+make_player()
+{
+    local token
+    token="$(curl -sf -X POST "http://127.0.0.1:$WINDOW_PORT/account/create" -H 'Content-Type: application/json' \
+        -d "{\"authToken\": null, \"version\": \"1.0\", \"asset_version\": \"1.0\", \"requestId\": \"player-$1-1\"}" |
+        python3 -c 'import json, sys; print(json.loads(json.load(sys.stdin)["data"])["authToken"])')" ||
+        _window_fail "the server made no account for $1"
+    curl -sf -X POST "http://127.0.0.1:$WINDOW_PORT/character/create" -H 'Content-Type: application/json' \
+        -d "{\"authToken\": \"$token\", \"character\": {\"name\": \"$1\"}, \"requestId\": \"player-$1-2\"}" >/dev/null ||
+        _window_fail "the server made no character for $1"
+}
+
+# settle: lets a panel's slide-in or a scene's fade end after the line that opened it (they take
+# half a second; the village and the board never come to rest, their signs bob and blink).
+settle() { sleep 0.8; }
+
+# wait_since LINE PATTERN [SECONDS]: waits until a line after log line LINE matches, whether or
+# not a later wait has read past it (a fade that ends beside the lines being played).
+wait_since()
+{
+    local from="$1" pattern="$2" deadline=$((SECONDS + ${3:-30}))
+    until tail -n +"$((from + 1))" "$WINDOW_RUN/game.log" | grep -q -E -- "$pattern"; do
+        [ "$SECONDS" -lt "$deadline" ] || _window_fail "no log line matching '$pattern' since line $from"
+        sleep 0.05
+    done
+}
+
+# answer_popups [SECONDS]: answers the messages that come within that quiet time (a login's
+# notices over the village), each with its OK.
+answer_popups()
+{
+    local quiet="${1:-2}" deadline match
+    while :; do
+        deadline=$((SECONDS + quiet))
+        match=""
+        while [ -z "$match" ] && [ "$SECONDS" -lt "$deadline" ]; do
+            match="$(tail -n +"$((_window_log_line + 1))" "$WINDOW_RUN/game.log" | grep -n -E -m 1 -- ':: waits :: OK >> ')" || true
+            [ -n "$match" ] || sleep 0.1
+        done
+        [ -n "$match" ] || return 0
+        _window_log_line=$((_window_log_line + ${match%%:*}))
+        _play_act "${match#*:}"
+    done
+}
