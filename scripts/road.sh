@@ -88,9 +88,11 @@ settle
 shot 15-preparation
 _play_tap_until 480 574 'startQuest :: '
 play_until 'DialogPanel :: showDialog' 60
+settle
 shot 16-quest-dialog
 play_until 'addScene :: sceneName >> BattleScene' 60
-play_until 'openInput :: lesson >> 0$' 60
+# This quest's battle is the trap lesson's: the shot at its first step.
+play_until 'openInput :: lesson >> (0|8\.12)$' 60
 shot 17-battle
 play_until 'QuestResult :: waits for a tap >> reward' 300
 shot 18-quest-reward

@@ -7,8 +7,9 @@
 #
 # What play_until answers: a dialog line (a tap once it stands), a message or question (a tap on
 # its OK or Yes), a cut scene picture, the result's level-up, the battle lessons' steps (the cell,
-# the skill, the marked foe their arrows point at), and a battle's open input outside the lessons
-# (the menu's auto, then Yes). The line it stops at is acted on by the next play_until.
+# the skill, the marked foe their arrows point at; the trap lesson's trap and orb cells), and a
+# battle's open input outside the lessons (the menu's auto, then Yes). The line it stops at is
+# acted on by the next play_until.
 
 # The battle field: cell (x, y) is 100 x 90 at (30 + 100x, 90 + 90y) on the stage.
 cell() { echo "$((30 + $1 * 100 + 50)) $((90 + $2 * 90 + 45))"; }
@@ -106,6 +107,9 @@ _play_act()
             _play_tap $(cell 5 3)
             _play_tap $(cell 6 1)
             ;;
+        # The trap lesson: the trap's cell its arrow points at, then the orb's cell beside it.
+        8.12) _play_tap $(cell 5 3) ;;
+        8.15) _play_tap $(cell 6 3) ;;
         *) _play_tap $PLAY_AUTO_BUTTON ;;
         esac
         ;;

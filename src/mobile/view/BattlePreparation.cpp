@@ -253,6 +253,8 @@ void BattlePreparation::enableInput()
         return;
     }
     _inputOn = true;
+    // The line every panel writes when it takes input; the real-window scripts wait on it.
+    vk::utils::Logger::info(SOURCE, "enableInput >> %s", VIEW_NAME);
     addEventListener(plat::Event::TRIGGERED, [this](plat::Event& e) { buttonHandler(e); });
 }
 

@@ -333,12 +333,23 @@ TEST_F(QuestBoardTest, TheAllyPickHandsOneFriendOnAndStartBeginsTheQuestOnTheSer
     EXPECT_EQ(screen->iconIds(PREPARATION + "/team").size(), 1u);
     EXPECT_EQ(screen->text(PREPARATION + "/btnStart"), lang("btn14"));
 
-    // Close goes back to the ally pick; pick again, then Start.
+    // Close goes back to the ally pick; pick again, then Start. This pick comes as the desktop
+    // window sends a click: the pointer hovers there first, then the mouse's touch (id 0) goes
+    // down and up a few frames later. The preparation says in the log that it takes input: the
+    // real-window scripts wait on that line before their next tap.
     ASSERT_TRUE(screen->tap(PREPARATION + "/btnClose"));
     ASSERT_TRUE(pump(allyShown, 300));
     screen->stepSeconds(0.6);
-    ASSERT_TRUE(screen->tap(allyRow));
-    ASSERT_TRUE(pump([&] { return preparation() != nullptr; }, 120));
+    log.clear();
+    const plat::Rectangle box = screen->find(allyRow)->getBounds(nullptr);
+    const double x = box.x + box.width / 2, y = box.y + box.height / 2;
+    screen->stage().touches().hover(x, y);
+    screen->step();
+    screen->stage().touches().began(0, x, y);
+    screen->step(3);
+    screen->stage().touches().ended(0, x, y);
+    ASSERT_TRUE(pump([&] { return preparation() != nullptr; }, 120)) << log.text();
+    ASSERT_TRUE(pump([&] { return log.contains("enableInput >> BattlePreparation"); }, 120)) << log.text();
     screen->stepSeconds(0.5);
     ASSERT_TRUE(screen->tap(PREPARATION + "/btnStart"));
     ASSERT_TRUE(pump([&] { return !QuestManager::getInstance().questFlow.is_null(); })) << log.text();
