@@ -104,14 +104,9 @@ protected:
         }
         return found;
     }
-    // Everything sent, then the game started again on the device and signed in afresh.
     Balances afterFreshLogin()
     {
-        EXPECT_TRUE(run->settle());
-        EXPECT_TRUE(run->boot()) << log.text();
-        hub().loginAccount();
-        EXPECT_TRUE(pump([&] { return run->scene() == "MainScene" && hub().mainChar; })) << log.text();
-        EXPECT_TRUE(run->settle());
+        signInAfresh();
         return balances();
     }
 };

@@ -117,11 +117,7 @@ protected:
     }
     Numbers afterFreshLogin()
     {
-        EXPECT_TRUE(run->settle());
-        EXPECT_TRUE(run->boot()) << log.text();
-        hub().loginAccount();
-        EXPECT_TRUE(pump([&] { return run->scene() == "MainScene" && hub().mainChar; })) << log.text();
-        EXPECT_TRUE(run->settle());
+        signInAfresh();
         return numbers();
     }
 };
