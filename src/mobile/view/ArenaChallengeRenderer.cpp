@@ -34,21 +34,13 @@ const utils::AssetManifest& ArenaChallengeRenderer::assets()
     return list;
 }
 
-ArenaChallengeRenderer::ArenaChallengeRenderer() = default;
+ArenaChallengeRenderer::ArenaChallengeRenderer() : LayoutRowRenderer(LAYOUT) {}
 ArenaChallengeRenderer::~ArenaChallengeRenderer() = default;
 
 void ArenaChallengeRenderer::commitData()
 {
     setName("rank" + std::to_string(plat::Json::intField(data(), "rank")));
-    if (!_ui) {
-        _ui = std::make_shared<utils::UIConverter>(LAYOUT,
-                                                   _owner.bind(std::function<void()>([this] { refresh(); })));
-        addChild(_ui);
-        return;
-    }
-    if (_ui->isReady()) {
-        refresh();
-    }
+    LayoutRowRenderer::commitData();
 }
 
 void ArenaChallengeRenderer::refresh()
@@ -80,13 +72,6 @@ void ArenaChallengeRenderer::refresh()
         }
         elements::ArenaIcons::lineUp(*treasure, icons, TREASURE_GAP);
     }
-}
-
-void ArenaChallengeRenderer::dispose()
-{
-    _owner.reset();
-    plat::ui::ListItemRenderer::dispose();
-    _ui.reset();
 }
 
 } // namespace vk::mobile::view

@@ -5,19 +5,15 @@
 // "posGroup", "posTreasure".
 #pragma once
 
-#include "platform/core/OwnerToken.h"
-#include "platform/ui/ListItemRenderer.h"
-
-#include <memory>
+#include "mobile/view/LayoutRowRenderer.h"
 
 namespace vk::mobile::utils {
 struct AssetManifest;
-class UIConverter;
 } // namespace vk::mobile::utils
 
 namespace vk::mobile::view {
 
-class ArenaChallengeRenderer : public plat::ui::ListItemRenderer
+class ArenaChallengeRenderer : public LayoutRowRenderer
 {
 public:
     static constexpr const char* LAYOUT = "ArenaChallengeItem";
@@ -30,16 +26,10 @@ public:
 
     ArenaChallengeRenderer();
     ~ArenaChallengeRenderer() override;
-    void dispose() override;
 
 protected:
     void commitData() override;
-
-private:
-    std::shared_ptr<utils::UIConverter> _ui;
-    plat::Owner _owner;
-
-    void refresh();
+    void refresh() override;
 };
 
 } // namespace vk::mobile::view

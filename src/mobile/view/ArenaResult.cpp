@@ -2,7 +2,6 @@
 #include "mobile/view/ArenaResult.h"
 
 #include "controller/ArenaManager.h"
-#include "controller/AssetCore.h"
 #include "controller/EventManager.h"
 #include "controller/GameManager.h"
 #include "controller/LanguageManager.h"
@@ -25,7 +24,6 @@
 #include "platform/io/Json.h"
 #include "platform/tween/TweenRunner.h"
 #include "utils/Logger.h"
-#include "view/IGameStage.h"
 
 #include <nlohmann/json.hpp>
 
@@ -85,24 +83,10 @@ void ArenaResult::playSound(const char* name) const
 void ArenaResult::show()
 {
     disableInput();
-    GameManager* hub = GameManager::i();
-    if (hub && hub->gameStage) {
-        hub->gameStage->showLoading("");
-    }
-    controller::AssetCore::i().preloadScene(
-        VIEW_NAME,
-        _owner.bind(std::function<void(const std::shared_ptr<plat::AssetSet>&)>(
-            [this](const std::shared_ptr<plat::AssetSet>& set) {
-                _sceneAssets = set;
-                if (GameManager* hub = GameManager::i()) {
-                    if (hub->gameStage) {
-                        hub->gameStage->closeLoading(true);
-                    }
-                    hub->stopSound();
-                }
-                build();
-            })),
-        false);
+    preloadSilently(VIEW_NAME, _owner, [this](const std::shared_ptr<plat::AssetSet>& set) {
+        _sceneAssets = set;
+        build();
+    });
 }
 
 void ArenaResult::build()

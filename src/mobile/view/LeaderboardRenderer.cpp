@@ -36,21 +36,13 @@ const utils::AssetManifest& LeaderboardRenderer::assets()
     return list;
 }
 
-LeaderboardRenderer::LeaderboardRenderer() = default;
+LeaderboardRenderer::LeaderboardRenderer() : LayoutRowRenderer(LAYOUT) {}
 LeaderboardRenderer::~LeaderboardRenderer() = default;
 
 void LeaderboardRenderer::commitData()
 {
     setName("place" + std::to_string(Json::intField(data(), "rank")));
-    if (!_ui) {
-        _ui = std::make_shared<utils::UIConverter>(LAYOUT,
-                                                   _owner.bind(std::function<void()>([this] { refresh(); })));
-        addChild(_ui);
-        return;
-    }
-    if (_ui->isReady()) {
-        refresh();
-    }
+    LayoutRowRenderer::commitData();
 }
 
 void LeaderboardRenderer::refresh()
@@ -82,13 +74,6 @@ void LeaderboardRenderer::refresh()
         const int id = Json::intField(row, "head");
         ArenaIcons::lineUp(*head, {elements::AssetIcon::create(id > 0 ? id : ArenaIcons::DISABLED_SLOT)}, 0);
     }
-}
-
-void LeaderboardRenderer::dispose()
-{
-    _owner.reset();
-    plat::ui::ListItemRenderer::dispose();
-    _ui.reset();
 }
 
 } // namespace vk::mobile::view

@@ -5,19 +5,15 @@
 // "win", "lose", "score"; placeholders "posGuardian", "posHead1".
 #pragma once
 
-#include "platform/core/OwnerToken.h"
-#include "platform/ui/ListItemRenderer.h"
-
-#include <memory>
+#include "mobile/view/LayoutRowRenderer.h"
 
 namespace vk::mobile::utils {
 struct AssetManifest;
-class UIConverter;
 } // namespace vk::mobile::utils
 
 namespace vk::mobile::view {
 
-class LeaderboardRenderer : public plat::ui::ListItemRenderer
+class LeaderboardRenderer : public LayoutRowRenderer
 {
 public:
     static constexpr const char* LAYOUT = "Panel.LeaderboardItem";
@@ -30,16 +26,10 @@ public:
 
     LeaderboardRenderer();
     ~LeaderboardRenderer() override;
-    void dispose() override;
 
 protected:
     void commitData() override;
-
-private:
-    std::shared_ptr<utils::UIConverter> _ui;
-    plat::Owner _owner;
-
-    void refresh();
+    void refresh() override;
 };
 
 } // namespace vk::mobile::view

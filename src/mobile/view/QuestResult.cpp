@@ -1,6 +1,5 @@
 #include "mobile/view/QuestResult.h"
 
-#include "controller/AssetCore.h"
 #include "controller/EventManager.h"
 #include "controller/GameManager.h"
 #include "controller/LanguageManager.h"
@@ -26,7 +25,6 @@
 #include "platform/io/Json.h"
 #include "platform/tween/TweenRunner.h"
 #include "utils/Logger.h"
-#include "view/IGameStage.h"
 
 #include <nlohmann/json.hpp>
 
@@ -156,25 +154,11 @@ void QuestResult::playSound(const char* name) const
 void QuestResult::show()
 {
     disableInput();
-    GameManager* hub = GameManager::i();
-    if (hub && hub->gameStage) {
-        hub->gameStage->showLoading("");
-    }
-    controller::AssetCore::i().preloadScene(
-        VIEW_NAME,
-        _owner.bind(std::function<void(const std::shared_ptr<plat::AssetSet>&)>(
-            [this](const std::shared_ptr<plat::AssetSet>& set) {
-                _sceneAssets = set;
-                if (GameManager* hub = GameManager::i()) {
-                    if (hub->gameStage) {
-                        hub->gameStage->closeLoading(true);
-                    }
-                    hub->stopSound();
-                }
-                _state = STATE_RESULT;
-                build();
-            })),
-        false);
+    preloadSilently(VIEW_NAME, _owner, [this](const std::shared_ptr<plat::AssetSet>& set) {
+        _sceneAssets = set;
+        _state = STATE_RESULT;
+        build();
+    });
 }
 
 void QuestResult::build()

@@ -5,8 +5,13 @@
 #include "platform/display/Sprite.h"
 #include "view/ISceneCore.h"
 
+#include <functional>
+#include <memory>
+
 namespace plat {
+class AssetSet;
 class Button;
+class Owner;
 class TouchEvent;
 } // namespace plat
 
@@ -33,6 +38,11 @@ protected:
     // The button among the scene's own children that a touch of the event began on and ends on
     // now (a press, not a drag that slid off it), or null.
     plat::Button* endedOnButton(const plat::TouchEvent& event) const;
+    // Loads the scene set sceneName under the stage's blank loading overlay; once it is in, the
+    // overlay closes, the music stops and ready gets the set. Bound to owner, so a scene closed
+    // while loading is never called back.
+    static void preloadSilently(const char* sceneName, const plat::Owner& owner,
+                                std::function<void(const std::shared_ptr<plat::AssetSet>&)> ready);
 };
 
 } // namespace vk::mobile::view

@@ -11,6 +11,7 @@
 #include "platform/io/Json.h"
 #include "platform/ui/List.h"
 #include "server/ServerData.h"
+#include "view/IPanelCore.h"
 
 #include <nlohmann/json.hpp>
 
@@ -73,6 +74,15 @@ protected:
         }
         return screen->tap(*shown);
     }
+    // The same on the page shown now (a tab may have put another one up).
+    std::string shownPage() const
+    {
+        const auto* page = dynamic_cast<const plat::DisplayObject*>(panels.curPanel().get());
+        return page ? page->name() : "";
+    }
+    std::vector<int> cells() const { return cells(shownPage()); }
+    vk::mobile::elements::IconRenderer* cell(int id) const { return cell(shownPage(), id); }
+    testing::AssertionResult tapCell(int id) { return tapCell(shownPage(), id); }
     static std::string lang(const std::string& key, const std::string& arg = "")
     {
         return vk::controller::LanguageManager::getInstance().get(key, arg);
@@ -104,14 +114,9 @@ protected:
         }
         return found;
     }
-    // Everything sent, then the game started again on the device and signed in afresh.
     Balances afterFreshLogin()
     {
-        EXPECT_TRUE(run->settle());
-        EXPECT_TRUE(run->boot()) << log.text();
-        hub().loginAccount();
-        EXPECT_TRUE(pump([&] { return run->scene() == "MainScene" && hub().mainChar; })) << log.text();
-        EXPECT_TRUE(run->settle());
+        signInAfresh();
         return balances();
     }
 };

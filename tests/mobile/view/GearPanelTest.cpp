@@ -1,7 +1,7 @@
 // The gear page played against the local server: its rows and cells, the detail's sale value,
 // sockets by rarity and material matching, equipping, an upgrade that a fresh login reads back,
 // and the refusals (local and the server's) that leave both sides as they were.
-#include "ScreenRunFixture.h"
+#include "BagPageFixture.h"
 
 #include "controller/Account.h"
 #include "controller/LanguageManager.h"
@@ -20,7 +20,6 @@
 
 using nlohmann::json;
 using vk::controller::Account;
-using vk::controller::PanelManager;
 using vk::mobile::view::GearPanel;
 
 namespace {
@@ -46,41 +45,14 @@ struct Numbers
     bool operator==(const Numbers&) const = default;
 };
 
-class GearPanelTest : public ScreenRunFixture
+class GearPanelTest : public BagPageFixture
 {
 protected:
-    PanelManager& panels = PanelManager::getInstance();
-
     void begin(json items, int gold, const std::function<void(server::ServerOptions&)>& configure = {})
     {
-        ASSERT_NO_FATAL_FAILURE(
-            startPastTutorial(configure, json{{"items", std::move(items)}, {"gold", gold}}));
+        ASSERT_NO_FATAL_FAILURE(startWith(json{{"items", std::move(items)}, {"gold", gold}}, configure));
     }
-    void open()
-    {
-        panels.showPanel(GearPanel::VIEW_NAME);
-        ASSERT_TRUE(screen->until([&] { return screen->find("**/GearPanel/**/list") != nullptr; }));
-        screen->stepSeconds(0.6);
-    }
-    plat::ui::List* grid() const { return dynamic_cast<plat::ui::List*>(screen->find("PanelLayer/**/list")); }
-    std::vector<int> cells() const
-    {
-        std::vector<int> ids;
-        plat::ui::List* list = grid();
-        for (int i = 0; list && i < list->length(); ++i) {
-            const json& row = list->itemAt(i);
-            ids.push_back(plat::Json::intField(row.contains("src") ? row["src"] : row, "id"));
-        }
-        return ids;
-    }
-    vk::mobile::elements::IconRenderer* cell(int id) const
-    {
-        const std::vector<int> ids = cells();
-        const auto at = std::find(ids.begin(), ids.end(), id);
-        return at == ids.end() ? nullptr
-                               : dynamic_cast<vk::mobile::elements::IconRenderer*>(
-                                     grid()->rendererAt(static_cast<int>(at - ids.begin())));
-    }
+    void open() { ASSERT_NO_FATAL_FAILURE(BagPageFixture::open(GearPanel::VIEW_NAME)); }
     testing::AssertionResult openDetail(int id)
     {
         plat::DisplayObject* shown = cell(id);
@@ -98,10 +70,6 @@ protected:
         return testing::AssertionSuccess();
     }
     std::string detail(const std::string& child) const { return "**/popupLayer/GearDetail/" + child; }
-    std::string lang(const std::string& key, const std::string& arg = "") const
-    {
-        return vk::controller::LanguageManager::getInstance().get(key, arg);
-    }
     std::string caption(int id) const { return screen->text(screen->pathOf(cell(id)) + "/txt"); }
 
     Numbers numbers() const
@@ -117,11 +85,7 @@ protected:
     }
     Numbers afterFreshLogin()
     {
-        EXPECT_TRUE(run->settle());
-        EXPECT_TRUE(run->boot()) << log.text();
-        hub().loginAccount();
-        EXPECT_TRUE(pump([&] { return run->scene() == "MainScene" && hub().mainChar; })) << log.text();
-        EXPECT_TRUE(run->settle());
+        signInAfresh();
         return numbers();
     }
 };

@@ -195,11 +195,7 @@ protected:
     // Everything sent, then the game started again on the device and signed in afresh.
     Holdings afterFreshLogin()
     {
-        EXPECT_TRUE(run->settle());
-        EXPECT_TRUE(run->boot()) << log.text();
-        hub().loginAccount();
-        EXPECT_TRUE(pump([&] { return run->scene() == "MainScene" && hub().mainChar; })) << log.text();
-        EXPECT_TRUE(run->settle());
+        signInAfresh();
         return holdings();
     }
     // The evolve detail of a cub at its top level, the server holding too little gold for the

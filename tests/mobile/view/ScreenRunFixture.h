@@ -99,6 +99,15 @@ protected:
         return run->pump(condition, frames);
     }
     void frames(int n) { run->clock().frames(n); }
+    // Everything sent, then the game started again on the device and signed in afresh.
+    void signInAfresh()
+    {
+        EXPECT_TRUE(run->settle());
+        EXPECT_TRUE(run->boot()) << log.text();
+        hub().loginAccount();
+        EXPECT_TRUE(pump([&] { return run->scene() == "MainScene" && hub().mainChar; })) << log.text();
+        EXPECT_TRUE(run->settle());
+    }
     // The signed-in account, for the server's side of a check (a login through it renews the
     // token the game holds: the last call of a run).
     testing_support::LocalServer::Player serverPlayer() const

@@ -2,7 +2,7 @@
 // (empty slots, the add-slot bought and refused, the sale), the skill page's rows and captions,
 // its detail with the power, materials and price, a training that a fresh login reads back, the
 // refusals that leave both sides as they were, and the training lesson on the real page.
-#include "ScreenRunFixture.h"
+#include "BagPageFixture.h"
 
 #include "controller/Account.h"
 #include "controller/LanguageManager.h"
@@ -24,7 +24,6 @@
 
 using nlohmann::json;
 using vk::controller::Account;
-using vk::controller::PanelManager;
 using vk::controller::TutorialManager;
 using vk::mobile::view::InventoryPanel;
 using vk::mobile::view::InventoryRow;
@@ -65,11 +64,9 @@ struct Numbers
     bool operator==(const Numbers&) const = default;
 };
 
-class SkillPanelTest : public ScreenRunFixture
+class SkillPanelTest : public BagPageFixture
 {
 protected:
-    PanelManager& panels = PanelManager::getInstance();
-
     void startWith(json starter, const std::function<void(json&)>& skills = {})
     {
         ASSERT_NO_FATAL_FAILURE(startPastTutorial([&](server::ServerOptions& options) {
@@ -84,48 +81,7 @@ protected:
         vk::mobile::view::GameStage::registerView<BagPage>("ItemPanel");
     }
 
-    void open(const std::string& page)
-    {
-        panels.showPanel(page);
-        ASSERT_TRUE(screen->until([&] { return screen->find("**/" + page + "/**/list") != nullptr; }));
-        screen->stepSeconds(0.6);
-    }
-    plat::ui::List* grid() const { return dynamic_cast<plat::ui::List*>(screen->find("PanelLayer/**/list")); }
-    // The ids of the grid's rows, in order.
-    std::vector<int> cells() const
-    {
-        std::vector<int> ids;
-        plat::ui::List* list = grid();
-        for (int i = 0; list && i < list->length(); ++i) {
-            const json& row = list->itemAt(i);
-            ids.push_back(plat::Json::intField(row.contains("src") ? row["src"] : row, "id"));
-        }
-        return ids;
-    }
-    // The drawn cell of the first row with that id (the grid lays itself out as it is asked).
-    plat::DisplayObject* cell(int id) const
-    {
-        const std::vector<int> ids = cells();
-        const auto at = std::find(ids.begin(), ids.end(), id);
-        return at == ids.end() ? nullptr : grid()->rendererAt(static_cast<int>(at - ids.begin()));
-    }
-    testing::AssertionResult tapCell(int id)
-    {
-        plat::DisplayObject* shown = cell(id);
-        if (!shown) {
-            return testing::AssertionFailure() << "no cell of " << id;
-        }
-        return screen->tap(*shown);
-    }
-    vk::mobile::elements::IconRenderer* renderer(int id) const
-    {
-        return dynamic_cast<vk::mobile::elements::IconRenderer*>(cell(id));
-    }
     std::string detail(const std::string& child) const { return "**/popupLayer/SkillDetail/" + child; }
-    std::string lang(const std::string& key, const std::string& arg = "") const
-    {
-        return vk::controller::LanguageManager::getInstance().get(key, arg);
-    }
 
     Numbers numbers() const
     {
@@ -139,11 +95,7 @@ protected:
     // Everything sent, then the game started again on the device and signed in afresh.
     Numbers afterFreshLogin()
     {
-        EXPECT_TRUE(run->settle());
-        EXPECT_TRUE(run->boot()) << log.text();
-        hub().loginAccount();
-        EXPECT_TRUE(pump([&] { return run->scene() == "MainScene" && hub().mainChar; })) << log.text();
-        EXPECT_TRUE(run->settle());
+        signInAfresh();
         return numbers();
     }
 };
@@ -277,7 +229,7 @@ TEST_F(SkillPanelTest, TheRowsAreTheLearnedSkillsThenTheOffersAndTheCellsSayWhat
         {2100102, "", false, false},
     };
     for (const auto& look : looks) {
-        vk::mobile::elements::IconRenderer* shown = renderer(look.id);
+        vk::mobile::elements::IconRenderer* shown = cell(look.id);
         ASSERT_NE(shown, nullptr) << look.id;
         EXPECT_EQ(screen->text(screen->pathOf(shown) + "/txt"), look.caption) << look.id;
         EXPECT_EQ(shown->enabled(), look.enabled) << look.id;
@@ -408,7 +360,7 @@ TEST_F(SkillPanelTest, TheTrainingLessonRunsFromTheTabBarToTheTrainedSkill)
     ASSERT_TRUE(run->answer("OK"));
     EXPECT_EQ(run->popupText(), lang("t2_5"));
     ASSERT_TRUE(run->answer("OK"));
-    EXPECT_TRUE(renderer(2100108)->enabled());
+    EXPECT_TRUE(cell(2100108)->enabled());
     EXPECT_TRUE(screen->find(screen->pathOf(cell(2100108)) + "/arrow"));
     EXPECT_DOUBLE_EQ(cell(2100101)->alpha(), 0.2);
 
