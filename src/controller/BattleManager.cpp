@@ -168,9 +168,12 @@ void BattleManager::post(std::function<void()> step)
         bool& flag;
         ~Reset() { flag = false; }
     } reset{_draining};
-    while (!_steps.empty()) {
-        auto next = std::move(_steps.front());
-        _steps.pop_front();
+    while (_nextStep < _steps.size()) {
+        auto next = std::move(_steps[_nextStep++]);
+        if (_nextStep == _steps.size()) {
+            _steps.clear();
+            _nextStep = 0;
+        }
         next();
     }
 }
@@ -866,6 +869,7 @@ void BattleManager::endNow()
     field().clear();
     // Steps of this battle still waiting are void; a start posted by a listener below is not.
     _steps.clear();
+    _nextStep = 0;
     _skillRows.clear();
     _walkQueued = false;
     if (_cleanupCall == 0 && !_released.empty()) {

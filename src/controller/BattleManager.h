@@ -14,7 +14,6 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -245,7 +244,10 @@ private:
     // copied into its step instead.
     std::vector<plat::Tile> _walk;
     bool _walkQueued = false;
-    std::deque<std::function<void()>> _steps;
+    // Steps waiting to run; those before _nextStep have run. Emptied when the last is taken, so
+    // the queue keeps its storage from step to step.
+    std::vector<std::function<void()>> _steps;
+    std::size_t _nextStep = 0;
     // The skill rows read this battle, by skill id; emptied at every end.
     std::unordered_map<int, std::optional<character::SkillRow>> _skillRows;
     // The units showTargets marked last.

@@ -394,13 +394,18 @@ T CharacterCore::keptStat(unsigned bit, T KeptStats::*slot, Compute compute) con
 
 int CharacterCore::hpMax() const
 {
-    return keptStat(1u << 0, &KeptStats::hpMax, [this](const RecordStats& r, const BattleTerms& B) {
-        const double units = r.hp + equipmentTerm(r, EffectData::HP_MAX_UP) + B(EffectData::HP_MAX_UP) +
-                             B(EffectData::STATS_UP) - B(EffectData::STATS_DOWN);
-        // Never 0 or below: a maximum is divided by wherever a ratio is shown, and a stats-down
-        // effect must not kill by itself.
-        return std::max(1, Formula::dropFraction(units * 20 + equipmentTerm(r, EffectData::STATS_UP)));
-    });
+    return keptStat(1u << 0, &KeptStats::hpMax,
+                    [this](const RecordStats& r, const BattleTerms& B) { return hpMaxOf(r, B.inBattle); });
+}
+
+int CharacterCore::hpMaxOf(const RecordStats& r, bool inBattle) const
+{
+    const BattleTerms B{_effects, inBattle};
+    const double units = r.hp + equipmentTerm(r, EffectData::HP_MAX_UP) + B(EffectData::HP_MAX_UP) +
+                         B(EffectData::STATS_UP) - B(EffectData::STATS_DOWN);
+    // Never 0 or below: a maximum is divided by wherever a ratio is shown, and a stats-down
+    // effect must not kill by itself.
+    return std::max(1, Formula::dropFraction(units * 20 + equipmentTerm(r, EffectData::STATS_UP)));
 }
 
 int CharacterCore::cp()
@@ -411,12 +416,17 @@ int CharacterCore::cp()
 
 int CharacterCore::cpMax() const
 {
-    return keptStat(1u << 1, &KeptStats::cpMax, [this](const RecordStats& r, const BattleTerms& B) {
-        const double units = r.cp + equipmentTerm(r, EffectData::CP_MAX_UP) + B(EffectData::CP_MAX_UP) +
-                             B(EffectData::STATS_UP) - B(EffectData::STATS_DOWN);
-        // Never 0 or below, for the same reason as hpMax.
-        return std::max(1, Formula::dropFraction(units * 5 + equipmentTerm(r, EffectData::STATS_UP)));
-    });
+    return keptStat(1u << 1, &KeptStats::cpMax,
+                    [this](const RecordStats& r, const BattleTerms& B) { return cpMaxOf(r, B.inBattle); });
+}
+
+int CharacterCore::cpMaxOf(const RecordStats& r, bool inBattle) const
+{
+    const BattleTerms B{_effects, inBattle};
+    const double units = r.cp + equipmentTerm(r, EffectData::CP_MAX_UP) + B(EffectData::CP_MAX_UP) +
+                         B(EffectData::STATS_UP) - B(EffectData::STATS_DOWN);
+    // Never 0 or below, for the same reason as hpMax.
+    return std::max(1, Formula::dropFraction(units * 5 + equipmentTerm(r, EffectData::STATS_UP)));
 }
 
 int CharacterCore::power() const
@@ -606,8 +616,16 @@ void CharacterCore::restoreStatus()
     _cooldowns.clear();
     _effects.clear();
     statsChanged();
-    _hp = hpMax();
-    _cp = cpMax();
+    if (_heldStats) {
+        _hp = hpMax();
+        _cp = cpMax();
+    } else {
+        // Both maxima from one read of the record: each read of a stat apart walks it whole.
+        const bool inBattle = context().isBattleScene();
+        const RecordStats read = readRecordStats();
+        _hp = hpMaxOf(read, inBattle);
+        _cp = cpMaxOf(read, inBattle);
+    }
     isDead = false;
 }
 

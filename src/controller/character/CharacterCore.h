@@ -225,6 +225,9 @@ private:
     void statsChanged() const { _kept.known = 0; }
     // A stat from the kept ones, or computed by compute(record stats, battle terms) and kept.
     template <class T, class Compute> T keptStat(unsigned bit, T KeptStats::*slot, Compute compute) const;
+    // The maxima from record stats, with the battle effects when inBattle.
+    int hpMaxOf(const RecordStats& r, bool inBattle) const;
+    int cpMaxOf(const RecordStats& r, bool inBattle) const;
 
     // T(n): socketed tama of weapon, clothing and head plus the team-attribute bonus.
     double equipmentTerm(const RecordStats& stats, int effect) const;
