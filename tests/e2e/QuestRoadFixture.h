@@ -297,6 +297,11 @@ protected:
         ASSERT_TRUE(tapQuestSign());
         ASSERT_TRUE(tapBoardRow(category)) << "the quest's category";
         ASSERT_TRUE(tapBoardRow(quest));
+        ASSERT_NO_FATAL_FAILURE(pickAllyAndStart(quest));
+    }
+    // The ally Ben on the friend list, then the preparation's Start.
+    void pickAllyAndStart(int quest)
+    {
         const auto friends = [&] {
             return dynamic_cast<vk::mobile::view::FriendListPanel*>(run->headless().find(FRIENDS));
         };

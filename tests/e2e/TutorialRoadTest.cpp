@@ -9,6 +9,9 @@
 #include "mobile/elements/PaymentItem.h"
 #include "mobile/view/DrawPanel.h"
 #include "mobile/view/PaymentPanel.h"
+#include "platform/render/KeyEvent.h"
+#include "platform/ui/TextInput.h"
+#include "platform/ui/TextInputFocus.h"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +21,8 @@ namespace {
 
 const std::string SIGNS = "SceneLayer/MainScene/backgroundLayer/VillageScene/";
 constexpr int TRAINED_SKILL = 2100108;
+constexpr int TOTEM = 2300001;
+constexpr const char* NAME = "Rin";
 
 class TutorialRoadTest : public QuestRoadFixture
 {
@@ -58,6 +63,7 @@ protected:
         if (!run->pump([&] { return gridCell(id) != nullptr && !popupOpen(); }, 600)) {
             return testing::AssertionFailure() << "no cell of " << id;
         }
+        screen->stepSeconds(0.6); // the panel's slide-in
         return screen->tap(*gridCell(id));
     }
 
@@ -169,6 +175,95 @@ protected:
         EXPECT_EQ(lesson, (std::vector<TutorialSubStep>{4.52, 4.53}));
         ASSERT_NO_FATAL_FAILURE(takeTheReward());
     }
+
+    // The guardian sign, the drawn guardian, the totem as its one fusion material, the fusion.
+    void fusion()
+    {
+        ASSERT_EQ(step(), std::optional<std::string>(TutorialManager::STEP_5));
+        ASSERT_NO_FATAL_FAILURE(answerWords({"t5_1", "t5_2", "t5_3"}));
+        ASSERT_TRUE(tapSign(vk::mobile::view::MainScene::BTN_GUARDIAN));
+        const json guardians = main().getInvByType({20});
+        ASSERT_EQ(guardians.size(), 1u);
+        ASSERT_TRUE(tapGridCell(plat::Json::intField(guardians[0], "id")));
+        ASSERT_NO_FATAL_FAILURE(answerWords({"t5_4", "t5_5", "t5_6"}));
+        ASSERT_TRUE(tapOnceShown("**/popupLayer/GuardianFusion/btnAdd"));
+        ASSERT_TRUE(tapGridCell(TOTEM));
+        ASSERT_TRUE(tapOnceShown("PanelLayer/**/selection/btnOK"));
+        ASSERT_TRUE(tapOnceShown("**/popupLayer/GuardianFusion/btnFusion"));
+        // The fusion's show, tapped away once it takes taps.
+        ASSERT_TRUE(run->pump([&] { return popupShows("t5_7") || screen->find("**/GuardianPanel"); }));
+        for (int taps = 0; taps < 20 && !popupShows("t5_7"); ++taps) {
+            screen->stepSeconds(0.5);
+            screen->tapAt(480, 600);
+        }
+        ASSERT_NO_FATAL_FAILURE(answerWords({"t5_7"}));
+        EXPECT_EQ(main().countItem(TOTEM), 0);
+    }
+
+    // The quest board's one row, the friend list's words, the quest played in auto mode.
+    void nextQuest()
+    {
+        ASSERT_EQ(step(), std::optional<std::string>(TutorialManager::STEP_6));
+        ASSERT_NO_FATAL_FAILURE(answerWords({"t6_1"}));
+        ASSERT_TRUE(tapSign(vk::mobile::view::MainScene::BTN_QUEST));
+        ASSERT_NO_FATAL_FAILURE(answerWords({"t4_5"}));
+        ASSERT_TRUE(tapOnceShown(BOARD + "/**/quest4"));
+        ASSERT_NO_FATAL_FAILURE(answerWords({"t6_2", "t6_3"}));
+        screens = Screens{};
+        ASSERT_NO_FATAL_FAILURE(pickAllyAndStart(4));
+        playOn();
+        ASSERT_NO_FATAL_FAILURE(takeTheReward());
+    }
+
+    // The village's words, the name entry with its own, a name typed key by key.
+    void naming()
+    {
+        ASSERT_EQ(step(), std::optional<std::string>(TutorialManager::STEP_7));
+        ASSERT_NO_FATAL_FAILURE(answerWords({"t7_1", "t7_2"}));
+        ASSERT_TRUE(run->pump([&] { return run->scene() == "LandingScene"; })) << log.text();
+        ASSERT_NO_FATAL_FAILURE(answerWords({"t7_3"}));
+        const std::string input = "SceneLayer/LandingScene/input";
+        ASSERT_TRUE(tapOnceShown(input));
+        auto& keyboard = plat::ui::TextInputFocus::main();
+        auto* field = dynamic_cast<plat::ui::TextInput*>(screen->find(input));
+        ASSERT_TRUE(field && keyboard.focused() == field);
+        while (!field->text().empty()) {
+            keyboard.receiveKey(plat::KeyEvent{plat::KeyEvent::KEY_BACKSPACE});
+        }
+        for (const char c : std::string(NAME)) {
+            keyboard.receiveText(std::string(1, c));
+        }
+        ASSERT_TRUE(tapOnceShown("SceneLayer/LandingScene/btnPlay"));
+        ASSERT_TRUE(run->pump([&] { return run->scene() == "MainScene"; })) << log.text();
+        EXPECT_EQ(main().name(), NAME);
+    }
+
+    // The story banner, the sealed gate's quest, then the closing words.
+    void sealedGateAndClosingWords()
+    {
+        ASSERT_EQ(step(), std::optional<std::string>(TutorialManager::STEP_9));
+        screens = Screens{};
+        ASSERT_TRUE(run->pump([&] { return quests().curQuest() == 1; })) << log.text();
+        playOn();
+        ASSERT_NO_FATAL_FAILURE(takeTheReward());
+        ASSERT_EQ(step(), std::optional<std::string>(TutorialManager::STEP_10));
+        ASSERT_NO_FATAL_FAILURE(answerWords({"t9_1", "t9_2"}));
+        // The words are said; the village is the player's, every sign open.
+        ASSERT_TRUE(run->pump([&] { return villageReady() && !popupOpen(); }));
+    }
+
+    // The fifth quest from the board with its trap lesson.
+    void trapLesson()
+    {
+        screens = Screens{};
+        ASSERT_NO_FATAL_FAILURE(chooseAndStart(5, 4));
+        ASSERT_EQ(step(), std::optional<std::string>(TutorialManager::STEP_8));
+        ASSERT_NO_FATAL_FAILURE(switchAutoOffAsItBegins());
+        std::vector<TutorialSubStep> lesson;
+        playOn(&lesson);
+        EXPECT_EQ(lesson, (std::vector<TutorialSubStep>{8.12, 8.15}));
+        ASSERT_NO_FATAL_FAILURE(takeTheReward());
+    }
 };
 
 } // namespace
@@ -180,5 +275,11 @@ TEST_F(TutorialRoadTest, ANewGuestPlaysTheWholeTutorialByTapsAndBothSidesAgreeAt
     ASSERT_NO_FATAL_FAILURE(skillTraining());
     ASSERT_NO_FATAL_FAILURE(guardianDraw());
     ASSERT_NO_FATAL_FAILURE(questLesson());
+    ASSERT_NO_FATAL_FAILURE(fusion());
+    ASSERT_NO_FATAL_FAILURE(nextQuest());
+    ASSERT_NO_FATAL_FAILURE(naming());
+    ASSERT_NO_FATAL_FAILURE(sealedGateAndClosingWords());
+    ASSERT_NO_FATAL_FAILURE(trapLesson());
+    EXPECT_EQ(idsOf(main().quests()), (std::vector<int>{1, 2, 3, 4, 5}));
     EXPECT_NO_FATAL_FAILURE(expectBothSidesAgree("at the end"));
 }
