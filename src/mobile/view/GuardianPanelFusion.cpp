@@ -620,12 +620,7 @@ void GuardianPanel::lessonFused()
         }
         controller::Popup::getInstance().message(lang("t5_7"), owner().bind(std::function<void()>([this] {
             closePanel();
-            controller::GameManager* game = hub();
-            auto* village =
-                game && game->gameStage ? dynamic_cast<MainScene*>(game->gameStage->curScene()) : nullptr;
-            if (village) {
-                village->refreshTutorial();
-            }
+            MainScene::refreshShownTutorial();
         })));
     })),
                                        LESSON_FUSED_WAIT);

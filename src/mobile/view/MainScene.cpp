@@ -378,6 +378,15 @@ void MainScene::afterEntry()
     controller::EventManager::getInstance().dispatchEventWith(controller::EventManager::SCENE_READY);
 }
 
+void MainScene::refreshShownTutorial()
+{
+    controller::GameManager* game = controller::GameManager::i();
+    if (auto* village =
+            game && game->gameStage ? dynamic_cast<MainScene*>(game->gameStage->curScene()) : nullptr) {
+        village->refreshTutorial();
+    }
+}
+
 void MainScene::refreshTutorial()
 {
     TutorialManager& tutorial = TutorialManager::getInstance();

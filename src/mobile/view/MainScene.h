@@ -103,6 +103,8 @@ public:
     void disableInput() override;
     // Shows the village's part of the current tutorial step.
     void refreshTutorial();
+    // The same on the village when it is the scene shown: a lesson's panel hands back to it.
+    static void refreshShownTutorial();
     // Rebuilds the badges; nothing while a tutorial step holds.
     void refreshNotifications();
 

@@ -15,6 +15,7 @@
 #include "mobile/utils/UIConverter.h"
 #include "mobile/utils/UICreator.h"
 #include "mobile/view/DrawPanel.h"
+#include "mobile/view/MainScene.h"
 #include "platform/core/Event.h"
 #include "platform/display/Button.h"
 #include "platform/display/Image.h"
@@ -432,8 +433,10 @@ void PaymentPanel::revealed()
 {
     TutorialManager& tutorial = TutorialManager::getInstance();
     if (tutorial.getStep() == std::optional<std::string>(TutorialManager::STEP_4)) {
-        Popup::getInstance().message(lang(LESSON_DONE_KEY),
-                                     owner().bind(std::function<void()>([this] { closePanel(); })));
+        Popup::getInstance().message(lang(LESSON_DONE_KEY), owner().bind(std::function<void()>([this] {
+            closePanel();
+            MainScene::refreshShownTutorial();
+        })));
         return;
     }
     enableInput();

@@ -19,6 +19,7 @@
 #include "mobile/utils/TweenBite.h"
 #include "mobile/utils/UIConverter.h"
 #include "mobile/utils/UICreator.h"
+#include "mobile/view/MainScene.h"
 #include "platform/display/Button.h"
 #include "platform/display/TextField.h"
 #include "platform/display/TouchEvent.h"
@@ -551,6 +552,7 @@ void SkillPanel::lessonTrain()
     controller::Popup::getInstance().message(lang("t2_8"), owner().bind(std::function<void()>([this] {
         clearPopupLayer();
         closePanel();
+        MainScene::refreshShownTutorial();
     })));
 }
 
