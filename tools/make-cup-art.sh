@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Draws the football-cup event art the local asset server hands out (tools/screens/cup_art.py):
+# the event atlas and the page pictures. Needs the tools packages: scripts/install-deps.sh --tools
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bake=build/art/svgbake
+mkdir -p build/art build/screens
+if [ ! -x "$bake" ] || [ tools/art/svgbake.cpp -nt "$bake" ] || [ tools/art/quantize.h -nt "$bake" ]; then
+    # shellcheck disable=SC2046
+    g++ -std=c++20 -O2 -Wall -Wextra -o "$bake" tools/art/svgbake.cpp \
+        $(pkg-config --cflags --libs librsvg-2.0 cairo pugixml libpng libjpeg)
+fi
+python3 tools/screens/cup_art.py --bake "$bake" --work build/screens
