@@ -26,7 +26,7 @@ login["ui"]["BUTTON_ENABLED"] = {"MainScene": ["btnEvent"]}
 with open(sys.argv[1], "w", encoding="utf-8") as f:
     json.dump(login, f, indent=2)
 PY
-export WINDOW_SERVER_ARGS="--test-seeding --static $static"
+export WINDOW_SERVER_ARGS="--test-seeding --static $static --assets $PWD/assets"
 # The arrows and the hot marks blink for ever: the shots wait by the clock.
 
 window_start "$out" --demo village
@@ -43,8 +43,8 @@ wait_log 'event/get' 20
 sleep 4
 shot 02-event-first-page
 
-# The first team's button (30 jade), centred row: the jade question.
-tap "${TEAM_X:-268}" "${TEAM_Y:-506}"
+# The first team's button (30 jade, the hot one): the jade question.
+tap "${TEAM_X:-190}" "${TEAM_Y:-506}"
 sleep 1.5
 shot 03-back-question
 tap "${JADE_X:-480}" "${JADE_Y:-420}"

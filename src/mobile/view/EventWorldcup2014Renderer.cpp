@@ -55,7 +55,12 @@ std::optional<std::string> EventWorldcup2014Renderer::picturePath(const std::str
     return std::string(PICTURE_FOLDER) + image + ".png";
 }
 
-EventWorldcup2014Renderer::EventWorldcup2014Renderer() = default;
+EventWorldcup2014Renderer::EventWorldcup2014Renderer()
+{
+    // The list takes pages off the stage and puts them back as it scrolls; a mark leaves the
+    // shared blink when its page leaves the stage, so it joins again when the page comes back.
+    addEventListener(plat::Event::ADDED_TO_STAGE, [this](plat::Event&) { blinkMarks(); });
+}
 EventWorldcup2014Renderer::~EventWorldcup2014Renderer() = default;
 
 void EventWorldcup2014Renderer::dispose()
@@ -93,6 +98,17 @@ void EventWorldcup2014Renderer::commitData()
     if (std::shared_ptr<plat::AssetSet> atlas =
             controller::AssetCore::i().getGroup(EventWorldcup2014::VIEW_NAME)) {
         addTeams(*atlas, HINT_Y + HINT_HEIGHT + ROW_GAP);
+    }
+}
+
+void EventWorldcup2014Renderer::blinkMarks()
+{
+    auto row = _page ? std::dynamic_pointer_cast<plat::Sprite>(_page->getChildByName(TEAMS)) : nullptr;
+    for (int i = 0; row && i < row->numChildren(); ++i) {
+        std::shared_ptr<plat::DisplayObject> child = row->getChildAt(i);
+        if (child && child->name() == HOT) {
+            utils::TweenBite::blink(child);
+        }
     }
 }
 
@@ -165,7 +181,9 @@ void EventWorldcup2014Renderer::addTeams(const plat::AssetSet& atlas, double y)
                 mark->setX(std::round(x + 25));
                 mark->setY(std::round(-(mark->height() - 10)));
                 row->addChild(mark);
-                utils::TweenBite::blink(mark);
+                if (stage()) {
+                    utils::TweenBite::blink(mark);
+                }
             }
         }
         ++i;

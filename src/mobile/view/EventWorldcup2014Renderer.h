@@ -59,6 +59,7 @@ private:
     std::shared_ptr<plat::Sprite> _page;
     plat::Owner _owner;
 
+    void blinkMarks();
     void loadPicture(const std::string& image);
     void addTeams(const plat::AssetSet& atlas, double y);
 };

@@ -6,6 +6,7 @@
 
 #include "controller/Account.h"
 #include "controller/PanelManager.h"
+#include "mobile/utils/BlinkAndSpin.h"
 #include "mobile/view/EventWorldcup2014.h"
 #include "mobile/view/EventWorldcup2014Renderer.h"
 #include "platform/display/Button.h"
@@ -74,6 +75,11 @@ TEST_F(EventWorldcup2014Test, BackingATeamTakesTheConfirmedJadeAndBothSidesAgree
     EXPECT_DOUBLE_EQ(teamButton(3)->alpha(), 0.5);
     EXPECT_EQ(teamButton(1)->text(), "30 Jade");
     EXPECT_EQ(teamButton(1)->fontColor(), 0x00FF00u);
+    // The page's picture from the asset server and the hot team's mark from the event atlas.
+    ASSERT_TRUE(
+        pump([&] { return screen->find("PanelLayer/EventWorldcup2014/**/page/picture") != nullptr; }, 600))
+        << log.text();
+    EXPECT_EQ(screen->findAll("PanelLayer/EventWorldcup2014/**/teams/icon_hot").size(), 1u);
 
     // An out team: a notice, nothing spent.
     ASSERT_TRUE(screen->tap(*teamButton(3)));
@@ -102,6 +108,16 @@ TEST_F(EventWorldcup2014Test, BackingATeamTakesTheConfirmedJadeAndBothSidesAgree
     ASSERT_TRUE(screen->answer("OK"));
     ASSERT_TRUE(run->settle());
     EXPECT_TRUE(teamButton(2)->enabled());
+
+    // A swipe to the last page: the arrows turn round, and its hot team's mark blinks as well.
+    ASSERT_TRUE(screen->drag("PanelLayer/EventWorldcup2014/**/scrollContainer", -500, 0));
+    frames(90);
+    EXPECT_EQ(panel()->list()->selectedPage(), 1);
+    EXPECT_TRUE(screen->isVisible("PanelLayer/EventWorldcup2014/**/imgarrowleft"));
+    EXPECT_FALSE(screen->isVisible("PanelLayer/EventWorldcup2014/**/imgarrowright"));
+    ASSERT_NE(teamButton(6), nullptr);
+    EXPECT_TRUE(vk::mobile::utils::BlinkAndSpin::instance().blinking(
+        teamButton(6)->parent()->getChildByName(EventWorldcup2014Renderer::HOT).get()));
 
     ASSERT_TRUE(screen->tap("PanelLayer/EventWorldcup2014/**/btnClose"));
     ASSERT_TRUE(pump([&] { return villageReady() && !panels.curPanel(); }, 300));
