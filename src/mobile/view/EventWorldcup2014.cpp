@@ -98,13 +98,14 @@ void EventWorldcup2014::onEventData(const json& reply)
         return;
     }
     const std::string iconfile = Json::textField(_eventData, "iconfile");
-    Popup& popup = Popup::getInstance();
-    popup.connecting(true);
+    Popup::getInstance().connecting(true);
+    _connecting = true;
     controller::AssetCore::i().loadAssets(
         VIEW_NAME, {iconfile + ".png", iconfile + ".xml"},
         owner().bind(std::function<void(const std::shared_ptr<plat::AssetSet>&)>(
             [this](const std::shared_ptr<plat::AssetSet>& group) {
                 Popup::getInstance().connecting(false);
+                _connecting = false;
                 _am = group;
                 PanelCore::show();
             })),
@@ -259,6 +260,11 @@ bool EventWorldcup2014::settleBacking(int teamId, int price, const json& reply)
 void EventWorldcup2014::close()
 {
     _closed = true;
+    // Closed while the atlas loads: its callback never comes, so the indicator goes off here.
+    if (_connecting) {
+        Popup::getInstance().connecting(false);
+        _connecting = false;
+    }
     _eventData = json();
     supported().clear();
     _am.reset();

@@ -72,6 +72,7 @@ private:
     std::shared_ptr<plat::DisplayObject> _arrowLeft;
     std::shared_ptr<plat::DisplayObject> _arrowRight;
     bool _closed = false;
+    bool _connecting = false;
 
     void onEventData(const nlohmann::json& reply);
     void updateArrows();
