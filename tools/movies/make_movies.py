@@ -25,6 +25,7 @@ import arena  # noqa: E402
 import bag  # noqa: E402
 import battle_ui  # noqa: E402
 import boards  # noqa: E402
+import cup  # noqa: E402
 import guardians  # noqa: E402
 import heads  # noqa: E402
 import panel_parts  # noqa: E402
@@ -60,7 +61,16 @@ PAGES = {
     "PaymentPanel": shop.symbols,
     "QuestPanel": lambda m: (boards.quest_movie(m), arena_symbols(m)),
     "FriendListPanel": lambda m: (boards.friend_movie(m), social.symbols(m)),
+    "EventPanel": lambda m: handing_back_ids(cup.symbols, m),
 }
+
+
+def handing_back_ids(draw, movie):
+    """Draws symbols that hand back the definition ids they took, so the movies written after them
+    are not renumbered."""
+    first_id = svg._next_id[0]
+    draw(movie)
+    svg._next_id[0] = first_id
 
 
 def arena_symbols(movie):

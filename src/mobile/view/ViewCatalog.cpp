@@ -23,6 +23,7 @@
 #include "mobile/view/CutScene.h"
 #include "mobile/view/DialogPanel.h"
 #include "mobile/view/DrawPanel.h"
+#include "mobile/view/EventWorldcup2014.h"
 #include "mobile/view/FriendListItem.h"
 #include "mobile/view/FriendListPanel.h"
 #include "mobile/view/GuardianPanel.h"
@@ -115,6 +116,8 @@ const std::vector<ViewCatalog::View>& ViewCatalog::views()
         {FriendReferral::VIEW_NAME, make<FriendReferral>, &FriendReferral::assets},
         {SendRequestPanel::VIEW_NAME, make<SendRequestPanel>, &SendRequestPanel::assets},
         {MailPanel::VIEW_NAME, make<MailPanel>, &MailPanel::assets},
+        // The football-cup event.
+        {EventWorldcup2014::VIEW_NAME, make<EventWorldcup2014>, &EventWorldcup2014::assets},
     };
     return built;
 }
