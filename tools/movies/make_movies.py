@@ -31,6 +31,7 @@ import panel_parts  # noqa: E402
 import parts  # noqa: E402
 import profile  # noqa: E402
 import rig  # noqa: E402
+import market  # noqa: E402
 import shop  # noqa: E402
 import social  # noqa: E402
 import ui  # noqa: E402
@@ -60,7 +61,16 @@ PAGES = {
     "PaymentPanel": shop.symbols,
     "QuestPanel": lambda m: (boards.quest_movie(m), arena_symbols(m)),
     "FriendListPanel": lambda m: (boards.friend_movie(m), social.symbols(m)),
+    "ShopPanel": lambda m: market_symbols(m),
 }
+
+
+def market_symbols(movie):
+    """The market's symbols; they hand back the definition ids they took, so the village's
+    movie written after them is not renumbered."""
+    first_id = svg._next_id[0]
+    market.symbols(movie)
+    svg._next_id[0] = first_id
 
 
 def arena_symbols(movie):

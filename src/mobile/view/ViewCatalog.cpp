@@ -36,6 +36,7 @@
 #include "mobile/view/MailItem.h"
 #include "mobile/view/MailPanel.h"
 #include "mobile/view/MainScene.h"
+#include "mobile/view/MarketPanel.h"
 #include "mobile/view/NewsEventPanel.h"
 #include "mobile/view/OptionPanel.h"
 #include "mobile/view/PanelCore.h"
@@ -115,6 +116,7 @@ const std::vector<ViewCatalog::View>& ViewCatalog::views()
         {FriendReferral::VIEW_NAME, make<FriendReferral>, &FriendReferral::assets},
         {SendRequestPanel::VIEW_NAME, make<SendRequestPanel>, &SendRequestPanel::assets},
         {MailPanel::VIEW_NAME, make<MailPanel>, &MailPanel::assets},
+        {MarketPanel::VIEW_NAME, make<MarketPanel>, &MarketPanel::assets},
     };
     return built;
 }
