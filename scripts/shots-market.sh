@@ -20,10 +20,9 @@ cell() { echo $((170 + 41 + ($1 % 8) * 95)) $((106 + 41 + ($1 / 8) * 95)); }
 
 window_start "$out" --demo market
 wait_log 'ScreenDemo :: open >> market' 60
-sleep 1.5
-wait_still 10
+# The featured offers' "New" badges blink, so the window never rests: fixed pauses only.
+sleep 2.5
 shot 01-market-offers
-# The featured offers' "New" badges blink, so the window never rests: fixed pauses from here.
 # The first featured offer, priced in gold.
 tap $(offer 0)
 sleep 1
