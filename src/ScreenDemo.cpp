@@ -44,7 +44,7 @@ bool ScreenDemo::knows(const std::string& screen)
 {
     return screen == RESULT || screen == CUTSCENE || screen == DRAW || screen == ROAD || screen == BATTLE ||
            screen == VILLAGE || screen == PROFILE || screen == SHOP || screen == SKILLS || screen == GEAR ||
-           screen == PREPARATION || screen == GUARDIANS || screen == GUARDIAN_PAGE;
+           screen == PREPARATION || screen == GUARDIANS || screen == GUARDIAN_PAGE || screen == MARKET;
 }
 
 ScreenDemo::ScreenDemo(std::string screen) : _screen(std::move(screen))
@@ -131,6 +131,8 @@ void ScreenDemo::open()
             tutorial.setStepData(1);
         }
         quests.startQuest();
+    } else if (_screen == MARKET) {
+        controller::PanelManager::getInstance().showPanel("MarketPanel");
     } else if (_screen == SKILLS) {
         controller::PanelManager::getInstance().showPanel("SkillPanel");
     } else if (_screen == GEAR) {

@@ -35,6 +35,7 @@ public:
     // script seeds it on the server first), else for a new guest.
     static constexpr const char* GUARDIANS = "guardians";
     static constexpr const char* GUARDIAN_PAGE = "guardian-page";
+    static constexpr const char* MARKET = "market";
     static bool knows(const std::string& screen);
 
     // Signs a new guest in from the login scene, takes it past the lessons on the game's side

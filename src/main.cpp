@@ -109,7 +109,7 @@ void usage()
                  "                [--android] [--frames N] [--screenshot FILE]\n"
                  "                [--demo "
                  "display|ui|popups|kit|result|cutscene|draw|road|battle|village|profile|shop|skills|gear|\n"
-                 "                 preparation|guardians|guardian-page]\n"
+                 "                 preparation|guardians|guardian-page|market]\n"
                  "                [--open-scene SCENE[:ACTION]]\n");
 }
 

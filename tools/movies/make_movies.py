@@ -32,6 +32,7 @@ import panel_parts  # noqa: E402
 import parts  # noqa: E402
 import profile  # noqa: E402
 import rig  # noqa: E402
+import market  # noqa: E402
 import shop  # noqa: E402
 import social  # noqa: E402
 import ui  # noqa: E402
@@ -62,6 +63,7 @@ PAGES = {
     "QuestPanel": lambda m: (boards.quest_movie(m), arena_symbols(m)),
     "FriendListPanel": lambda m: (boards.friend_movie(m), social.symbols(m)),
     "EventPanel": lambda m: handing_back_ids(cup.symbols, m),
+    "ShopPanel": lambda m: handing_back_ids(market.symbols, m),
 }
 
 

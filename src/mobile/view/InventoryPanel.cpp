@@ -15,6 +15,7 @@
 #include "mobile/utils/TweenBite.h"
 #include "mobile/utils/UIConverter.h"
 #include "mobile/utils/UICreator.h"
+#include "mobile/view/MarketRows.h"
 #include "platform/display/Button.h"
 #include "platform/display/TextField.h"
 #include "platform/io/Json.h"
@@ -337,14 +338,10 @@ void InventoryPanel::setTitle(const std::string& key)
 
 int InventoryPanel::saleValue(const nlohmann::json& item)
 {
-    const controller::GameManager* hub = controller::GameManager::i();
-    const nlohmann::json* record = hub ? hub->getAssetData(plat::Json::intField(item, "id")) : nullptr;
-    if (!record) {
-        return 0;
-    }
-    const int gold = plat::Json::intField(*record, "gold");
-    const int jade = plat::Json::intField(*record, "jade");
-    return (gold > 0 ? gold / 10 : 0) + (jade > 0 ? jade : 0);
+    return MarketRows::value(item, [](int id) -> const nlohmann::json* {
+        const controller::GameManager* hub = controller::GameManager::i();
+        return hub ? hub->getAssetData(id) : nullptr;
+    });
 }
 
 bool InventoryPanel::sellItem(const nlohmann::json& item)

@@ -37,6 +37,7 @@
 #include "mobile/view/MailItem.h"
 #include "mobile/view/MailPanel.h"
 #include "mobile/view/MainScene.h"
+#include "mobile/view/MarketPanel.h"
 #include "mobile/view/NewsEventPanel.h"
 #include "mobile/view/OptionPanel.h"
 #include "mobile/view/PanelCore.h"
@@ -118,6 +119,7 @@ const std::vector<ViewCatalog::View>& ViewCatalog::views()
         {MailPanel::VIEW_NAME, make<MailPanel>, &MailPanel::assets},
         // The football-cup event.
         {EventWorldcup2014::VIEW_NAME, make<EventWorldcup2014>, &EventWorldcup2014::assets},
+        {MarketPanel::VIEW_NAME, make<MarketPanel>, &MarketPanel::assets},
     };
     return built;
 }

@@ -253,7 +253,7 @@ TEST_F(GameMobileTest, ViewsAreCreatedByNameAndOthersAreNot)
     EXPECT_TRUE(registry.isA<vk::view::ICharacterView>("korvane.vk.mobile.view.CharacterView"));
     auto scene = registry.create<plat::DisplayObject>("korvane.vk.mobile.view.ArenaResult");
     ASSERT_TRUE(std::dynamic_pointer_cast<vk::mobile::view::SceneCore>(scene));
-    auto panel = registry.create<plat::DisplayObject>("korvane.vk.mobile.view.MarketPanel");
+    auto panel = registry.create<plat::DisplayObject>("korvane.vk.mobile.view.EventWorldcup2014");
     ASSERT_TRUE(std::dynamic_pointer_cast<vk::mobile::view::PlaceholderPanel>(panel));
     EXPECT_THROW(registry.create<plat::DisplayObject>("korvane.vk.mobile.view.NoSuchPanel"),
                  plat::ClassNotFoundError);

@@ -358,8 +358,9 @@ TEST_F(MainSceneTest, ANewUtcDayIsNoticedWhenTheVillageComesBack)
 {
     ASSERT_NO_FATAL_FAILURE(startPastTutorial());
     vk::utils::TimeUtil::FixedNow tomorrow(vk::utils::TimeUtil::nowMs() + 24LL * 3600 * 1000);
-    // The market is still a stand-in with its plain Close.
-    tapSign(MainScene::BTN_MARKET);
+    // The football-cup event is still a stand-in with its plain Close.
+    PanelManager::getInstance().showPanel("EventWorldcup2014");
+    ASSERT_TRUE(pump([&] { return screen->find(STAND_IN_CLOSE) != nullptr; })) << log.text();
     ASSERT_TRUE(screen->tap(STAND_IN_CLOSE));
     ASSERT_TRUE(pump([&] { return !run->popupText().empty(); }, 300));
     EXPECT_EQ(run->popupText(), lang("s11"));
