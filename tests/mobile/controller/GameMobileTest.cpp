@@ -9,7 +9,7 @@
 #include "mobile/controller/TrackingManagerMobile.h"
 #include "mobile/utils/CommonAssets.h"
 #include "mobile/view/GameStage.h"
-#include "mobile/view/PlaceholderView.h"
+#include "mobile/view/EventWorldcup2014.h"
 #include "mobile/view/SceneCore.h"
 #include "mobile/view/ViewCatalog.h"
 #include "platform/core/ClassRegistry.h"
@@ -254,7 +254,7 @@ TEST_F(GameMobileTest, ViewsAreCreatedByNameAndOthersAreNot)
     auto scene = registry.create<plat::DisplayObject>("korvane.vk.mobile.view.ArenaResult");
     ASSERT_TRUE(std::dynamic_pointer_cast<vk::mobile::view::SceneCore>(scene));
     auto panel = registry.create<plat::DisplayObject>("korvane.vk.mobile.view.EventWorldcup2014");
-    ASSERT_TRUE(std::dynamic_pointer_cast<vk::mobile::view::PlaceholderPanel>(panel));
+    ASSERT_TRUE(std::dynamic_pointer_cast<vk::mobile::view::EventWorldcup2014>(panel));
     EXPECT_THROW(registry.create<plat::DisplayObject>("korvane.vk.mobile.view.NoSuchPanel"),
                  plat::ClassNotFoundError);
 }

@@ -358,10 +358,11 @@ TEST_F(MainSceneTest, ANewUtcDayIsNoticedWhenTheVillageComesBack)
 {
     ASSERT_NO_FATAL_FAILURE(startPastTutorial());
     vk::utils::TimeUtil::FixedNow tomorrow(vk::utils::TimeUtil::nowMs() + 24LL * 3600 * 1000);
-    // The football-cup event is still a stand-in with its plain Close.
-    PanelManager::getInstance().showPanel("EventWorldcup2014");
-    ASSERT_TRUE(pump([&] { return screen->find(STAND_IN_CLOSE) != nullptr; })) << log.text();
-    ASSERT_TRUE(screen->tap(STAND_IN_CLOSE));
+    PanelManager::getInstance().showPanel("OptionPanel");
+    const std::string close = "PanelLayer/OptionPanel/**/btnClose";
+    ASSERT_TRUE(pump([&] { return screen->find(close) != nullptr; })) << log.text();
+    screen->stepSeconds(0.5);
+    ASSERT_TRUE(screen->tap(close));
     ASSERT_TRUE(pump([&] { return !run->popupText().empty(); }, 300));
     EXPECT_EQ(run->popupText(), lang("s11"));
 }
