@@ -138,14 +138,25 @@ play_until()
 }
 
 # seed FIELDS: the test seeding call on the guest the server made first (needs --test-seeding).
-seed()
+seed() { window_seed "$1"; }
+
+# begin_seeded 'JSON FIELDS': where a road part starts: the guest of an earlier part, or a new
+# guest made from the login when the part runs first, seeded with the fields and signed in again
+# (the tap on the login's start button is made; the part goes on from the login's answer).
+begin_seeded()
 {
-    local account reply
-    account="$(grep -o 'character/create :: account [0-9]*' "$WINDOW_RUN/server.log" | head -n 1 | tr -dc '0-9')"
-    [ -n "$account" ] || _window_fail "no account in the server's log"
-    reply="$(curl -sf -X POST "http://127.0.0.1:$WINDOW_PORT/__test/seed" -H 'Content-Type: application/json' \
-        -d "{\"account\": $account, \"requestId\": \"seed-$(date +%s%N)\", $1}")" || true
-    grep -q '"data"' <<<"$reply" || _window_fail "the seeding call failed: $reply"
+    if ! grep -q 'character/create :: account [0-9]' "$WINDOW_RUN/server.log"; then
+        wait_log 'addScene :: sceneName >> LandingScene' 60
+        wait_still 10
+        tap 480 365
+        _window_until 60 grep -q 'character/create :: account [0-9]' "$WINDOW_RUN/server.log" ||
+            _window_fail "the server made no guest"
+    fi
+    window_seed "$1"
+    window_restart
+    wait_log 'addScene :: sceneName >> LandingScene' 60
+    wait_still 10
+    tap 480 365
 }
 
 # make_player NAME: another player on the server (the ally pick offers players who played lately).
