@@ -113,11 +113,15 @@ json Accounts::loginReply(std::int64_t accountId, const std::optional<std::strin
                   {"mail", _context.mail.unreadCount(accountId)},
                   {"payment", loginExtra(_context.data, "payment", emptyList)},
                   {"help", loginExtra(_context.data, "help", emptyMap)},
-                  {"ui", loginExtra(_context.data, "ui", noSwitches)},
+                  {"ui", _context.loginOverrides.contains("ui")
+                             ? _context.loginOverrides["ui"]
+                             : loginExtra(_context.data, "ui", noSwitches)},
                   {"cacheVersion", _context.data.cacheVersion()},
                   {"friends", _friends.allies(accountId)}};
-    if (_context.data.news().is_array()) {
-        reply["event"] = _context.data.news();
+    if (_context.loginOverrides.contains("event")) {
+        if (_context.loginOverrides["event"].is_array()) {
+            reply["event"] = _context.loginOverrides["event"];
+        }
     } else if (_context.data.login().contains("event")) {
         reply["event"] = _context.data.login()["event"];
     }

@@ -97,8 +97,13 @@ GameServer::GameServer(ServerOptions options)
     _characters = std::make_unique<CharacterStore>(*_db, *_data);
     _mail = std::make_unique<Mailbox>(*_db);
     _replies = std::make_unique<IdempotencyStore>(*_db);
-    _context = std::make_unique<ServerContext>(ServerContext{
-        *_db, *_data, *_secrets, *_sessions, *_characters, *_mail, *_social, *_assets, *_random});
+    _loginOverrides = std::make_unique<nlohmann::json>(nlohmann::json::object());
+    if (_data->news().is_array()) {
+        (*_loginOverrides)["event"] = _data->news();
+    }
+    _context = std::make_unique<ServerContext>(ServerContext{*_db, *_data, *_secrets, *_sessions,
+                                                             *_characters, *_mail, *_social, *_assets,
+                                                             *_random, *_loginOverrides});
     _router = std::make_unique<Router>(*_db, *_sessions, *_replies, _options.clock);
     if (_options.log) {
         if (_options.logSink) {

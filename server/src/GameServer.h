@@ -3,6 +3,8 @@
 
 #include "ServerOptions.h"
 
+#include <nlohmann/json_fwd.hpp>
+
 #include <memory>
 #include <optional>
 #include <string>
@@ -80,6 +82,7 @@ private:
     std::unique_ptr<CharacterStore> _characters;
     std::unique_ptr<Mailbox> _mail;
     std::unique_ptr<IdempotencyStore> _replies;
+    std::unique_ptr<nlohmann::json> _loginOverrides;
     std::unique_ptr<ServerContext> _context;
     std::unique_ptr<Friends> _friends;
     std::unique_ptr<Accounts> _accounts;

@@ -1,6 +1,8 @@
 // The shared parts every group of calls works with.
 #pragma once
 
+#include <nlohmann/json_fwd.hpp>
+
 namespace server {
 
 class AssetServer;
@@ -24,6 +26,10 @@ struct ServerContext
     const SocialProvider& social;
     const AssetServer& assets;
     RandomSource& random;
+    // What every login's reply carries in place of the data's: its news ("event", a list, or
+    // null for none) and its interface switches ("ui"), each when present. The news file's
+    // banners at the start; the test seeding call replaces either.
+    nlohmann::json& loginOverrides;
 };
 
 } // namespace server

@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -75,6 +76,73 @@ std::vector<Mail> seededMails(const Body& body, ServerContext& context, std::int
     return mails;
 }
 
+// The news banners of a seeding call, checked whole: null for none, else a list of banners with
+// a whole-number id and dates and short texts for the picture and the target.
+std::optional<json> seededNews(const Body& body)
+{
+    constexpr std::size_t MAX_TEXT = 200, MAX_BANNERS = 20;
+    if (!body.json().contains("news")) {
+        return std::nullopt;
+    }
+    if (body.json()["news"].is_null()) {
+        return json();
+    }
+    json news = json::array();
+    for (const json& entry : body.array("news", MAX_BANNERS)) {
+        if (!entry.is_object()) {
+            throw CallError("seed :: a banner is an object");
+        }
+        json banner = json::object();
+        for (const char* key : {"id", "startDate", "expiryDate"}) {
+            banner[key] = Body::asInteger(entry.contains(key) ? entry[key] : json(), key);
+        }
+        for (const char* key : {"url", "target"}) {
+            const json& value = entry.contains(key) ? entry[key] : json("");
+            if (!value.is_string() || value.get<std::string>().size() > MAX_TEXT) {
+                throw CallError(std::string("seed :: a banner's ") + key + " is a short text");
+            }
+            banner[key] = value;
+        }
+        news.push_back(std::move(banner));
+    }
+    return news;
+}
+
+// The interface switches of a seeding call, checked whole: null for the data's, else
+// {BUTTON_ENABLED?, FEATURE_DISABLED?}, each naming per scene or panel a list of short names.
+std::optional<json> seededSwitches(const Body& body)
+{
+    constexpr std::size_t MAX_NAME = 64, MAX_NAMES = 50;
+    if (!body.json().contains("switches")) {
+        return std::nullopt;
+    }
+    const json& given = body.json()["switches"];
+    if (given.is_null()) {
+        return json();
+    }
+    if (!given.is_object()) {
+        throw CallError("seed :: the switches are an object");
+    }
+    json switches = {{"BUTTON_ENABLED", json::object()}, {"FEATURE_DISABLED", json::object()}};
+    for (const auto& [kind, screens] : given.items()) {
+        if (!switches.contains(kind) || !screens.is_object() || screens.size() > MAX_NAMES) {
+            throw CallError("seed :: no such kind of switch >> " + kind);
+        }
+        for (const auto& [screen, names] : screens.items()) {
+            if (screen.size() > MAX_NAME || !names.is_array() || names.size() > MAX_NAMES) {
+                throw CallError("seed :: a screen's switches are a list of names >> " + screen);
+            }
+            for (const json& name : names) {
+                if (!name.is_string() || name.get<std::string>().size() > MAX_NAME) {
+                    throw CallError("seed :: a switch is a short name >> " + screen);
+                }
+            }
+            switches[kind][screen] = names;
+        }
+    }
+    return switches;
+}
+
 } // namespace
 
 void TestSeed::addRoutes(Router& router)
@@ -126,6 +194,8 @@ json TestSeed::seed(Call& call)
         grown.push_back(id);
     }
     const std::vector<Mail> mails = seededMails(call.body, _context, account);
+    const std::optional<json> news = seededNews(call.body);
+    const std::optional<json> switches = seededSwitches(call.body);
     std::optional<std::int64_t> gold, jade, pal;
     if (call.body.has("gold")) {
         gold = balance(call.body, "gold");
@@ -212,6 +282,14 @@ json TestSeed::seed(Call& call)
     for (const Mail& mail : mails) {
         _context.mail.send(account, mail.type, mail.title, mail.message, mail.sender, mail.attachment,
                            call.now);
+    }
+    if (news) {
+        _context.loginOverrides["event"] = *news;
+    }
+    if (switches && switches->is_null()) {
+        _context.loginOverrides.erase("ui");
+    } else if (switches) {
+        _context.loginOverrides["ui"] = *switches;
     }
     _context.characters.save(character, call.now);
     return {{"character", character.ownRecord(call.now)}, {"jade", character.jade()}};

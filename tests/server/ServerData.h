@@ -30,6 +30,16 @@ inline std::filesystem::path copyData(const std::filesystem::path& base, const n
     return folder;
 }
 
+// The packaged files stay served when the data moves to a copy (the server finds them beside its
+// data folder by default).
+inline void keepAssets(server::ServerOptions& options)
+{
+    if (options.assetsDir.empty()) {
+        options.assetsDir =
+            std::filesystem::path(TESSAROC_SERVER_DATA_DIR).parent_path().parent_path() / "assets";
+    }
+}
+
 // Rewrites one JSON file of a copied data folder through edit.
 inline void editData(const std::filesystem::path& folder, const std::string& file,
                      const std::function<void(nlohmann::json&)>& edit)
@@ -49,6 +59,7 @@ namespace server_tests {
 inline auto withStarter(nlohmann::json changes)
 {
     return [changes](server::ServerOptions& options) {
+        keepAssets(options);
         options.staticDir = copyData(options.dataDir.parent_path(), changes);
     };
 }
@@ -57,6 +68,7 @@ inline auto withStarter(nlohmann::json changes)
 inline auto withData(std::string file, std::function<void(nlohmann::json&)> edit)
 {
     return [file = std::move(file), edit = std::move(edit)](server::ServerOptions& options) {
+        keepAssets(options);
         options.staticDir = copyData(options.dataDir.parent_path(), nlohmann::json::object());
         editData(options.staticDir, file, edit);
     };

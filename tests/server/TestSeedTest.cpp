@@ -132,6 +132,48 @@ TEST(TestSeedTest, PutsMailFromOtherPlayersIntoTheBoxAndRefusesWhatNobodyCouldSe
     EXPECT_EQ(local.login(player)["mail"], 2) << "both unread";
 }
 
+TEST(TestSeedTest, ReplacesTheNewsAndSwitchesEveryLoginCarriesAndNullTakesThemAway)
+{
+    LocalServer local([](server::ServerOptions& options) { options.testSeedCall = true; });
+    auto player = local.newPlayer();
+    EXPECT_FALSE(local.login(player).contains("event")) << "no news file, no news";
+    const json banner = {{"id", 3},           {"url", "news/treasure.png"}, {"target", "200"},
+                         {"startDate", 1000}, {"expiryDate", 2000},         {"extra", "dropped"}};
+    for (const json& bad :
+         {json{{"id", "three"}},
+          json{{"id", 1}, {"startDate", 1}, {"expiryDate", 2}, {"url", std::string(201, 'x')}}}) {
+        EXPECT_TRUE(local.post("__test/seed", {{"account", player.id}, {"news", {banner, bad}}})
+                        .envelope.contains("error"))
+            << bad.dump();
+    }
+    EXPECT_FALSE(local.login(player).contains("event")) << "a refused call changes nothing";
+
+    ASSERT_TRUE(
+        local.post("__test/seed", {{"account", player.id}, {"news", {banner}}}).envelope.contains("data"));
+    json shown = banner;
+    shown.erase("extra");
+    EXPECT_EQ(local.login(player)["event"], json::array({shown}));
+    auto other = local.newPlayer();
+    EXPECT_EQ(local.login(other)["event"], json::array({shown})) << "every login's";
+    ASSERT_TRUE(
+        local.post("__test/seed", {{"account", player.id}, {"news", nullptr}}).envelope.contains("data"));
+    EXPECT_FALSE(local.login(player).contains("event"));
+
+    // The interface switches the same way: replaced whole, null gives the data's back.
+    const json plain = local.login(player)["ui"];
+    const json sign = {{"BUTTON_ENABLED", {{"MainScene", {"btnEvent"}}}}};
+    EXPECT_TRUE(
+        local.post("__test/seed", {{"account", player.id}, {"switches", {{"MainScene", {"btnEvent"}}}}})
+            .envelope.contains("error"));
+    ASSERT_TRUE(
+        local.post("__test/seed", {{"account", player.id}, {"switches", sign}}).envelope.contains("data"));
+    EXPECT_EQ(local.login(player)["ui"], json({{"BUTTON_ENABLED", {{"MainScene", {"btnEvent"}}}},
+                                               {"FEATURE_DISABLED", json::object()}}));
+    ASSERT_TRUE(
+        local.post("__test/seed", {{"account", player.id}, {"switches", nullptr}}).envelope.contains("data"));
+    EXPECT_EQ(local.login(player)["ui"], plain);
+}
+
 TEST(TestSeedTest, AServerWithoutItAnswersAnUnknownCall)
 {
     LocalServer plain;

@@ -8,11 +8,9 @@
 #include "controller/NetManager.h"
 #include "controller/Popup.h"
 #include "data/Config.h"
-#include "data/SceneData.h"
 #include "mobile/controller/StorageManager.h"
 #include "mobile/controller/TrackingManagerMobile.h"
 #include "mobile/view/GameStage.h"
-#include "mobile/view/PlaceholderView.h"
 #include "mobile/view/PopupView.h"
 #include "mobile/view/ViewCatalog.h"
 #include "net/NetMonitor/NetStatusEvent.h"
@@ -75,35 +73,23 @@ GameMobile::~GameMobile()
     }
 }
 
-void GameMobile::registerViews()
+void GameMobile::registerViews(std::span<const char* const> names)
 {
     plat::ClassRegistry& registry = plat::ClassRegistry::instance();
-    for (const char* name : VIEW_CLASSES) {
+    for (const char* name : names) {
         const std::string qualified = std::string(view::GameStage::VIEW_PACKAGE) + name;
         if (registry.contains(qualified)) {
             continue;
         }
-        const std::string viewName = name;
-        if (const view::ViewCatalog::View* built = view::ViewCatalog::find(viewName)) {
-            if (built->registerAs) {
-                built->registerAs(qualified);
-            } else {
-                registry.add<plat::DisplayObject>(qualified, built->make);
-            }
-            continue;
+        const view::ViewCatalog::View* built = view::ViewCatalog::find(name);
+        if (!built) {
+            throw std::logic_error(std::string("GameMobile::registerViews :: no view >> ") + name);
         }
-        if (data::SceneData::isScene(viewName)) {
-            registry.add<plat::DisplayObject>(qualified, [viewName] {
-                return std::static_pointer_cast<plat::DisplayObject>(
-                    std::make_shared<view::PlaceholderScene>(viewName));
-            });
+        if (built->registerAs) {
+            built->registerAs(qualified);
         } else {
-            registry.add<plat::DisplayObject>(qualified, [viewName] {
-                return std::static_pointer_cast<plat::DisplayObject>(
-                    std::make_shared<view::PlaceholderPanel>(viewName));
-            });
+            registry.add<plat::DisplayObject>(qualified, built->make);
         }
-        Logger::info(SOURCE, "registerViews :: not built yet, a placeholder stands in >> %s", viewName);
     }
 }
 

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -45,13 +46,13 @@ public:
 
     // The view classes created by qualified name, in registration order.
     static constexpr std::array<const char*, 37> VIEW_CLASSES = {
-        "LandingScene",      "MainScene",      "BattleScene",    "CutScene",         "ArenaResult",
-        "BattlePreparation", "SkillPanel",     "ProfilePanel",   "CharacterView",    "QuestPanel",
-        "QuestResult",       "GearPanel",      "ItemPanel",      "DialogPanel",      "FriendListPanel",
-        "TrapView",          "PaymentPanel",   "OptionPanel",    "MailPanel",        "SendRequestPanel",
-        "MarketPanel",       "TaskPanel",      "NewsEventPanel", "NewsPanel",        "GuardianProfile",
-        "GuardianPanel",     "AddFriend",      "FriendReferral", "TamaPanel",        "AccountLink",
-        "ArenaPanel",        "ArenaChallenge", "ArenaReward",    "LeaderboardPanel", "ArenaPreparation",
+        "LandingScene",      "MainScene",         "BattleScene",    "CutScene",         "ArenaResult",
+        "BattlePreparation", "SkillPanel",        "ProfilePanel",   "CharacterView",    "QuestPanel",
+        "QuestResult",       "GearPanel",         "ItemPanel",      "DialogPanel",      "FriendListPanel",
+        "TrapView",          "PaymentPanel",      "OptionPanel",    "MailPanel",        "SendRequestPanel",
+        "MarketPanel",       "TaskPanel",         "NewsEventPanel", "NewsPanel",        "GuardianProfile",
+        "GuardianPanel",     "AddFriend",         "FriendReferral", "TamaPanel",        "AccountLink",
+        "ArenaPanel",        "ArenaChallenge",    "ArenaReward",    "LeaderboardPanel", "ArenaPreparation",
         "EventWorldcup2014", "InventorySelection"};
 
     // The common files every screen takes from, in load order, relative to the static server.
@@ -135,8 +136,9 @@ public:
     // becomes the server client's network flag. It probes while the returned monitor lives.
     static std::unique_ptr<net::NetMonitor::NetStatusMonitor>
     startReachability(net::NetMonitor::NetStatusMonitor::Options options = {});
-    // Registers the view classes not registered yet; those not built yet get a stand-in.
-    static void registerViews();
+    // Registers the view classes not registered yet (by default the game's); a name without a
+    // built view throws, so that a start-up never runs with a screen missing.
+    static void registerViews(std::span<const char* const> names = VIEW_CLASSES);
 
     // Called LOGIN_DELAY seconds after the movies; GameManager::init when unset.
     std::function<void()> onLoaded;

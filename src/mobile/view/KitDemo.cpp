@@ -11,7 +11,6 @@
 #include "mobile/view/DemoPlayer.h"
 #include "mobile/view/DialogPanel.h"
 #include "mobile/view/MainScene.h"
-#include "mobile/view/PlaceholderView.h"
 #include "mobile/view/StatusBar.h"
 #include "platform/display/Quad.h"
 #include "platform/display/TouchEvent.h"
@@ -123,14 +122,6 @@ void KitDemo::showDialog()
     _backdrop->removeFromParent(true);
     _backdrop.reset();
     GameManager& hub = *GameManager::i();
-    // The village is still a stand-in: its name and Close would show through the dialog.
-    if (auto* village = dynamic_cast<PlaceholderScene*>(hub.gameStage->curScene())) {
-        for (const char* part : {PlaceholderContent::LABEL, PlaceholderContent::CLOSE}) {
-            if (const auto child = village->getChildByName(part)) {
-                child->setVisible(false);
-            }
-        }
-    }
     auto dialog = std::dynamic_pointer_cast<DialogPanel>(hub.gameStage->addPanel(DialogPanel::NAME));
     if (!dialog) {
         Logger::error(SOURCE, "showDialog :: the dialog is not built");

@@ -482,6 +482,8 @@ void MainScene::listenScene()
 
 void MainScene::listen()
 {
+    // The line the road scripts wait on before a tap on the village.
+    Logger::info(SOURCE, "enableInput >> %s", VIEW_NAME);
     listenScene();
     std::shared_ptr<StatusBar> bar = StatusBar::getInstance();
     bar->removeEventListeners(plat::TouchEvent::TOUCH);

@@ -234,6 +234,7 @@ void NewsEventPanel::bannerLoaded(std::size_t index, const std::shared_ptr<plat:
     if (--_pending <= 0) {
         _pending = 0;
         controller::Popup::getInstance().connecting(false);
+        Logger::info(SOURCE, "banners in >> %s", _entries.size());
     }
 }
 

@@ -1,8 +1,8 @@
 // The screens that are built, each with how to make it and the list of what it takes from the
 // packaged files, and the asset lists of the kit classes that are not screens (popups, icons,
-// controls). The start-up registers every view named here by its class name; a view name that
-// is not here yet gets a stand-in. Tests walk the same catalog: every view can be made, and every
-// name each list holds is in the packaged files.
+// controls). The start-up registers every view named here by its class name; a view name of the
+// game that is not here stops the start-up. Tests walk the same catalog: every view can be made,
+// and every name each list holds is in the packaged files.
 //
 // To add a screen: give it a static assets() list built from the constants it uses, and add a
 // row to views() (or, for a class that is no view, to kitManifests()). A view that the game
@@ -40,7 +40,7 @@ public:
 
     // The views built so far, in no particular order.
     static const std::vector<View>& views();
-    // The view of that name, or null when it is not built yet.
+    // The view of that name, or null when there is none.
     static const View* find(const std::string& name);
     // The lists of the kit classes that are not views.
     static std::vector<const utils::AssetManifest*> kitManifests();

@@ -9,7 +9,6 @@
 #include "controller/LanguageManager.h"
 #include "controller/PanelManager.h"
 #include "mobile/view/PanelCore.h"
-#include "mobile/view/PlaceholderView.h"
 
 #include <nlohmann/json.hpp>
 
@@ -35,13 +34,9 @@ protected:
         return vk::controller::LanguageManager::getInstance().get(key);
     }
 
-    // The current panel's view name, a stand-in's too.
+    // The current panel's view name.
     std::string panelName() const
     {
-        if (const auto* standIn =
-                dynamic_cast<vk::mobile::view::PlaceholderPanel*>(panels.curPanel().get())) {
-            return standIn->viewName();
-        }
         const auto* shown = dynamic_cast<plat::DisplayObject*>(panels.curPanel().get());
         return shown ? shown->name() : "";
     }

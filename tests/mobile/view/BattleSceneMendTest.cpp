@@ -11,7 +11,7 @@
 #include "mobile/elements/SkillEffect.h"
 #include "mobile/utils/TweenVibration.h"
 #include "mobile/view/GameStage.h"
-#include "mobile/view/PlaceholderView.h"
+#include "mobile/view/OptionPanel.h"
 #include "platform/core/ClassRegistry.h"
 
 namespace battle_scene_test {
@@ -127,7 +127,7 @@ TEST_F(BattleSceneTest, TheBattleGoesOnAfterTheOptions)
     const std::string options = std::string(vk::mobile::view::GameStage::VIEW_PACKAGE) + "OptionPanel";
     if (!plat::ClassRegistry::instance().contains(options)) {
         plat::ClassRegistry::instance().add<plat::DisplayObject>(
-            options, [] { return std::make_shared<vk::mobile::view::PlaceholderPanel>("OptionPanel"); });
+            options, [] { return std::make_shared<vk::mobile::view::OptionPanel>(); });
     }
     auto hero = main();
     enemy(7, 1, 10067, 1, inert());
@@ -137,7 +137,8 @@ TEST_F(BattleSceneTest, TheBattleGoesOnAfterTheOptions)
     ASSERT_TRUE(world.screen().tap("**/btnOption"));
     EXPECT_FALSE(scene().inputOpen());
     EXPECT_EQ(scene().parent(), nullptr) << "the panel hides the scene";
-    ASSERT_TRUE(world.screen().tap("PanelLayer/**/Close"));
+    world.screen().stepSeconds(0.4); // the options' slide-in
+    ASSERT_TRUE(world.screen().tap("PanelLayer/**/btnClose"));
     EXPECT_NE(scene().parent(), nullptr);
     EXPECT_TRUE(scene().inputOpen()) << "the player's turn goes on";
     ASSERT_TRUE(world.screen().tap(*scene().cell(4, 1)));

@@ -10,7 +10,6 @@
 #include "controller/character/Player.h"
 #include "mobile/view/FriendListPanel.h"
 #include "mobile/view/MainScene.h"
-#include "mobile/view/PlaceholderView.h"
 #include "platform/display/Sprite.h"
 #include "platform/ui/List.h"
 #include "view/IPanelCore.h"
@@ -51,14 +50,9 @@ protected:
     }
 
     FriendListPanel* panel() const { return dynamic_cast<FriendListPanel*>(screen->find(FRIENDS)); }
-    // The panel open now (a built one or a stand-in's name), or "".
+    // The panel open now, or "".
     std::string openPanel() const
     {
-        const std::string standIn =
-            "PanelLayer/**/" + std::string(vk::mobile::view::PlaceholderContent::LABEL);
-        if (screen->find(standIn)) {
-            return screen->text(standIn);
-        }
         auto open = std::dynamic_pointer_cast<plat::DisplayObject>(PanelManager::getInstance().curPanel());
         return open ? open->name() : "";
     }

@@ -13,7 +13,6 @@
 #include "controller/account/FreeChest.h"
 #include "mobile/view/DrawPanel.h"
 #include "mobile/view/MainScene.h"
-#include "mobile/view/PlaceholderView.h"
 #include "server/ServerData.h"
 #include "utils/TimeUtil.h"
 
@@ -34,9 +33,6 @@ namespace {
 const std::string SIGNS = "SceneLayer/MainScene/backgroundLayer/VillageScene/";
 const std::string ARROW = "SceneLayer/MainScene/backgroundLayer/arrow";
 const std::string BAR = "MenuLayer/StatusBar/**/";
-const std::string STAND_IN = "PanelLayer/**/" + std::string(vk::mobile::view::PlaceholderContent::LABEL);
-const std::string STAND_IN_CLOSE =
-    "PanelLayer/**/" + std::string(vk::mobile::view::PlaceholderContent::CLOSE);
 
 std::string lang(const std::string& key)
 {
@@ -54,12 +50,9 @@ protected:
     {
         return screen->find("SceneLayer/MainScene") && village() && village()->hasEventListener("touch");
     }
-    // The panel open now (a built one or a stand-in), or "".
+    // The panel open now, or "".
     std::string openPanel() const
     {
-        if (screen->find(STAND_IN)) {
-            return screen->text(STAND_IN);
-        }
         auto panel = std::dynamic_pointer_cast<plat::DisplayObject>(PanelManager::getInstance().curPanel());
         return panel ? panel->name() : "";
     }
@@ -72,12 +65,10 @@ protected:
         EXPECT_TRUE(screen->tap(SIGNS + sign));
         return screen->sounds();
     }
-    // Closes the open panel as a player does: a stand-in's Close, a built panel's close button.
-    void closeStandIn()
+    // Closes the open panel as a player does, by its close button.
+    void closePanel()
     {
-        if (screen->find(STAND_IN_CLOSE)) {
-            ASSERT_TRUE(screen->tap(STAND_IN_CLOSE));
-        } else if (!screen->find("PanelLayer/" + openPanel() + "/**/btnClose") && !run->popupText().empty()) {
+        if (!screen->find("PanelLayer/" + openPanel() + "/**/btnClose") && !run->popupText().empty()) {
             // A panel with nothing to show (the news without banners) says so and goes with the OK.
             ASSERT_TRUE(screen->answer("OK")) << openPanel();
         } else {
@@ -140,7 +131,7 @@ TEST_F(MainSceneTest, AfterLoginTheBarAndTheMusicAreOnAndEachSignOpensItsPanelAn
             EXPECT_EQ(tab(), c.tab);
         }
         EXPECT_FALSE(screen->find("SceneLayer/MainScene")) << "the village steps aside for the panel";
-        ASSERT_NO_FATAL_FAILURE(closeStandIn());
+        ASSERT_NO_FATAL_FAILURE(closePanel());
         EXPECT_EQ(openPanel(), "");
     }
     // The status bar's option button opens the options; stamina and help stay quiet on the mobile build.
@@ -148,7 +139,7 @@ TEST_F(MainSceneTest, AfterLoginTheBarAndTheMusicAreOnAndEachSignOpensItsPanelAn
     ASSERT_TRUE(screen->tap(BAR + "btnOption"));
     EXPECT_EQ(openPanel(), "OptionPanel");
     EXPECT_TRUE(screen->sounds().empty());
-    ASSERT_NO_FATAL_FAILURE(closeStandIn());
+    ASSERT_NO_FATAL_FAILURE(closePanel());
 }
 
 TEST_F(MainSceneTest, TheServersSwitchesShowSignsAndStopFeaturesAndOnesThatCannotBeReadEnableNothing)
@@ -164,7 +155,7 @@ TEST_F(MainSceneTest, TheServersSwitchesShowSignsAndStopFeaturesAndOnesThatCanno
 
     EXPECT_EQ(tapSign(MainScene::BTN_EVENT), std::vector<std::string>{"select"});
     EXPECT_EQ(openPanel(), "EventWorldcup2014");
-    ASSERT_NO_FATAL_FAILURE(closeStandIn());
+    ASSERT_NO_FATAL_FAILURE(closePanel());
     EXPECT_EQ(tapSign(MainScene::BTN_CHAT), std::vector<std::string>{"select"});
     EXPECT_EQ(openPanel(), "");
 
@@ -246,7 +237,7 @@ TEST_P(MainSceneGateTest, OnlyThePointedSignReactsAndTheOthersAndTheBarAreRefuse
                                                                 : std::vector<std::string>{});
     EXPECT_EQ(openPanel(), c.bar == GateCase::Bar::Acts ? "OptionPanel" : "");
     if (c.bar == GateCase::Bar::Acts) {
-        ASSERT_NO_FATAL_FAILURE(closeStandIn());
+        ASSERT_NO_FATAL_FAILURE(closePanel());
     }
 
     EXPECT_EQ(tapSign(c.sign), std::vector<std::string>{"select"});

@@ -9,7 +9,6 @@
 #include "controller/character/Player.h"
 #include "mobile/elements/ProfileRenderer.h"
 #include "mobile/view/PanelCore.h"
-#include "mobile/view/PlaceholderView.h"
 #include "mobile/view/ProfilePanel.h"
 #include "platform/display/TextField.h"
 #include "platform/ui/List.h"
@@ -41,13 +40,9 @@ protected:
             << log.text();
         frames(30);
     }
-    // The current panel's view name, a stand-in's too.
+    // The current panel's view name.
     std::string panelName() const
     {
-        if (const auto* standIn =
-                dynamic_cast<vk::mobile::view::PlaceholderPanel*>(panels.curPanel().get())) {
-            return standIn->viewName();
-        }
         const auto* shown = dynamic_cast<plat::DisplayObject*>(panels.curPanel().get());
         return shown ? shown->name() : "";
     }

@@ -115,7 +115,16 @@ TEST_F(TaskPanelTest, AReachedGoalIsClaimedAndTheRowMovesToTheNextStepOnBothSide
     EXPECT_EQ(text(1, TaskItem::COUNT), level + " / 10");
     EXPECT_FALSE(claimEnabled(1));
 
-    ASSERT_TRUE(run->settle());
+    // After a fresh login the game reads back what it showed, and so does the server.
+    signInAfresh();
+    EXPECT_EQ(Account::getInstance().jade(), jade + 10);
+    json kind1;
+    for (const json& task : main().tasks()) {
+        if (task.value("t", 0) == 1) {
+            kind1 = task;
+        }
+    }
+    EXPECT_EQ(kind1.value("s", 0), 2) << main().tasks().dump();
     EXPECT_EQ(serverTask(1), json({{"t", 1}, {"s", 2}, {"v", main().level()}})) << log.text();
     testing_support::LocalServer::Player who = serverPlayer();
     EXPECT_EQ(server->jade(who), jade + 10);
