@@ -140,18 +140,35 @@ play_until()
 # seed FIELDS: the test seeding call on the guest the server made first (needs --test-seeding).
 seed() { window_seed "$1"; }
 
+# make_guest: a new guest made from the login, unless the server has made a player already (the
+# seeding call seeds the first one).
+make_guest()
+{
+    grep -q 'character/create :: account [0-9]' "$WINDOW_RUN/server.log" && return 0
+    wait_log 'addScene :: sceneName >> LandingScene' 60
+    wait_still 10
+    tap 480 365
+    _window_until 60 grep -q 'character/create :: account [0-9]' "$WINDOW_RUN/server.log" ||
+        _window_fail "the server made no guest"
+}
+
+# enter_name NAME: on the name entry (its words answered), the default name replaced and sent.
+enter_name()
+{
+    tap 480 405
+    for _ in $(seq 1 20); do
+        key BackSpace
+    done
+    type "$1"
+    tap 480 505
+}
+
 # begin_seeded 'JSON FIELDS': where a road part starts: the guest of an earlier part, or a new
 # guest made from the login when the part runs first, seeded with the fields and signed in again
 # (the tap on the login's start button is made; the part goes on from the login's answer).
 begin_seeded()
 {
-    if ! grep -q 'character/create :: account [0-9]' "$WINDOW_RUN/server.log"; then
-        wait_log 'addScene :: sceneName >> LandingScene' 60
-        wait_still 10
-        tap 480 365
-        _window_until 60 grep -q 'character/create :: account [0-9]' "$WINDOW_RUN/server.log" ||
-            _window_fail "the server made no guest"
-    fi
+    make_guest
     window_seed "$1"
     window_restart
     wait_log 'addScene :: sceneName >> LandingScene' 60

@@ -1,6 +1,7 @@
 # Past the first lessons by the server's test seeding call: the name entry, then a quest from the
 # quest board through the ally pick, the preparation, the battle and the result. Sourced by
 # scripts/road.sh.
+make_guest
 make_player Takumi
 begin_seeded '"completed": [1, 2, 3, 4]'
 # Past the lessons but still under the default name: the village sends the player to the name
@@ -9,12 +10,7 @@ play_until 'addScene :: sceneName >> LandingScene' 60
 answer_popups
 settle
 shot 10-name-entry
-tap 480 405
-for _ in $(seq 1 20); do
-    key BackSpace
-done
-type 'Hayate'
-tap 480 505
+enter_name Hayate
 play_until 'afterEntry :: the village takes input' 60
 # The login's notices over the village, if any.
 answer_popups
