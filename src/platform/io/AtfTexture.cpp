@@ -51,7 +51,7 @@ RgbaImage AtfTexture::decode(std::span<const std::uint8_t> bytes)
     std::size_t expected = static_cast<std::size_t>(width) * height * 4;
     RgbaImage image;
     try {
-        image.pixels = Zlib::uncompress(bytes.subspan(HEADER_SIZE), expected);
+        image.pixels = Zlib::uncompress(bytes.subspan(HEADER_SIZE), expected, expected);
     } catch (const ZlibError& e) {
         throw AtfError(std::string("AtfTexture::decode :: ") + e.what());
     }

@@ -3,6 +3,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 
 namespace plat {
@@ -20,39 +21,52 @@ std::vector<std::uint8_t> Zlib::compress(std::span<const std::uint8_t> data, int
     return out;
 }
 
-std::vector<std::uint8_t> Zlib::uncompress(std::span<const std::uint8_t> data, std::size_t maxOutput)
+std::vector<std::uint8_t> Zlib::uncompress(std::span<const std::uint8_t> data, std::size_t maxOutput,
+                                           std::size_t sizeHint)
 {
     z_stream stream{};
     if (inflateInit(&stream) != Z_OK) {
         throw ZlibError("Zlib::uncompress :: inflateInit failed");
     }
-    std::vector<std::uint8_t> out;
-    std::uint8_t chunk[64 * 1024];
+    // Inflated straight into the result, grown by doubling: a texture's megabytes are neither
+    // copied out of a bounce buffer nor moved at every growth of a vector filled chunk by chunk.
+    constexpr std::size_t FIRST_SIZE = 64 * 1024;
+    std::vector<std::uint8_t> out(
+        std::min(maxOutput, sizeHint ? sizeHint : std::max(FIRST_SIZE, data.size() * 4)));
+    std::size_t produced = 0;
     stream.next_in = const_cast<Bytef*>(data.data());
     stream.avail_in = static_cast<uInt>(data.size());
     int rc = Z_OK;
     while (rc != Z_STREAM_END) {
-        stream.next_out = chunk;
-        stream.avail_out = sizeof(chunk);
+        if (produced == out.size() && out.size() < maxOutput) {
+            out.resize(std::min(maxOutput, std::max(FIRST_SIZE, out.size() * 2)));
+        }
+        // At the cap a byte of room beyond it tells whether the data would go on.
+        std::uint8_t beyond = 0;
+        const bool atCap = produced == out.size();
+        const std::size_t room = atCap ? 1 : std::min<std::size_t>(out.size() - produced, UINT32_MAX);
+        stream.next_out = atCap ? &beyond : out.data() + produced;
+        stream.avail_out = static_cast<uInt>(room);
         rc = inflate(&stream, Z_NO_FLUSH);
         if (rc != Z_OK && rc != Z_STREAM_END) {
             inflateEnd(&stream);
             throw ZlibError(std::string("Zlib::uncompress :: damaged data >> ") +
                             (stream.msg ? stream.msg : "") + " (" + std::to_string(rc) + ")");
         }
-        std::size_t produced = sizeof(chunk) - stream.avail_out;
-        if (out.size() + produced > maxOutput) {
+        const std::size_t got = room - stream.avail_out;
+        if (atCap && got > 0) {
             inflateEnd(&stream);
             throw ZlibError("Zlib::uncompress :: output exceeds the limit >> " + std::to_string(maxOutput));
         }
-        out.insert(out.end(), chunk, chunk + produced);
-        if (rc == Z_OK && produced == 0 && stream.avail_in == 0) {
+        produced += got;
+        if (rc == Z_OK && got == 0 && stream.avail_in == 0) {
             inflateEnd(&stream);
             throw ZlibError("Zlib::uncompress :: truncated data >> " + std::to_string(data.size()) +
                             " bytes");
         }
     }
     inflateEnd(&stream);
+    out.resize(produced);
     return out;
 }
 

@@ -23,8 +23,11 @@ public:
     static constexpr std::size_t DEFAULT_MAX_OUTPUT = 256u * 1024u * 1024u;
 
     static std::vector<std::uint8_t> compress(std::span<const std::uint8_t> data, int level = 6);
+    // sizeHint: the inflated size when the caller knows it (a texture's pixels), so that the
+    // output is made once at its size.
     static std::vector<std::uint8_t> uncompress(std::span<const std::uint8_t> data,
-                                                std::size_t maxOutput = DEFAULT_MAX_OUTPUT);
+                                                std::size_t maxOutput = DEFAULT_MAX_OUTPUT,
+                                                std::size_t sizeHint = 0);
 };
 
 } // namespace plat

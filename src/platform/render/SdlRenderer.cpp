@@ -26,11 +26,21 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface)
     _software = SDL_GetRendererInfo(_renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
-std::unique_ptr<SdlRenderer> SdlRenderer::forWindow(SDL_Window* window, bool vsync)
+std::unique_ptr<SdlRenderer> SdlRenderer::forWindow(SDL_Window* window, bool vsync,
+                                                    RendererChoice::Driver driver)
 {
+    SDL_Renderer* renderer = nullptr;
+    if (driver == RendererChoice::Driver::Software) {
+        // Without this SDL would show the software renderer's surface through a GL renderer of
+        // its own, loading the very driver the software renderer is chosen to avoid.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    }
     // SDL's GL renderer keeps its shader programs: its fixed-function path (without them) came to
     // draw every textured quad of some screens as a plain white one, glyphs included.
-    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+    if (!renderer) {
+        renderer = SDL_CreateRenderer(window, -1, vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+    }
     if (!renderer) {
         throw std::runtime_error(std::string("SdlRenderer::forWindow :: SDL_CreateRenderer failed >> ") +
                                  SDL_GetError());

@@ -6,6 +6,7 @@
 #include "platform/display/DrawList.h"
 #include "platform/display/Rectangle.h"
 #include "platform/io/ImageCodec.h"
+#include "platform/render/RendererChoice.h"
 #include "platform/render/TintedCopyCache.h"
 
 #include <cstdint>
@@ -27,8 +28,11 @@ class Stage;
 class SdlRenderer
 {
 public:
-    // A renderer for a window (SDL picks the driver); throws std::runtime_error.
-    static std::unique_ptr<SdlRenderer> forWindow(SDL_Window* window, bool vsync = false);
+    // A renderer for a window: SDL's pick, or its software renderer when asked (without vsync,
+    // which it does not have); throws std::runtime_error.
+    static std::unique_ptr<SdlRenderer>
+    forWindow(SDL_Window* window, bool vsync = false,
+              RendererChoice::Driver driver = RendererChoice::Driver::Default);
     // A software renderer drawing into memory: no window or video device needed.
     static std::unique_ptr<SdlRenderer> offscreen(int width, int height);
     ~SdlRenderer();

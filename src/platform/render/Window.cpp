@@ -2,6 +2,7 @@
 
 #include "platform/display/Button.h"
 #include "platform/display/Stage.h"
+#include "platform/render/RendererChoice.h"
 #include "platform/render/ViewportFit.h"
 
 #include <SDL.h>
@@ -38,7 +39,7 @@ Window::Window(Stage& stage, const WindowOptions& options) : _stage(stage), _tou
         throw std::runtime_error("Window :: SDL_CreateWindow failed >> " + error);
     }
     try {
-        _renderer = SdlRenderer::forWindow(_window, options.vsync);
+        _renderer = SdlRenderer::forWindow(_window, options.vsync, RendererChoice::forWindow(_window));
     } catch (...) {
         SDL_DestroyWindow(_window);
         if (_ownsVideo) {

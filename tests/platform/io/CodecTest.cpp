@@ -171,6 +171,12 @@ TEST(ZlibTest, RoundTripAndDamage)
     std::vector<std::uint8_t> garbage = {1, 2, 3, 4, 5};
     EXPECT_THROW(Zlib::uncompress(garbage), ZlibError);
     EXPECT_THROW(Zlib::uncompress(packed, 1000), ZlibError); // beyond the caller's cap
+    // A cap of exactly the inflated size holds it; a byte less does not, whatever the hint.
+    EXPECT_EQ(Zlib::uncompress(packed, data.size(), data.size()), data);
+    EXPECT_EQ(Zlib::uncompress(packed, data.size(), 10), data);
+    EXPECT_EQ(Zlib::uncompress(packed, Zlib::DEFAULT_MAX_OUTPUT, data.size() * 3), data);
+    EXPECT_THROW(Zlib::uncompress(packed, data.size() - 1, data.size()), ZlibError);
+    EXPECT_THROW(Zlib::uncompress(truncated, data.size(), data.size()), ZlibError);
 }
 
 TEST(AtfTextureTest, RoundTripAndBrokenContainers)
