@@ -3,6 +3,8 @@
 # a detail each (an upgrade, a training), the guardian profile, the guardian screen's fusion
 # through the picker, an evolution and the gallery, the tama workshop's embed, extraction and
 # merge, and a draw in the treasure shop. Sourced by scripts/road.sh.
+# Places are "X Y" words, split on purpose; play.sh's state is read as it left it.
+# shellcheck shell=bash disable=SC2046,SC2086,SC2154
 begin_seeded '"completed": [1, 2, 3, 4], "gold": 8000, "jade": 120, "pal": 450,
     "items": [1310045, 1310005, 1410005, 1510003, 1700001, 1700002, 1700002, 1700003, 1800006, 1900001,
               1900002, 1900002, 1900002, 1900002, 2000002, 2300001, 2300002],
@@ -68,12 +70,7 @@ play_until 'afterEntry :: the village takes input|addScene :: sceneName >> Landi
 if [[ "$_play_pending" == *LandingScene* ]]; then
     answer_popups
     settle
-    tap 480 405
-    for _ in $(seq 1 20); do
-        key BackSpace
-    done
-    type 'Hayate'
-    tap 480 505
+    enter_name Hayate
     play_until 'afterEntry :: the village takes input' 60
 fi
 answer_popups
