@@ -118,6 +118,7 @@ void PanelManager::closePanel(const std::shared_ptr<view::IPanelCore>& panel)
         if (view::IGameStage* root = stage()) {
             root->unhideScene();
         }
+        utils::Logger::info(SOURCE, "closePanel :: the scene is shown again");
     } else if (panel) {
         panel->close();
     }

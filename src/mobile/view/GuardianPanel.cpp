@@ -19,6 +19,7 @@
 #include "mobile/utils/UIConverter.h"
 #include "mobile/utils/UICreator.h"
 #include "mobile/view/GuardianProfile.h"
+#include "mobile/view/InventoryRow.h"
 #include "platform/display/AssetSet.h"
 #include "platform/display/Button.h"
 #include "platform/display/TextField.h"
@@ -26,6 +27,7 @@
 #include "platform/io/Json.h"
 #include "platform/tween/TweenRunner.h"
 #include "platform/ui/List.h"
+#include "utils/Logger.h"
 
 #include <algorithm>
 
@@ -40,6 +42,7 @@ using utils::UICreator;
 
 namespace {
 
+constexpr const char* SOURCE = "GuardianPanel";
 constexpr const char* LIST_HOLDER = "posList";
 constexpr const char* TITLE = "title";
 constexpr const char* LEVEL_PREFIX = "Lv.";
@@ -265,6 +268,9 @@ void GuardianPanel::buildRows()
 void GuardianPanel::refreshList()
 {
     if (_list) {
+        if (vk::utils::Logger::writes(vk::utils::Logger::LOG_INFO)) {
+            vk::utils::Logger::info(SOURCE, "refreshList :: cells >> %s", InventoryRow::cellIds(_rows));
+        }
         _list->setDataProvider(_rows);
     }
 }

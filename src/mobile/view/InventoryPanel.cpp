@@ -186,6 +186,10 @@ void InventoryPanel::refreshList()
         for (const InventoryRow& cell : _cells) {
             rows.push_back(cell.toJson());
         }
+        if (vk::utils::Logger::writes(vk::utils::Logger::LOG_INFO)) {
+            vk::utils::Logger::info(SOURCE, "refreshList :: cells of %s >> %s", name(),
+                                    InventoryRow::cellIds(rows));
+        }
         _list->setDataProvider(std::move(rows));
     }
     if (auto total = _ui ? _ui->child<plat::TextField>(TOTAL) : nullptr) {

@@ -3,6 +3,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <string>
+
 namespace vk::mobile::view {
 
 struct InventoryRow
@@ -31,6 +33,22 @@ struct InventoryRow
             row["src"] = src;
         }
         return row;
+    }
+
+    // The asset ids a grid shows, in order, for the log line that tells scripts where a cell is
+    // (a cell's own id, or the pseudo id of a filler).
+    static std::string cellIds(const nlohmann::json& rows)
+    {
+        std::string ids;
+        for (const nlohmann::json& row : rows) {
+            const bool hasSource = row.is_object() && row.contains("src") && row["src"].is_object();
+            const nlohmann::json& shown = hasSource ? row["src"] : row;
+            const auto id = shown.find("id");
+            ids +=
+                (ids.empty() ? "" : " ") +
+                (id != shown.end() && id->is_number_integer() ? std::to_string(id->get<long long>()) : "0");
+        }
+        return ids;
     }
 };
 

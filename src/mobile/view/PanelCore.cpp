@@ -74,6 +74,14 @@ PanelCore::PanelCore(const std::string& name, const std::string& uiName)
     addChild(_contentLayer);
     addChild(_popupLayer);
     UICreator::addBackgroundMask(*this);
+    // Scripts that play the game in a window tap a detail's buttons once it is there.
+    _popupLayer->addEventListener(plat::Event::ADDED, [this](plat::Event& event) {
+        const auto* shown = dynamic_cast<const plat::DisplayObject*>(event.target());
+        if (shown && shown->parent() == _popupLayer.get() && !shown->name().empty()) {
+            vk::utils::Logger::info("PanelCore", "popupLayer :: shows >> %s :: %s", this->name(),
+                                    shown->name());
+        }
+    });
 }
 
 PanelCore::~PanelCore() = default;

@@ -301,7 +301,11 @@ void PopupView::showJadeConfirm(const std::string& msg, unsigned jade, Choice cb
     close->setY(box.top() + 3);
     box.sprite->addChild(close);
     addChild(box.sprite);
-    slideIn(box.sprite);
+    slideIn(box.sprite, [priceShown = std::weak_ptr<plat::DisplayObject>(price)] {
+        if (auto button = priceShown.lock()) {
+            logAnswerPlace("showJadeConfirm", *button);
+        }
+    });
 
     auto choice = std::make_shared<Choice>(std::move(cb));
     price->addEventListener(plat::Event::TRIGGERED, [this, choice](plat::Event&) {

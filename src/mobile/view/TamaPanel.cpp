@@ -250,6 +250,13 @@ void TamaPanel::fillList()
         controller::Popup::getInstance().message(lang(NOTHING_KEY));
         return;
     }
+    if (vk::utils::Logger::writes(vk::utils::Logger::LOG_INFO)) {
+        nlohmann::json shown = nlohmann::json::array();
+        for (const InventoryRow& row : _rows) {
+            shown.push_back(row.toJson());
+        }
+        vk::utils::Logger::info(SOURCE, "fillList :: cells >> %s", InventoryRow::cellIds(shown));
+    }
     for (const InventoryRow& row : _rows) {
         std::shared_ptr<elements::AssetIcon> icon =
             elements::AssetIcon::create(Json::intField(row.src, "id"));

@@ -2,8 +2,9 @@
 // ticket and a friendship scroll, with a discount on the material box and a bonus offer on the
 // guardian box: the rows' badge, ticket, scroll and offer texts; a draw of each box, revealed and
 // then shown in the rebuilt rows, after which a fresh login reads the same bag, gold, jade and
-// pal points as the game; the shortfalls, which spend nothing; and a reply without a prize,
-// which gives the cost back.
+// pal points as the game held; the shortfalls, which spend nothing; a draw the server refuses, which
+// ends the game and changes nothing on the server; and a reply without a prize, which gives the
+// cost back.
 #include "ScreenRunFixture.h"
 
 #include "controller/Account.h"
@@ -21,6 +22,10 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
 
 using nlohmann::json;
 using vk::controller::Account;
@@ -121,22 +126,39 @@ protected:
         std::sort(out.begin(), out.end());
         return out;
     }
-    // A fresh login reads what the game holds (the login renews the token: last in a run).
+    // What both sides must agree on: the bag (by key, in any order), gold, jade and pal points.
+    struct Holdings
+    {
+        std::vector<std::string> bag;
+        int gold;
+        int jade;
+        int pal;
+        bool operator==(const Holdings&) const = default;
+        friend void PrintTo(const Holdings& h, std::ostream* out)
+        {
+            *out << "gold " << h.gold << ", jade " << h.jade << ", pal " << h.pal << ", bag";
+            for (const std::string& key : h.bag) {
+                *out << " " << key;
+            }
+        }
+    };
+    Holdings holdings() const
+    {
+        return {keys(main().inv()), Account::getInstance().gold(), jade(), main().pal()};
+    }
+    // The game started again on its device: what it reads from the server is what it held.
     void expectBothSidesAgree()
     {
-        ASSERT_TRUE(run->settle()) << log.text();
-        auto who = serverPlayer();
-        const json reply = server->login(who);
-        EXPECT_EQ(keys(reply["character"]["inv"]), keys(main().inv()));
-        EXPECT_EQ(reply["account"]["jade"], jade());
-        EXPECT_EQ(reply["character"]["gold"], main().record()["gold"]);
-        EXPECT_EQ(reply["character"]["pal"], main().pal());
+        const Holdings here = holdings();
+        signInAfresh();
+        EXPECT_EQ(holdings(), here);
     }
 };
 
 TEST_F(PaymentPanelTest, TheRowsShowThePalBadgeTheirTicketsAndTheOffers)
 {
-    ASSERT_NO_FATAL_FAILURE(startPastTutorial(shopData({{"jade", 120}, {"pal", 450}, {"inv", {TICKET, SCROLL}}})));
+    ASSERT_NO_FATAL_FAILURE(
+        startPastTutorial(shopData({{"jade", 120}, {"pal", 450}, {"inv", {TICKET, SCROLL}}})));
     ASSERT_NO_FATAL_FAILURE(open());
     EXPECT_EQ(screen->text("PanelLayer/PaymentPanel/**/txt"), "Treasure");
     EXPECT_EQ(badge(PAL_BOX), "2");
@@ -177,7 +199,8 @@ TEST(PaymentItemPriceTest, ADiscountThatWouldMakeTheBoxFreeOrPayingIsNone)
 
 TEST_F(PaymentPanelTest, EachBoxDrawnIsRevealedAndBothSidesHoldTheSameAfterwards)
 {
-    ASSERT_NO_FATAL_FAILURE(startPastTutorial(shopData({{"jade", 120}, {"pal", 450}, {"inv", {TICKET, SCROLL}}})));
+    ASSERT_NO_FATAL_FAILURE(
+        startPastTutorial(shopData({{"jade", 120}, {"pal", 450}, {"inv", {TICKET, SCROLL}}})));
     ASSERT_NO_FATAL_FAILURE(open());
     const std::size_t bagBefore = main().inv().size();
 
@@ -242,6 +265,51 @@ TEST_F(PaymentPanelTest, ShortfallsAreToldAndSpendNothing)
     }
     EXPECT_FALSE(screen->find("PanelLayer/DrawPanel"));
     ASSERT_NO_FATAL_FAILURE(expectBothSidesAgree());
+}
+
+TEST_F(PaymentPanelTest, ADrawTheServerRefusesEndsTheGameAndAFreshLoginFindsBothSidesAsTheyWere)
+{
+    // Each time the game believes in a balance or a ticket the server does not hold.
+    struct Case
+    {
+        const char* what;
+        Row row;
+        std::function<void()> believe;
+    };
+    for (const Case& c : {Case{"jade", MATERIAL_BOX, [] { Account::getInstance().setJade(100); }},
+                          Case{"pal points", PAL_BOX, [this] { main().setPal(450); }},
+                          Case{"a ticket", GUARDIAN_BOX, [this] {
+                                   main().insertInv({{"id", TICKET}, {"u", "x99"}});
+                                   shop()->refresh();
+                               }}}) {
+        SCOPED_TRACE(c.what);
+        // A game of its own for each: the refusal ends it.
+        TearDown();
+        ASSERT_NO_FATAL_FAILURE(startPastTutorial(shopData({{"jade", 30}, {"pal", 150}})));
+        ASSERT_NO_FATAL_FAILURE(open());
+        const Holdings before = holdings();
+        c.believe();
+        const Holdings believed = holdings();
+        ASSERT_NO_FATAL_FAILURE(tapRow(c.row));
+        if (c.row == MATERIAL_BOX) {
+            ASSERT_TRUE(screen->answer("Jade"));
+        }
+        EXPECT_NE(holdings(), believed) << "the cost is taken at the tap";
+        // A server error: told, and the game ends with its OK.
+        ASSERT_TRUE(pump([&] { return run->popupText().rfind("Server error: ", 0) == 0; }))
+            << run->popupText() << "\n"
+            << log.text();
+        EXPECT_FALSE(screen->find("PanelLayer/DrawPanel"));
+        ASSERT_TRUE(screen->answer("OK"));
+        EXPECT_TRUE(pump([&] { return hub().stopped(); }));
+        // The server changed nothing: a fresh login reads what it held before (the ended game's
+        // refused call still holds its queue, so the game starts again without waiting on it).
+        ASSERT_TRUE(run->boot()) << log.text();
+        hub().loginAccount();
+        ASSERT_TRUE(pump([&] { return run->scene() == "MainScene" && hub().mainChar; })) << log.text();
+        ASSERT_TRUE(run->settle());
+        EXPECT_EQ(holdings(), before);
+    }
 }
 
 TEST_F(PaymentPanelTest, AReplyWithoutAPrizeGivesTheCostBackAndSaysSo)
