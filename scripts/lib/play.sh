@@ -176,18 +176,6 @@ begin_seeded()
     tap 480 365
 }
 
-# enter_name NAME: on the name entry (its words answered), the default name out, the new one in,
-# and OK.
-enter_name()
-{
-    tap 480 405
-    for _ in $(seq 1 20); do
-        key BackSpace
-    done
-    type "$1"
-    tap 480 505
-}
-
 # make_player NAME: another player on the server (the ally pick offers players who played lately).
 make_player()
 {
