@@ -936,6 +936,12 @@ void BattleManager::generateRandomOrbs()
 
 const std::optional<character::SkillRow>& BattleManager::skillRow(int sid)
 {
+    // Rows read from records that have changed since are read again.
+    const std::optional<std::uint64_t> version = CharacterCore::context().assetRecordsVersion();
+    if (version != _skillRowsVersion) {
+        _skillRows.clear();
+        _skillRowsVersion = version;
+    }
     const auto known = _skillRows.find(sid);
     if (known != _skillRows.end()) {
         return known->second;

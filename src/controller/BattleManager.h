@@ -250,6 +250,7 @@ private:
     std::size_t _nextStep = 0;
     // The skill rows read this battle, by skill id; emptied at every end.
     std::unordered_map<int, std::optional<character::SkillRow>> _skillRows;
+    std::optional<std::uint64_t> _skillRowsVersion;
     // The units showTargets marked last.
     std::vector<character::CharacterDisplay*> _marked;
     // Lists the turn flow builds again and again, kept so that their storage is reused; each

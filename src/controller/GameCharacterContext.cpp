@@ -49,6 +49,12 @@ const json* GameCharacterContext::getAssetData(int id) const
     return hub ? hub->getAssetData(id) : nullptr;
 }
 
+std::optional<std::uint64_t> GameCharacterContext::assetRecordsVersion() const
+{
+    const GameManager* hub = GameManager::i();
+    return hub ? hub->assetRecordsVersion() : std::nullopt;
+}
+
 bool GameCharacterContext::isBattleScene() const
 {
     const GameManager* hub = GameManager::i();
@@ -59,6 +65,15 @@ std::vector<CharacterCore*> GameCharacterContext::getTeam(int side) const
 {
     const GameManager* hub = GameManager::i();
     return hub ? hub->getTeam(side) : std::vector<CharacterCore*>{};
+}
+
+void GameCharacterContext::collectTeam(int side, std::vector<CharacterCore*>& team) const
+{
+    if (const GameManager* hub = GameManager::i()) {
+        hub->collectTeam(side, team);
+    } else {
+        team.clear();
+    }
 }
 
 int GameCharacterContext::createIdCounter(int prefix)

@@ -23,8 +23,10 @@ public:
 
     // ---- every unit: the hub ----
     const nlohmann::json* getAssetData(int id) const override;
+    std::optional<std::uint64_t> assetRecordsVersion() const override;
     bool isBattleScene() const override;
     std::vector<character::CharacterCore*> getTeam(int side) const override;
+    void collectTeam(int side, std::vector<character::CharacterCore*>& team) const override;
     int createIdCounter(int prefix) override;
     void changeSoundVolume(double volume) override;
     view::IBattleScene* battleScene() const override;

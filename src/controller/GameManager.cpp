@@ -167,7 +167,18 @@ struct GameManager::Data
     std::map<const plat::SoundFile*, DecodedEffect> effects;
 };
 
-GameManager::GameManager() : _data(std::make_unique<Data>())
+namespace {
+
+// Asset record versions are drawn from one sequence, so a new hub never repeats an old one's.
+std::uint64_t nextAssetRecordsVersion()
+{
+    static std::uint64_t last = 0;
+    return ++last;
+}
+
+} // namespace
+
+GameManager::GameManager() : _data(std::make_unique<Data>()), _assetRecordsVersion(nextAssetRecordsVersion())
 {
     hooks.clearPanels = [] { PanelManager::getInstance().clearPanels(); };
     hooks.showAds = [] { showAds(); };
@@ -244,7 +255,6 @@ GameManager::GameManager() : _data(std::make_unique<Data>())
         const json& sent = snsManager->requestSent();
         return sent.is_array() || sent.is_object() ? static_cast<int>(sent.size()) : 0;
     };
-    teamSource = [](int side) { return BattleManager::i().getTeam(side); };
     battleHost = std::make_shared<GameBattleHost>();
     // The engine fights with the hub's signed-in character and its bag (the revive stone).
     battleHost->hooks.mainChar = [this] { return std::shared_ptr<character::CharacterDisplay>(mainChar); };
@@ -653,6 +663,7 @@ void GameManager::putAssetRecord(int typePrefix, int id, json record)
 {
     if (plat::IntHashMap<json>* map = _data->mapFor(typePrefix)) {
         (*map)[id] = std::move(record);
+        _assetRecordsVersion = nextAssetRecordsVersion();
     }
 }
 
@@ -660,6 +671,7 @@ void GameManager::setSkillData(json skills)
 {
     _data->skillData = skills.is_array() ? std::move(skills) : json::array();
     _data->skillPositions.clear();
+    _assetRecordsVersion = nextAssetRecordsVersion();
 }
 
 void GameManager::setQuestData(json quests, json questEvents)
@@ -695,7 +707,16 @@ bool GameManager::isBattleScene() const
 
 std::vector<character::CharacterCore*> GameManager::getTeam(int side) const
 {
-    return teamSource ? teamSource(side) : std::vector<character::CharacterCore*>{};
+    return teamSource ? teamSource(side) : BattleManager::i().getTeam(side);
+}
+
+void GameManager::collectTeam(int side, std::vector<character::CharacterCore*>& team) const
+{
+    if (teamSource) {
+        team = teamSource(side);
+    } else {
+        BattleManager::i().collectTeam(side, team);
+    }
 }
 
 // ---------------------------------------------------------------------------------------------

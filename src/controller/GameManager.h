@@ -254,6 +254,8 @@ public:
     static int getAssetType(int id) { return id / 100000; }
     // The static record of an asset id, or null (gold, jade, pal points and unknown ids).
     const nlohmann::json* getAssetData(int id) const override;
+    // Changes with every asset or skill record put in, and no two hubs share one.
+    std::optional<std::uint64_t> assetRecordsVersion() const override { return _assetRecordsVersion; }
     // The first record of a type's map whose field loosely equals value; throws for skills.
     const nlohmann::json* getAssetByField(int type, const std::string& field,
                                           const nlohmann::json& value) const;
@@ -286,7 +288,8 @@ public:
     // The battle-unit context.
     bool isBattleScene() const override;
     std::vector<character::CharacterCore*> getTeam(int side) const override;
-    // The teams of the running battle; the battle engine's by default.
+    void collectTeam(int side, std::vector<character::CharacterCore*>& team) const override;
+    // The teams of the running battle; unset, the battle engine's.
     std::function<std::vector<character::CharacterCore*>(int side)> teamSource;
     // The battle engine's host in the game; the managers of the main character, events, popups,
     // sounds and payments fill its hooks. Installed on the engine when the hub is made.
@@ -310,6 +313,7 @@ private:
     std::optional<std::string> _stateScene;
     std::optional<std::string> _sceneAction;
     int _idCounter = 0;
+    std::uint64_t _assetRecordsVersion;
     bool _stopped = false;
     int _loginStream = 0;
     bool _netSeams = false;

@@ -173,6 +173,8 @@ public:
     {
         BattleHarness harness(serverData());
         harness.context->load(serverData() + "/guardians.json", "guardians");
+        // No battle here changes a record: typed records are kept as the game keeps them.
+        harness.context->recordsVersion = 1;
         Stage& stage = harness.stage;
         stage.logging = true;
         const auto previousSink = Logger::setSink([&stage](const std::string& line) { stage.note(line); });

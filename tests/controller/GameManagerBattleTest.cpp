@@ -30,6 +30,9 @@ TEST_F(BattleTest, TheHubForwardsTeamsAndUnitReportsToTheBattle)
     battle().start();
     awaitPlayer();
     EXPECT_EQ(hub.getTeam(1), (std::vector<CharacterCore*>{unit.get()}));
+    std::vector<CharacterCore*> collected{nullptr, nullptr, nullptr};
+    hub.collectTeam(1, collected);
+    EXPECT_EQ(collected, hub.getTeam(1));
     EXPECT_EQ(hub.battleScene(), &scene());
     double volume = 0;
     hub.hooks.changeSoundVolume = [&](double v) { volume = v; };
@@ -40,6 +43,26 @@ TEST_F(BattleTest, TheHubForwardsTeamsAndUnitReportsToTheBattle)
     unit->aiPass();
     hub.battleActionComplete();
     awaitPlayer();
+    GameManager::destroyInstance();
+}
+
+// Typed records are kept while the hub's version stays: each record put in changes it, and a new
+// hub starts on one no earlier hub had.
+TEST_F(BattleTest, TheHubsAssetRecordsVersionChangesWithEveryRecordPutIn)
+{
+    GameManager::destroyInstance();
+    const auto first = GameManager::createInstance().assetRecordsVersion();
+    ASSERT_TRUE(first.has_value());
+    GameManager::i()->putAssetRecord(13, 1310001, json{{"id", 1310001}});
+    const auto put = GameManager::i()->assetRecordsVersion();
+    GameManager::i()->setSkillData(json::array());
+    const auto skills = GameManager::i()->assetRecordsVersion();
+    EXPECT_NE(put, first);
+    EXPECT_NE(skills, put);
+    GameManager::destroyInstance();
+    const auto next = GameManager::createInstance().assetRecordsVersion();
+    EXPECT_NE(next, first);
+    EXPECT_NE(next, skills);
     GameManager::destroyInstance();
 }
 

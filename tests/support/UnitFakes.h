@@ -32,6 +32,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -186,6 +187,7 @@ public:
         const auto it = records.find(id);
         return it == records.end() ? nullptr : &it->second;
     }
+    std::optional<std::uint64_t> assetRecordsVersion() const override { return recordsVersion; }
     bool isBattleScene() const override { return battle; }
     std::vector<CharacterCore*> getTeam(int side) const override
     {
@@ -216,6 +218,9 @@ public:
     }
 
     std::map<int, json> records;
+    // Set by a test that changes no record once its battles run: typed records are then kept
+    // across battles, as the game keeps them.
+    std::optional<std::uint64_t> recordsVersion;
     bool battle = false;
     std::map<int, std::vector<CharacterCore*>> teams;
     int counter = 0;

@@ -59,6 +59,12 @@ std::shared_ptr<IUnitContext>& installedContext()
     return context;
 }
 
+TypedRecordCache& installedTypedRecords()
+{
+    static TypedRecordCache cache;
+    return cache;
+}
+
 // The installed context as read on every stat read: set with it, so a read pays no guard.
 IUnitContext* currentContext = nullptr;
 
@@ -106,7 +112,13 @@ std::shared_ptr<IUnitContext> CharacterCore::setContext(std::shared_ptr<IUnitCon
     auto previous = installedContext();
     installedContext() = context ? std::move(context) : std::make_shared<NoUnitContext>();
     currentContext = installedContext().get();
+    installedTypedRecords().clear();
     return previous;
+}
+
+TypedRecordCache& CharacterCore::typedRecords()
+{
+    return installedTypedRecords();
 }
 
 IUnitContext& CharacterCore::context()
@@ -195,35 +207,45 @@ std::vector<json> CharacterCore::guardian() const
     return {};
 }
 
+namespace {
+
+// The unit record's fields the stats read, in key order, read in one walk along it.
+enum RecordStatField : std::size_t
+{
+    AGILITY,
+    AI,
+    CLOTHING,
+    CP,
+    HEAD,
+    HP,
+    LEVEL,
+    MOVE,
+    NAME,
+    POWER,
+    SKILL,
+    TYPE,
+    WEAPON,
+    FIELD_COUNT
+};
+constexpr std::array<std::string_view, FIELD_COUNT> RECORD_STAT_FIELDS = {
+    "agility", "ai",   "clothing", "cp",    "head", "hp",    "level",
+    "move",    "name", "power",    "skill", "type", "weapon"};
+
+} // namespace
+
+std::span<const std::string_view> CharacterCore::recordStatFields()
+{
+    return RECORD_STAT_FIELDS;
+}
+
 RecordStats CharacterCore::readRecordStats() const
 {
-    // The unit record's fields the stats read, in key order, read in one walk along it.
-    enum : std::size_t
-    {
-        AGILITY,
-        AI,
-        CLOTHING,
-        CP,
-        HEAD,
-        HP,
-        LEVEL,
-        MOVE,
-        NAME,
-        POWER,
-        SKILL,
-        TYPE,
-        WEAPON,
-        FIELD_COUNT
-    };
-    static constexpr std::array<std::string_view, FIELD_COUNT> NAMES = {
-        "agility", "ai",   "clothing", "cp",    "head", "hp",    "level",
-        "move",    "name", "power",    "skill", "type", "weapon"};
     static const json missing;
     // Weapon, clothing and head, as WORN_WITH_TAMA lists them.
     std::array<const json*, 3> worn = {&missing, &missing, &missing};
 
     RecordStats stats;
-    RecordReader::forFields(record(), NAMES, [&](std::size_t name, const json& value) {
+    RecordReader::forFields(record(), RECORD_STAT_FIELDS, [&](std::size_t name, const json& value) {
         switch (name) {
         case AGILITY:
             stats.agility = intOf(value);
@@ -314,31 +336,36 @@ std::optional<SkillRow> CharacterCore::readSkillRow(int skillId)
     return SkillRow::read(*skillRecord);
 }
 
-void CharacterCore::holdRecordStats()
+std::shared_ptr<const RecordStats> CharacterCore::readTypedStats() const
 {
-    _heldStats.reset();
-    RecordStats stats = readRecordStats();
-    stats.skillRows.reserve(stats.skills.size() + 1);
-    // A cooldown for each skill at most: the turns set them without growing the list.
-    _cooldowns.reserve(stats.skills.size() + 1);
+    auto stats = std::make_shared<RecordStats>(readRecordStats());
+    stats->skillRows.reserve(stats->skills.size() + 1);
     const auto hold = [&stats](int id) {
-        const bool known = std::any_of(stats.skillRows.begin(), stats.skillRows.end(),
+        const bool known = std::any_of(stats->skillRows.begin(), stats->skillRows.end(),
                                        [id](const RecordStats::Skill& held) { return held.id == id; });
         if (!known) {
-            stats.skillRows.push_back({id, BattleManager::i().skillRow(id)});
+            stats->skillRows.push_back({id, BattleManager::i().skillRow(id)});
         }
     };
-    for (int id : stats.skills) {
+    for (int id : stats->skills) {
         hold(id);
     }
     hold(BattleManager::CHARGE_SKILL);
-    _heldStats = std::move(stats);
+    return stats;
+}
+
+void CharacterCore::holdRecordStats()
+{
+    _heldStats.reset();
+    _heldStats = _preparedStats ? _preparedStats : readTypedStats();
+    // A cooldown for each skill at most: the turns set them without growing the list.
+    _cooldowns.reserve(_heldStats->skills.size() + 1);
     statsChanged();
 }
 
 void CharacterCore::holdReadStats(RecordStats stats)
 {
-    _heldStats = std::move(stats);
+    _heldStats = std::make_shared<const RecordStats>(std::move(stats));
     statsChanged();
 }
 

@@ -8,12 +8,15 @@
 #include "controller/character/BattleEffectEntry.h"
 #include "controller/character/IUnitContext.h"
 #include "controller/character/RecordStats.h"
+#include "controller/character/TypedRecordCache.h"
 
 #include <nlohmann/json_fwd.hpp>
 
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -37,6 +40,9 @@ public:
     // Without one installed, no asset has a record, no battle runs and teams are empty.
     static std::shared_ptr<IUnitContext> setContext(std::shared_ptr<IUnitContext> context);
     static IUnitContext& context();
+    // The typed records of table units read through the installed context; emptied when another
+    // context is installed.
+    static TypedRecordCache& typedRecords();
 
     // "[CharacterCore] :: id >> " + id; opens the unit's log lines.
     std::string toString() const { return _logSource; }
@@ -76,10 +82,11 @@ public:
     // The battle holds a fighting unit's record stats: read from the records here, once, and used
     // by every stat read until released. Holding again reads them anew (the battle does at each
     // join, a gear change does while they are held). Unheld, every stat read reads the records.
-    // The skill rows come from the running battle's, read once a battle.
+    // The skill rows come from the running battle's, read once a battle. A unit given typed stats
+    // (prepareStats) holds those instead of reading.
     void holdRecordStats();
     void releaseRecordStats();
-    bool recordStatsHeld() const { return _heldStats.has_value(); }
+    bool recordStatsHeld() const { return _heldStats != nullptr; }
     // The row of a skill's record (the held one while held), or nothing when it has none.
     std::optional<SkillRow> skillRow(int skillId) const;
 
@@ -171,6 +178,13 @@ protected:
     virtual RecordStats readRecordStats() const;
     // Holds stats read another way (a trap's, from its row) as they are: no skill rows.
     void holdReadStats(RecordStats stats);
+    // The record stats with their skill rows, as a hold reads them.
+    virtual std::shared_ptr<const RecordStats> readTypedStats() const;
+    // The fields of the unit record that the record stats read, in key order.
+    static std::span<const std::string_view> recordStatFields();
+    // Stats that every later hold takes as they are, read once for a record that never changes
+    // (a table unit's, shared by the units of one row and spawn).
+    void prepareStats(std::shared_ptr<const RecordStats> stats) { _preparedStats = std::move(stats); }
     // The smallest amount among the active entries of a code, or nothing when none is active.
     std::optional<int> leastBattleEffect(int effect) const;
     // Calls use with the record stats: the held ones, or ones read for this call. use must not
@@ -236,7 +250,8 @@ private:
 
     int _id;
     std::string _logSource;
-    std::optional<RecordStats> _heldStats;
+    std::shared_ptr<const RecordStats> _heldStats;
+    std::shared_ptr<const RecordStats> _preparedStats;
     mutable KeptStats _kept;
     // The team-attribute bonus by effect code, in the order the codes were first added.
     mutable std::vector<std::pair<int, int>> _attributeBonus;

@@ -62,32 +62,9 @@ template <class Boss> void addBoss(plat::ClassRegistry& registry, int id)
     });
 }
 
-} // namespace
-
-void Enemy::registerBossClasses()
+// The unit record of a row at a level with a spawn's fields over it.
+std::shared_ptr<json> buildRecord(const data::EnemyRow* row, int level, int recordId, const json& data)
 {
-    auto& registry = plat::ClassRegistry::instance();
-    addBoss<battle::ai::Ene10044>(registry, 10044);
-    addBoss<battle::ai::Ene10045>(registry, 10045);
-    addBoss<battle::ai::Ene10046>(registry, 10046);
-    addBoss<battle::ai::Ene10047>(registry, 10047);
-    addBoss<battle::ai::Ene10048>(registry, 10048);
-    addBoss<battle::ai::Ene10066>(registry, 10066);
-    addBoss<battle::ai::Ene10085>(registry, 10085);
-}
-
-std::shared_ptr<Enemy> Enemy::create(int id, const json& data)
-{
-    const data::EnemyRow* row = data::EnemyData::get(id);
-    if (row == nullptr) {
-        return nullptr;
-    }
-    int level = intOf(field(data, "level"));
-    if (level < 1) {
-        level = 1;
-    }
-    IUnitContext& game = context();
-    const int recordId = game.createIdCounter(data::AssetData::ENEMY_PREFIX);
     // Field by field in key order, each placed after the last without a search: a braced
     // record copies every value it holds once more.
     auto record = std::make_shared<json>(json::object());
@@ -127,24 +104,86 @@ std::shared_ptr<Enemy> Enemy::create(int id, const json& data)
             } else if (isGearSlot(key)) {
                 (*record)[key] = gear(intOf(it.value()));
             } else {
-                if (key == "ai" && Logger::writes(Logger::LOG_DEBUG)) {
-                    Logger::debug("Enemy", ".create :: ai >> " + it.value().dump());
-                }
                 (*record)[key] = it.value();
             }
         }
     }
-    const int unitId = intOf((*record)["id"]);
+    return record;
+}
+
+// The spawn's skill rules, as the record takes them.
+void logRules(const json& data)
+{
+    if (!data.is_object() || !Logger::writes(Logger::LOG_DEBUG)) {
+        return;
+    }
+    const auto rules = data.find("ai");
+    if (rules != data.end()) {
+        Logger::debug("Enemy", ".create :: ai >> " + rules->dump());
+    }
+}
+
+} // namespace
+
+void Enemy::registerBossClasses()
+{
+    auto& registry = plat::ClassRegistry::instance();
+    addBoss<battle::ai::Ene10044>(registry, 10044);
+    addBoss<battle::ai::Ene10045>(registry, 10045);
+    addBoss<battle::ai::Ene10046>(registry, 10046);
+    addBoss<battle::ai::Ene10047>(registry, 10047);
+    addBoss<battle::ai::Ene10048>(registry, 10048);
+    addBoss<battle::ai::Ene10066>(registry, 10066);
+    addBoss<battle::ai::Ene10085>(registry, 10085);
+}
+
+std::shared_ptr<Enemy> Enemy::create(int id, const json& data)
+{
+    const data::EnemyRow* row = data::EnemyData::get(id);
+    if (row == nullptr) {
+        return nullptr;
+    }
+    int level = intOf(field(data, "level"));
+    if (level < 1) {
+        level = 1;
+    }
+    IUnitContext& game = context();
+    const int recordId = game.createIdCounter(data::AssetData::ENEMY_PREFIX);
+    // Nothing writes an enemy's record once built: the row and the spawn give it and its stats,
+    // read for the first enemy of them and copied for the next.
+    TypedRecordCache& typed = typedRecords();
+    const TypedRecordCache::Typed* kept = typed.find(TypedRecordCache::Kind::ENEMY, id, row->name, data);
+    std::shared_ptr<const RecordStats> stats = kept ? kept->stats : nullptr;
+    std::shared_ptr<json> record;
+    logRules(data);
+    if (kept) {
+        record = std::make_shared<json>(*kept->record);
+        (*record)["id"] = recordId;
+    } else {
+        record = buildRecord(row, level, recordId, data);
+    }
+    const int unitId = recordId;
+    std::shared_ptr<Enemy> unit;
     if (intOf(field(*record, "type")) == 2) {
         registerBossClasses();
         const std::string name = std::string(BOSS_CLASS_PREFIX) + std::to_string(id);
         auto& registry = plat::ClassRegistry::instance();
         if (registry.isA<Maker>(name)) {
-            return registry.create<Maker>(name)->make(unitId, std::move(record));
+            unit = registry.create<Maker>(name)->make(unitId, record);
+        } else {
+            Logger::error("Enemy", "create :: no boss class >> " + name);
         }
-        Logger::error("Enemy", "create :: no boss class >> " + name);
     }
-    return std::make_shared<Enemy>(unitId, std::move(record));
+    if (!unit) {
+        unit = std::make_shared<Enemy>(unitId, record);
+    }
+    if (!stats) {
+        stats = unit->readTypedStats();
+        typed.store(TypedRecordCache::Kind::ENEMY, id, row->name, data,
+                    {std::make_shared<const json>(*record), stats});
+    }
+    unit->prepareStats(std::move(stats));
+    return unit;
 }
 
 Enemy::Enemy(int id, std::shared_ptr<json> record) : CharacterDisplay(id, std::move(record))

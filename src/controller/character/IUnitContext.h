@@ -6,6 +6,8 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace vk::view {
@@ -23,6 +25,11 @@ public:
 
     // The static record of an asset id (gear, tama, guardian, skill), or nullptr when it has none.
     virtual const nlohmann::json* getAssetData(int id) const = 0;
+
+    // Names the state of the asset records: it changes whenever one of them changes, so typed
+    // records read from them are kept, across battles too, while it stays. A context that cannot
+    // tell gives nothing, and every unit then reads its own as it joins.
+    virtual std::optional<std::uint64_t> assetRecordsVersion() const { return std::nullopt; }
 
     // True while the battle scene is the current scene: battle effects count only then.
     virtual bool isBattleScene() const = 0;

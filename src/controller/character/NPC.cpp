@@ -124,7 +124,17 @@ std::shared_ptr<NPC> NPC::create(int id, const json& data)
         Logger::debug("NPC", "charData >> %s", Logger::printObject(*record));
     }
     const int unitId = intOf((*record)["id"]);
-    return std::make_shared<NPC>(unitId, std::move(record));
+    auto unit = std::make_shared<NPC>(unitId, std::move(record));
+    // Nothing writes an allied unit's record after this: its stats are the row's and the spawn's.
+    TypedRecordCache& typed = typedRecords();
+    const TypedRecordCache::Typed* kept = typed.find(TypedRecordCache::Kind::NPC, id, row->name, data);
+    std::shared_ptr<const RecordStats> stats = kept ? kept->stats : nullptr;
+    if (!stats) {
+        stats = unit->readTypedStats();
+        typed.store(TypedRecordCache::Kind::NPC, id, row->name, data, {nullptr, stats});
+    }
+    unit->prepareStats(std::move(stats));
+    return unit;
 }
 
 NPC::NPC(int id, std::shared_ptr<json> record) : CharacterDisplay(id, std::move(record))

@@ -10,6 +10,9 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <optional>
+#include <span>
+#include <string_view>
 
 namespace vk::controller::character {
 
@@ -98,6 +101,47 @@ RecordStats Player::readRecordStats() const
     writeLevelBase("power", 1);
     writeLevelBase("agility", 1);
     return CharacterDisplay::readRecordStats();
+}
+
+std::shared_ptr<const RecordStats> Player::readTypedStats() const
+{
+    const std::optional<std::uint64_t> version = context().assetRecordsVersion();
+    if (_keptStats && version && *version == _keptVersion && statFieldsAsKept()) {
+        return _keptStats;
+    }
+    std::shared_ptr<const RecordStats> read = CharacterDisplay::readTypedStats();
+    if (!version) {
+        // Records that may change unseen are read at every hold.
+        _keptStats.reset();
+        return read;
+    }
+    _keptStats = read;
+    _keptVersion = *version;
+    // Taken after the read, which writes the level bases: an unchanged level finds them again.
+    const std::span<const std::string_view> names = recordStatFields();
+    _keptFields.assign(names.size(), json());
+    RecordReader::forFields(*_record, names,
+                            [this](std::size_t index, const json& value) { _keptFields[index] = value; });
+    return read;
+}
+
+bool Player::statFieldsAsKept() const
+{
+    const std::span<const std::string_view> names = recordStatFields();
+    std::size_t index = 0;
+    bool same = true;
+    RecordReader::forFields(*_record, names, [&](std::size_t found, const json& value) {
+        // A field missing now but held then shows as a skipped index.
+        for (; index < found; ++index) {
+            same = same && _keptFields[index].is_null();
+        }
+        same = same && _keptFields[index] == value;
+        ++index;
+    });
+    for (; index < names.size(); ++index) {
+        same = same && _keptFields[index].is_null();
+    }
+    return same;
 }
 
 int Player::curEquipSet() const

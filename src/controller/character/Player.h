@@ -5,6 +5,7 @@
 
 #include "controller/character/CharacterDisplay.h"
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -77,13 +78,22 @@ protected:
     // The level-derived bases of hp, cp, power and agility are written into the record first,
     // then read as every unit reads them.
     RecordStats readRecordStats() const override;
+    // The stats read at the last hold while the record's stat fields and the asset records are as
+    // they were then; read anew (and kept) otherwise.
+    std::shared_ptr<const RecordStats> readTypedStats() const override;
 
 private:
     void writeLevelBase(const char* field, int base) const;
     int arenaField(const char* field) const;
     void setArenaField(const char* field, int value);
 
+    // The record's stat fields as the kept stats were read from them (null where absent).
+    bool statFieldsAsKept() const;
+
     mutable std::unique_ptr<std::vector<nlohmann::json>> _guardians;
+    mutable std::shared_ptr<const RecordStats> _keptStats;
+    mutable std::vector<nlohmann::json> _keptFields;
+    mutable std::uint64_t _keptVersion = 0;
     std::unique_ptr<nlohmann::json> _arenaRecord;
 };
 

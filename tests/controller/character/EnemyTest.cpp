@@ -127,5 +127,35 @@ TEST_F(BattleTest, EnemyWalksItsOwnMoveTowardsTheNearestOpponentOrPasses)
     EXPECT_EQ(scene().walks.size(), 1u);
 }
 
+// Enemies of one row and spawn share the stats read for the first of them while the records'
+// version stays; without a version each reads its own.
+TEST_F(BattleTest, EnemiesOfOneRowAndSpawnShareTheirTypedRecords)
+{
+    auto& typed = CharacterCore::typedRecords();
+    makeEnemy(10002, json{{"level", 7}});
+    EXPECT_EQ(typed.size(), 0u);
+
+    harness.context->recordsVersion = 1;
+    const auto first = makeEnemy(10002, json{{"level", 7}});
+    const auto second = makeEnemy(10002, json{{"level", 7}});
+    const auto higher = makeEnemy(10002, json{{"level", 8}});
+    EXPECT_EQ(typed.size(), 2u);
+    for (const auto& unit : {first, second, higher}) {
+        unit->holdRecordStats();
+    }
+    EXPECT_EQ(second->hpMax(), first->hpMax());
+    EXPECT_EQ(higher->level(), 8);
+    EXPECT_GT(higher->power(), first->power());
+
+    const int skill = first->skill().front();
+    const int cost = first->skillCost(skill);
+    harness.context->records[skill]["cp"] = cost + 5;
+    harness.context->recordsVersion = 2;
+    const auto after = makeEnemy(10002, json{{"level", 7}});
+    after->holdRecordStats();
+    EXPECT_EQ(after->skillCost(skill), cost + 5);
+    EXPECT_EQ(typed.size(), 1u);
+}
+
 } // namespace
 } // namespace battle_test

@@ -180,3 +180,40 @@ TEST_F(PlayerTest, InventoryByTypeAndArenaStanding)
     EXPECT_EQ(player->attackWon(), 1);
     EXPECT_EQ(player->defendLost(), 0);
 }
+
+// Under a context that names its records' version, a hold takes the stats of the last one while
+// the record's stat fields and the version stay; any change of either is read anew.
+TEST_F(PlayerTest, HeldStatsFollowTheRecordAndTheAssetRecords)
+{
+    game->recordsVersion = 1;
+    game->records[1700001] = {{"id", 1700001}, {"effect", 16}, {"amount", 2}};
+    auto player = make();
+    const auto holdAgain = [&player] {
+        player->releaseRecordStats();
+        player->holdRecordStats();
+    };
+    player->holdRecordStats();
+    EXPECT_EQ(player->hpMax(), 200);
+    holdAgain();
+    EXPECT_EQ(player->hpMax(), 200);
+
+    (*stored)["level"] = 5;
+    holdAgain();
+    EXPECT_EQ(player->hpMax(), 240);
+    (*stored)["weapon"]["tama"] = {1700001};
+    holdAgain();
+    EXPECT_EQ(player->hpMax(), 280);
+    // A stat field the level gives, written over, is written back as a read does.
+    (*stored)["hp"] = 99;
+    holdAgain();
+    EXPECT_EQ((*stored)["hp"], 12);
+    EXPECT_EQ(player->hpMax(), 280);
+
+    game->records[1700001]["amount"] = 3;
+    game->recordsVersion = 2;
+    holdAgain();
+    EXPECT_EQ(player->hpMax(), 300);
+    (*stored).erase("weapon");
+    holdAgain();
+    EXPECT_EQ(player->hpMax(), 240);
+}
