@@ -27,8 +27,9 @@ public:
 private:
     ServerContext& _context;
 
-    // {account, completed?, items?, gold?, jade?, pal?, level?, stamina?, tasks?, topGuardians?,
-    // mail?}: the completed quests replace the list, the items join the bag as new copies, the
+    // {account, completed?, name?, items?, gold?, jade?, pal?, level?, stamina?, tasks?,
+    // topGuardians?, mail?}: the completed quests replace the list (an open quest among them is closed), the
+    // name (under the rename's rule) replaces the character's, the items join the bag as new copies, the
     // balances are set, the level is raised to the one given (never lowered) and then the stamina
     // set, each task entry {t, s, v} replaces its kind's, the top guardians join the bag at their
     // top level, each mail ({type, title, message, sender, attachment}) arrives unread. Answers
