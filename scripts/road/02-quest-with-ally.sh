@@ -3,6 +3,8 @@
 # with an ally through the preparation, its words, two battles with a cut scene between, and the
 # result back to the village. Sourced by scripts/road.sh.
 make_player Takumi
+# Level 12: the ridge's chief seldom beats the auto battle there; when he does, the offer to go on
+# is taken with Yes (jade), as a player would.
 begin_seeded '"completed": [2, 3, 4, 1, 5], "name": "Hayate", "level": 12'
 play_until 'afterEntry :: the village takes input' 60
 # The login's notices over the village, if any.
