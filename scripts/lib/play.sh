@@ -140,17 +140,21 @@ play_until()
 # seed FIELDS: the test seeding call on the guest the server made first (needs --test-seeding).
 seed() { window_seed "$1"; }
 
-# make_guest: a new guest made from the login, unless the server has made a player already (the
-# seeding call seeds the first one).
+# make_guest: a new guest made from the login, unless the server has one already (the seeding
+# call seeds it).
 make_guest()
 {
-    grep -q 'character/create :: account [0-9]' "$WINDOW_RUN/server.log" && return 0
+    [ -z "$(window_guest)" ] || return 0
     wait_log 'addScene :: sceneName >> LandingScene' 60
     wait_still 10
     tap 480 365
-    _window_until 60 grep -q 'character/create :: account [0-9]' "$WINDOW_RUN/server.log" ||
-        _window_fail "the server made no guest"
+    _window_until 60 _play_has_guest || _window_fail "the server made no guest"
+    # The game keeps the account once it has it, and the village opens the first lesson's quest
+    # at once: its words say both are done (a game stopped sooner makes a second guest, and a
+    # lesson's start that lands after the seeding leaves that quest open).
+    wait_log 'DialogPanel :: showDialog' 60
 }
+_play_has_guest() { [ -n "$(window_guest)" ]; }
 
 # enter_name NAME: on the name entry (its words answered), the default name replaced and sent.
 enter_name()
@@ -192,6 +196,10 @@ make_player()
 # settle: lets a panel's slide-in or a scene's fade end after the line that opened it (they take
 # half a second; the village and the board never come to rest, their signs bob and blink).
 settle() { sleep 0.8; }
+
+# settle_figures: lets the figures a screen counts up to their values end their count (the status
+# bar's level and balances, the result's XP: a second from the line that shows them).
+settle_figures() { sleep 1.2; }
 
 # wait_since LINE PATTERN [SECONDS]: waits until a line after log line LINE matches, whether or
 # not a later wait has read past it (a fade that ends beside the lines being played).

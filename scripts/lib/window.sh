@@ -254,12 +254,21 @@ log_mark()
     _window_log_line="$(wc -l <"$WINDOW_RUN/game.log")"
 }
 
+# The account of the guest the game made first on this run's server, or "": the players a script
+# makes itself (make_player in play.sh, requests "player-...") are not the game's.
+window_guest()
+{
+    awk '/character\/create :: account [0-9]/ && !/ :: request player-/ {
+             for (i = 1; i < NF; i++) if ($i == "account") { print $(i + 1); exit }
+         }' "$WINDOW_RUN/server.log"
+}
+
 # window_seed 'JSON FIELDS': puts the signed-in player where the next run needs it (quests done,
 # things, balances) through the server's test seeding call (WINDOW_SERVER_ARGS=--test-seeding).
 window_seed()
 {
     local account
-    account="$(grep -o 'character/create :: account [0-9]*' "$WINDOW_RUN/server.log" | head -n 1 | tr -dc '0-9')"
+    account="$(window_guest)"
     [ -n "$account" ] || _window_fail "no account in the server's log"
     local reply
     reply="$(curl -sf -X POST "http://127.0.0.1:$WINDOW_PORT/__test/seed" -H 'Content-Type: application/json' \

@@ -1,6 +1,6 @@
 # A new guest from the login through the first lesson's dialogs, its battle lesson, the cut scene
-# and the result back to the village. Sourced by scripts/road.sh, first: it needs the login of a
-# game with an empty storage.
+# and the result back to the village, where the next lesson points at the character pages.
+# Sourced by scripts/road.sh, first: it needs the login of a game with an empty storage.
 wait_log 'addScene :: sceneName >> LandingScene' 60
 wait_still 10
 shot 01-login
@@ -26,5 +26,10 @@ shot 07-result
 play_until 'QuestResult :: waits for a tap >> reward' 60
 shot 08-reward
 play_until 'addScene :: sceneName >> MainScene' 60
+back=$_window_log_line
+# The village's next lesson: its two words, then its arrow on the player's house, the way to the
+# character pages.
+answer_popups 5
+wait_since "$back" 'closeLoading :: the loading overlay is gone' 30
 settle
-shot 09-village-after-the-lesson
+shot 09-village-to-the-character-pages

@@ -7,6 +7,7 @@
 #include "JsonRead.h"
 #include "LevelCurves.h"
 #include "Mailbox.h"
+#include "PlayerName.h"
 #include "Router.h"
 #include "ServerContext.h"
 
@@ -174,6 +175,14 @@ json TestSeed::seed(Call& call)
             }
         }
         character.record()["completed"] = completed;
+        // A quest seeded as done is no longer under way (a new guest's first lesson, say): left
+        // open, the next login would offer to go on with it.
+        const json& open = character.openQuest();
+        if (!open.is_null() &&
+            std::find(seen.begin(), seen.end(), JsonRead::intAt(open, "id")) != seen.end()) {
+            character.openQuest() = nullptr;
+            character.record()["quest"] = nullptr;
+        }
     }
     // Checked whole before any enters the bag, so a refused call changes nothing.
     std::vector<std::int64_t> items;
@@ -222,12 +231,20 @@ json TestSeed::seed(Call& call)
         }
         tasks.push_back(json{{"t", t}, {"s", step}, {"v", v}});
     }
+    // The name the tutorial's entry would have left, under the game's own rule.
+    std::optional<std::string> name;
+    if (call.body.has("name")) {
+        name = PlayerName::validate(call.body.text("name", 256));
+    }
     std::optional<std::int64_t> level, stamina;
     if (call.body.has("level")) {
         level = call.body.integer("level");
         if (*level < 1 || *level > LevelCurves::MAX_LEVEL) {
             throw CallError("seed :: level out of range >> " + std::to_string(*level));
         }
+    }
+    if (name) {
+        character.record()["name"] = *name;
     }
     for (std::int64_t id : items) {
         character.addItem(id);

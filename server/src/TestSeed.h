@@ -27,14 +27,15 @@ public:
 private:
     ServerContext& _context;
 
-    // {account, completed?, items?, gold?, jade?, pal?, level?, stamina?, tasks?, topGuardians?,
-    // mail?, news?, switches?}: the completed quests replace the list, the items join the bag as new copies,
-    // the balances are set, the level is raised to the one given (never lowered) and then the stamina set,
-    // each task entry {t, s, v} replaces its kind's, the top guardians join the bag at their top level, each
-    // mail ({type, title, message, sender, attachment}) arrives unread, and the news ({id, url, target,
-    // startDate, expiryDate} banners, or null for none) and the interface switches ({BUTTON_ENABLED,
-    // FEATURE_DISABLED}, or null for the data's) replace what every login carries. Answers the character's
-    // record.
+    // {account, completed?, name?, items?, gold?, jade?, pal?, level?, stamina?, tasks?,
+    // topGuardians?, mail?, news?, switches?}: the completed quests replace the list (an open quest
+    // among them is closed), the name (under the rename's rule) replaces the character's, the items
+    // join the bag as new copies, the balances are set, the level is raised to the one given (never
+    // lowered) and then the stamina set, each task entry {t, s, v} replaces its kind's, the top
+    // guardians join the bag at their top level, each mail ({type, title, message, sender,
+    // attachment}) arrives unread, and the news ({id, url, target, startDate, expiryDate} banners,
+    // or null for none) and the interface switches ({BUTTON_ENABLED, FEATURE_DISABLED}, or null for
+    // the data's) replace what every login carries. Answers the character's record.
     nlohmann::json seed(Call& call);
 };
 

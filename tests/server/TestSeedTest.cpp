@@ -32,6 +32,7 @@ TEST(TestSeedTest, SetsTheQuestsTheBalancesAndAddsTheThingsAsNewCopies)
 
     auto reply = local.post("__test/seed", {{"account", player.id},
                                             {"completed", {2, 3, 4, 1, 2}},
+                                            {"name", " Hayate "},
                                             {"items", {1900001, 2000001}},
                                             {"gold", 1234},
                                             {"jade", 7},
@@ -43,6 +44,7 @@ TEST(TestSeedTest, SetsTheQuestsTheBalancesAndAddsTheThingsAsNewCopies)
     const json login = local.login(player);
     const json& character = login["character"];
     EXPECT_EQ(character["completed"], json({2, 3, 4, 1}));
+    EXPECT_EQ(character["name"], "Hayate");
     EXPECT_EQ(character["gold"], 1234);
     EXPECT_EQ(character["pal"], 400);
     EXPECT_EQ(login["account"]["jade"], 7);
@@ -71,6 +73,20 @@ TEST(TestSeedTest, SetsTheQuestsTheBalancesAndAddsTheThingsAsNewCopies)
     EXPECT_EQ(keys.size(), character["inv"].size());
 }
 
+TEST(TestSeedTest, AQuestSeededAsDoneIsNoLongerOpen)
+{
+    LocalServer local([](server::ServerOptions& options) { options.testSeedCall = true; });
+    auto player = local.newPlayer();
+    local.call(player, "character/quest/2");
+    ASSERT_TRUE(
+        local.post("__test/seed", {{"account", player.id}, {"completed", {3}}}).envelope.contains("data"));
+    EXPECT_EQ(local.record(player)["quest"]["id"], 2) << "another quest done leaves it open";
+    ASSERT_TRUE(
+        local.post("__test/seed", {{"account", player.id}, {"completed", {2, 3}}}).envelope.contains("data"));
+    EXPECT_TRUE(local.record(player)["quest"].is_null());
+    EXPECT_NE(local.refusal(player, "character/quest", {{"complete", 1}}), "") << "nothing left to complete";
+}
+
 TEST(TestSeedTest, RefusesWhatTheDataDoesNotKnowAndChangesNothing)
 {
     LocalServer local([](server::ServerOptions& options) { options.testSeedCall = true; });
@@ -81,6 +97,8 @@ TEST(TestSeedTest, RefusesWhatTheDataDoesNotKnowAndChangesNothing)
         {{"account", player.id}, {"items", {1900001, 1100500}}}, // gold is no bag item
         {{"account", player.id}, {"items", {1999999}}},          // no such record
         {{"account", player.id}, {"gold", -1}},
+        {{"account", player.id}, {"name", ""}, {"gold", 5}},
+        {{"account", player.id}, {"name", "a name far past the longest allowed"}},
         {{"account", player.id}, {"jade", server::TestSeed::MAX_BALANCE + 1}},
         {{"account", player.id}, {"level", 0}},
         {{"account", player.id}, {"level", 101}},
@@ -99,6 +117,7 @@ TEST(TestSeedTest, RefusesWhatTheDataDoesNotKnowAndChangesNothing)
     EXPECT_EQ(after["inv"], before["inv"]);
     EXPECT_EQ(after["gold"], before["gold"]);
     EXPECT_EQ(after["level"], before["level"]);
+    EXPECT_EQ(after["name"], before["name"]);
 }
 
 TEST(TestSeedTest, PutsMailFromOtherPlayersIntoTheBoxAndRefusesWhatNobodyCouldSend)

@@ -142,14 +142,16 @@ def friend_list_panel(movie):
 
 
 def friend_list_item(movie):
-    """FriendListItem: the plate under a friend or action row: the icon's recess on the left, a
-    pal-points tag's place on the right."""
+    """FriendListItem: the plate under a friend or action row: the icon's recess on the left, and
+    on the right the pal-points tag ("imgPal"), a shape of its own that the row shows only while it
+    has a figure to put in it."""
     d = movie.draw()
-    d.add(plate(d, FRIEND_W, FRIEND_H), icon_recess(10, 6, 89),
-          rect(560, 30, 150, 40, 18, fill="#000000", fill_opacity=0.25, stroke=GOLD_DARK, stroke_width=1,
+    d.add(plate(d, FRIEND_W, FRIEND_H), icon_recess(10, 6, 89))
+    bg = shape(movie.take(d), name="bg", x=0, y=0)
+    d.add(rect(560, 30, 150, 40, 18, fill="#000000", fill_opacity=0.25, stroke=GOLD_DARK, stroke_width=1,
                stroke_opacity=0.5),
           circle(548, FRIEND_H / 2 - 1, 3, fill=GOLD, stroke=INK, stroke_width=1))
-    movie.symbol("FriendListItem", [shape(movie.take(d), name="bg", x=0, y=0)])
+    movie.symbol("FriendListItem", [bg, shape(movie.take(d), name="imgPal", x=0, y=0)])
 
 
 TASK_W, TASK_H = 723, 100

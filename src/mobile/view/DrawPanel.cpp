@@ -304,7 +304,8 @@ void DrawPanel::showName(const nlohmann::json& record)
 void DrawPanel::listen()
 {
     _listening = true;
-    Logger::info(SOURCE, "waits for a tap");
+    // The line a window walk taps on: the prize and its name are up.
+    Logger::info(SOURCE, "waits for a tap >> %s", _assetId);
     addEventListener(plat::TouchEvent::TOUCH, [this](plat::Event& event) {
         if (const plat::TouchEvent* touch = plat::TouchEvent::from(event)) {
             onTouch(*touch);

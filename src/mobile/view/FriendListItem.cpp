@@ -58,7 +58,8 @@ const FriendListItem::Action* FriendListItem::action(const std::string& type)
 const utils::AssetManifest& FriendListItem::assets()
 {
     static const utils::AssetManifest list = [] {
-        utils::AssetManifest made{.owner = "FriendListItem", .symbols = {{LAYOUT, {}}}, .langKeys = {"fh5"}};
+        utils::AssetManifest made{
+            .owner = "FriendListItem", .symbols = {{LAYOUT, {PAL_TAG}}}, .langKeys = {"fh5"}};
         for (const Action& a : actions()) {
             made.langKeys.emplace_back(a.title);
             made.langKeys.emplace_back(a.caption);
@@ -111,6 +112,7 @@ void FriendListItem::commitData()
                 : type);
     if (!_ui) {
         _ui = std::make_shared<utils::UIConverter>(LAYOUT, _owner.bind(std::function<void()>([this] {
+            _palTag = _ui->child(PAL_TAG);
             for (const auto& child :
                  std::vector<std::shared_ptr<plat::DisplayObject>>{_title, _caption, _pal, _icon, _skills}) {
                 _ui->addChild(child);
@@ -132,6 +134,11 @@ void FriendListItem::refresh()
     _icon->removeChildren(0, -1, true);
     _skills->removeChildren(0, -1, true);
     _pal->setText("");
+    // The tag is drawn on the plate; an empty one (an action row, a friend worth nothing) reads as
+    // a price left out.
+    if (_palTag) {
+        _palTag->setVisible(false);
+    }
     _title->setText("");
     _caption->setText("");
     if (const Action* a = action(type)) {
@@ -167,6 +174,9 @@ void FriendListItem::refresh()
     const int pal = Json::intField(row, "pal");
     if (pal > 0) {
         _pal->setText(std::to_string(pal) + " " + lang("fh5"));
+        if (_palTag) {
+            _palTag->setVisible(true);
+        }
     }
 }
 
@@ -178,6 +188,7 @@ void FriendListItem::dispose()
     _title.reset();
     _caption.reset();
     _pal.reset();
+    _palTag.reset();
     _icon.reset();
     _skills.reset();
 }

@@ -4,8 +4,8 @@
 // every FriendListRow the list hands it, and is named by it: its action type, or "Friend" + the
 // friend's id.
 //
-// Symbol "FriendListItem" (the plate, no children read). Code-made children: tfTitle, tfCaption,
-// tfPal, posIcon, posSkill.
+// Symbol "FriendListItem" (the plate; reads imgPal, the pal-points tag, shown only with a figure in
+// it). Code-made children: tfTitle, tfCaption, tfPal, posIcon, posSkill.
 #pragma once
 
 #include "platform/core/OwnerToken.h"
@@ -17,6 +17,7 @@
 #include <string>
 
 namespace plat {
+class DisplayObject;
 class Sprite;
 class TextField;
 } // namespace plat
@@ -39,6 +40,7 @@ public:
     static constexpr double WIDTH = 724;
     static constexpr double HEIGHT = 101;
     static constexpr const char* FRIEND = "Friend";
+    static constexpr const char* PAL_TAG = "imgPal";
     // The plain cell a social friend's picture is loaded into.
     static constexpr int PHOTO_CELL = 10;
 
@@ -72,6 +74,7 @@ private:
     std::shared_ptr<plat::TextField> _title;
     std::shared_ptr<plat::TextField> _caption;
     std::shared_ptr<plat::TextField> _pal;
+    std::shared_ptr<plat::DisplayObject> _palTag;
     std::shared_ptr<plat::Sprite> _icon;
     std::shared_ptr<plat::Sprite> _skills;
     plat::Owner _owner;

@@ -18,6 +18,7 @@
 #include "platform/display/TextField.h"
 #include "platform/io/Json.h"
 #include "platform/tween/TweenRunner.h"
+#include "utils/Logger.h"
 #include "utils/TimeUtil.h"
 
 #include <algorithm>
@@ -143,6 +144,9 @@ void QuestItem::commitData()
 
 void QuestItem::layoutReady()
 {
+    // The line a window walk waits on before it looks at the board (the first build of a row's
+    // layout bakes it, which takes a moment).
+    vk::utils::Logger::info("QuestItem", "layoutReady >> %s", name());
     const int slides = _listLayout ? SLIDING_QUESTS : SLIDING_CATEGORIES;
     if (index() >= 0 && index() < slides) {
         _ui->setX(SLIDE_X);

@@ -36,6 +36,7 @@ using vk::controller::PanelManager;
 using vk::controller::QuestManager;
 using vk::controller::TutorialManager;
 using vk::mobile::view::BattlePreparation;
+using vk::mobile::view::FriendListItem;
 using vk::mobile::view::FriendListPanel;
 using vk::mobile::view::QuestItem;
 using vk::mobile::view::QuestPanel;
@@ -324,6 +325,10 @@ TEST_F(QuestBoardTest, TheAllyPickHandsOneFriendOnAndStartBeginsTheQuestOnTheSer
         std::count_if(caption->text().begin(), caption->text().end(), [](char c) { return c != ' '; });
     EXPECT_GE(static_cast<std::ptrdiff_t>(caption->layout().glyphs.size()), letters);
     EXPECT_EQ(screen->text(allyRow + "/**/tfPal"), "5 " + lang("fh5"));
+    // The pal tag stands only behind a figure: none on the action row.
+    EXPECT_TRUE(screen->isVisible(allyRow + "/**/" + FriendListItem::PAL_TAG));
+    ASSERT_NE(screen->find(FRIENDS + "/**/ConnectFacebook/**/" + FriendListItem::PAL_TAG), nullptr);
+    EXPECT_FALSE(screen->isVisible(FRIENDS + "/**/ConnectFacebook/**/" + FriendListItem::PAL_TAG));
     ASSERT_TRUE(screen->tap(allyRow));
     ASSERT_TRUE(pump([&] { return preparation() != nullptr; }, 120)) << log.text();
     ASSERT_EQ(QuestManager::getInstance().getFriends().size(), 1u);
