@@ -304,6 +304,7 @@ void DrawPanel::showName(const nlohmann::json& record)
 void DrawPanel::listen()
 {
     _listening = true;
+    Logger::info(SOURCE, "listen :: waits for a tap");
     addEventListener(plat::TouchEvent::TOUCH, [this](plat::Event& event) {
         if (const plat::TouchEvent* touch = plat::TouchEvent::from(event)) {
             onTouch(*touch);

@@ -115,6 +115,8 @@ private:
     std::shared_ptr<plat::DisplayObject> _flash;
     std::shared_ptr<plat::DisplayObject> _successorPicture;
     std::function<void()> _onTouch;
+    // The show stands until a tap, which plays what comes next (named in the log).
+    void waitForTap(const char* next, std::function<void()> then);
     std::optional<controller::character::GuardianGrowth::FusionResult> _fused;
     int _fee = 0;
     // Expires the callbacks of an action that was called off.

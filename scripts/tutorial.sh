@@ -1,0 +1,182 @@
+#!/usr/bin/env bash
+# Plays the whole tutorial of a new guest by taps in a real window on a virtual display, against a
+# fresh local server, from an empty storage: the first battle, the skill training, the guardian
+# draw, the quest lesson, the fusion, the next quest, the name entry, the sealed gate, the closing
+# words and the trap lesson of the fifth quest, back in the village. Each tap goes where the
+# lesson's arrow points, timed on the game's log; a shot of each step goes to build/shots/tutorial/.
+# Usage: scripts/tutorial.sh
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+source scripts/lib/window.sh
+source scripts/lib/play.sh
+window_build
+out=build/shots/tutorial
+rm -f "$out"/*.png
+window_start "$out"
+# Another player who played lately, for the ally pick of the next quest.
+make_player Takumi
+
+# ---- the first battle ----
+wait_log 'addScene :: sceneName >> LandingScene' 60
+wait_still 10
+shot 01-login
+tap 480 365
+started=$_window_log_line
+play_until 'DialogPanel :: showDialog' 60
+wait_since "$started" 'closeLoading :: the loading overlay is gone' 30
+settle
+shot 02-first-words
+play_until 'openInput :: lesson >> 1\.1$' 60
+shot 03-first-move
+play_until 'openInput :: lesson >> 1\.3$' 60
+shot 04-first-skill
+play_until 'QuestResult :: waits for a tap >> reward' 300
+shot 05-first-reward
+
+# ---- the skill training: the profile sign, the skill page, the skill, its training ----
+play_until 'points at >> btnProfile ' 60
+settle
+shot 06-village-profile-sign
+play_until 'points at >> btnSkill ' 60
+settle
+shot 07-profile-skill-tab
+play_until 'points at >> skill ' 60
+settle
+shot 08-skill-page
+play_until 'points at >> btnTrain ' 60
+settle
+shot 09-skill-training
+
+# ---- the guardian draw in the treasure shop ----
+play_until 'points at >> btnPayment ' 60
+settle
+shot 10-village-treasure-sign
+play_until 'points at >> guardianBox ' 60
+settle
+shot 11-treasure-shop
+play_until 'DrawPanel :: listen :: waits for a tap' 60
+settle
+shot 12-guardian-drawn
+
+# ---- the quest lesson: the board's one row, the preparation's guardian, the battle ----
+play_until 'points at >> btnQuest ' 60
+settle
+shot 13-village-quest-sign
+play_until 'points at >> quest3 ' 60
+settle
+shot 14-board-quest-3
+play_until 'points at >> btnChange ' 60
+settle
+shot 15-preparation
+play_until 'points at >> cell ' 60
+settle
+shot 16-guardian-picker
+play_until 'points at >> btnStart ' 60
+settle
+shot 17-preparation-with-guardian
+PLAY_AUTO_OFF=1
+play_until 'openInput :: lesson >> 4\.52$' 120
+shot 18-quest-lesson
+play_until 'QuestResult :: waits for a tap >> reward' 300
+PLAY_AUTO_OFF=""
+shot 19-quest-lesson-reward
+
+# ---- the guardian fusion ----
+play_until 'points at >> btnGuardian ' 60
+settle
+shot 20-village-guardian-sign
+play_until 'points at >> cell ' 60
+settle
+shot 21-guardian-panel
+play_until 'points at >> btnAdd ' 60
+settle
+shot 22-fusion-page
+play_until 'points at >> cell ' 60
+settle
+shot 23-fusion-material
+play_until 'points at >> btnFusion ' 60
+settle
+shot 24-fusion-ready
+play_until 'fusion :: waits for a tap >> skills' 60
+shot 25-fusion-show
+play_until 'fusion :: waits for a tap >> result' 60
+shot 26-fusion-skills
+play_until 'showFusionResult :: ' 60
+settle
+shot 27-fusion-result
+
+# ---- the next quest, with an ally, in auto mode ----
+play_until 'points at >> quest4 ' 60
+settle
+shot 28-board-quest-4
+play_until 'enableInput >> FriendListPanel' 60
+answer_popups
+settle
+shot 29-ally-pick
+_play_tap_until 276 262 'enableInput >> BattlePreparation'
+wait_log 'enableInput >> BattlePreparation' 30
+settle
+shot 30-preparation
+_play_tap_until 480 574 'startQuest :: '
+play_until 'QuestResult :: waits for a tap >> reward' 600
+shot 31-next-quest-reward
+
+# ---- the name entry ----
+play_until 'addScene :: sceneName >> LandingScene' 60
+answer_popups
+settle
+shot 32-name-entry
+tap 480 405
+for _ in $(seq 1 20); do
+    key BackSpace
+done
+type 'Hayate'
+settle
+shot 33-name-typed
+tap 480 505
+
+# ---- the sealed gate: the story banner, the first quest, then the closing words ----
+play_until 'addScene :: sceneName >> BattleScene' 120
+settle
+shot 34-sealed-gate-battle
+play_until 'QuestResult :: waits for a tap >> reward' 600
+shot 35-sealed-gate-reward
+play_until 'addScene :: sceneName >> MainScene' 60
+play_until ':: waits :: OK >> ' 60
+settle
+shot 36-closing-words
+play_until 'afterEntry :: the village takes input' 60
+answer_popups
+settle
+shot 37-village-after-the-words
+
+# ---- the trap lesson of the fifth quest, from the board ----
+tap 107 261
+wait_log 'enableInput >> QuestPanel' 30
+settle
+shot 38-board-categories
+tap 480 332
+settle
+shot 39-board-forest
+tap 480 197
+wait_log 'enableInput >> FriendListPanel' 30
+settle
+_play_tap_until 276 262 'enableInput >> BattlePreparation'
+wait_log 'enableInput >> BattlePreparation' 30
+settle
+_play_tap_until 480 574 'startQuest :: '
+PLAY_AUTO_OFF=1
+play_until 'openInput :: lesson >> 8\.12$' 120
+shot 40-trap-lesson-trap
+play_until 'openInput :: lesson >> 8\.15$' 120
+settle
+shot 41-trap-lesson-orb
+play_until 'QuestResult :: waits for a tap >> reward' 600
+PLAY_AUTO_OFF=""
+shot 42-trap-lesson-reward
+play_until 'afterEntry :: the village takes input' 60
+answer_popups
+settle
+shot 43-village-at-the-end
+echo "shots in $out"
