@@ -157,7 +157,8 @@ _play_act()
         # The trap lesson: the trap's cell its arrow points at, then the orb's cell beside it.
         8.12) _play_tap $(cell 5 3) ;;
         8.15) _play_tap $(cell 6 3) ;;
-        *) _play_tap $PLAY_AUTO_BUTTON ;;
+        # The lesson's last words may stand over the field: the tap once they are answered.
+        *) _play_point $PLAY_AUTO_BUTTON ;;
         esac
         ;;
     esac

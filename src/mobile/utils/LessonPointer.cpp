@@ -24,17 +24,14 @@ bool parentsMove(const plat::DisplayObject& target)
     return false;
 }
 
-void logWhenStill(const std::string& what, const std::weak_ptr<plat::DisplayObject>& weak,
+void logWhenStill(const std::string& what, const LessonPointer::Finder& find,
                   std::optional<plat::Point> local, double waited)
 {
-    const std::shared_ptr<plat::DisplayObject> target = weak.lock();
-    if (!target) {
-        return;
-    }
-    const bool shown = target->stage() != nullptr;
+    const std::shared_ptr<plat::DisplayObject> target = find();
+    const bool shown = target && target->stage() != nullptr;
     if ((!shown || parentsMove(*target)) && waited < LessonPointer::MAX_WAIT_SECONDS) {
         plat::FrameClock::main().delayCall(
-            [what, weak, local, waited] { logWhenStill(what, weak, local, waited + FRAME); }, FRAME);
+            [what, find, local, waited] { logWhenStill(what, find, local, waited + FRAME); }, FRAME);
         return;
     }
     if (!shown) {
@@ -47,7 +44,7 @@ void logWhenStill(const std::string& what, const std::weak_ptr<plat::DisplayObje
         const plat::Rectangle bounds = target->getBounds(nullptr);
         at = {bounds.x + bounds.width / 2, bounds.y + bounds.height / 2};
     }
-    vk::utils::Logger::info(SOURCE, "points at >> %s %d %d", what, static_cast<int>(at.x),
+    vk::utils::Logger::info(SOURCE, "points at >> %s %s %s", what, static_cast<int>(at.x),
                             static_cast<int>(at.y));
 }
 
@@ -57,7 +54,16 @@ void LessonPointer::log(const std::string& what, const std::shared_ptr<plat::Dis
                         std::optional<plat::Point> local)
 {
     if (target) {
-        logWhenStill(what, target, local, 0);
+        const std::weak_ptr<plat::DisplayObject> weak = target;
+        logWhenStill(
+            what, [weak] { return weak.lock(); }, local, 0);
+    }
+}
+
+void LessonPointer::log(const std::string& what, Finder find, std::optional<plat::Point> local)
+{
+    if (find) {
+        logWhenStill(what, find, local, 0);
     }
 }
 

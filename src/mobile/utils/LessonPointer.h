@@ -4,6 +4,7 @@
 
 #include "platform/display/Point.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -21,8 +22,8 @@ public:
     static constexpr double MAX_WAIT_SECONDS = 2.0;
     // The middle of a grid's first cell, in the space of the list that holds it (where the
     // lessons' arrows over a list stand, the cell itself not laid out yet).
-    static constexpr double FIRST_CELL_X = 75;
-    static constexpr double FIRST_CELL_Y = 45;
+    static constexpr double FIRST_CELL_X = 40;
+    static constexpr double FIRST_CELL_Y = 40;
 
     // Logs "points at >> <what> <x> <y>", the stage point of local (a point in the target's own
     // space; the centre of its bounds when none), on the first frame that nothing above the target
@@ -30,6 +31,10 @@ public:
     // left the stage meanwhile.
     static void log(const std::string& what, const std::shared_ptr<plat::DisplayObject>& target,
                     std::optional<plat::Point> local = std::nullopt);
+    // The same for a target that a screen builds later: find gives it, or null while not yet
+    // there (asked each frame, within the same wait).
+    using Finder = std::function<std::shared_ptr<plat::DisplayObject>()>;
+    static void log(const std::string& what, Finder find, std::optional<plat::Point> local = std::nullopt);
 };
 
 } // namespace vk::mobile::utils

@@ -85,7 +85,7 @@ void BattleIntro::play()
         .fadeTo(0);
     const bool lastBattle = status.passedBattle == status.totalBattle;
     // The menu takes taps from here on, before the first turn: a script switches auto mode there.
-    Logger::info(SOURCE, "play :: banner >> %d / %d", status.passedBattle, status.totalBattle);
+    Logger::info(SOURCE, "play :: banner >> %s / %s", status.passedBattle, status.totalBattle);
     plat::FrameClock::main().delayCall(
         _owner.bind(std::function<void()>([this, lastBattle] { afterBanner(lastBattle); })), START_DELAY);
 }

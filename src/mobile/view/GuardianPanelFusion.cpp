@@ -314,18 +314,23 @@ void GuardianPanel::openPicker()
     picker->showSelection(offered, _selection, GuardianGrowth::MAX_MATERIALS);
     if (atLesson()) {
         // The totem, the one material offered, fills the first cell.
-        if (plat::DisplayObject* list = findNamed(*shown, PICKER_LIST)) {
-            utils::LessonPointer::log(
-                "cell", list->shared_from_this(),
-                plat::Point{utils::LessonPointer::FIRST_CELL_X, utils::LessonPointer::FIRST_CELL_Y});
-        }
+        // The picker lays its grid out on the stage.
+        const std::weak_ptr<plat::DisplayObject> weak = shown;
+        utils::LessonPointer::log(
+            "cell",
+            [weak]() -> std::shared_ptr<plat::DisplayObject> {
+                const std::shared_ptr<plat::DisplayObject> picker = weak.lock();
+                plat::DisplayObject* list = picker ? findNamed(*picker, PICKER_LIST) : nullptr;
+                return list ? list->shared_from_this() : nullptr;
+            },
+            plat::Point{utils::LessonPointer::FIRST_CELL_X, utils::LessonPointer::FIRST_CELL_Y});
     }
 }
 
 void GuardianPanel::pickerChanged(plat::DisplayObject& picker)
 {
-    if (atLesson() && !_selection.empty()) {
-        // The totem picked: the picker's OK takes it over.
+    if (atLesson()) {
+        // The totem picked (the one cell offered): the picker's OK takes it over.
         if (plat::DisplayObject* ok = findNamed(picker, PICKER_OK)) {
             utils::LessonPointer::log(PICKER_OK, ok->shared_from_this());
         }
