@@ -100,65 +100,64 @@ settle
 shot 24-fusion-ready
 play_until 'fusion :: waits for a tap >> skills' 60
 shot 25-fusion-show
-play_until 'fusion :: waits for a tap >> result' 60
-shot 26-fusion-skills
+# (A guardian that learns a skill shows it before the result, on a tap of its own.)
 play_until 'showFusionResult :: ' 60
 settle
-shot 27-fusion-result
+shot 26-fusion-result
 
 # ---- the next quest, with an ally, in auto mode ----
 play_until 'points at >> quest4 ' 60
 settle
-shot 28-board-quest-4
+shot 27-board-quest-4
 play_until 'enableInput >> FriendListPanel' 60
 answer_popups
 settle
-shot 29-ally-pick
+shot 28-ally-pick
 _play_tap_until 276 262 'enableInput >> BattlePreparation'
 wait_log 'enableInput >> BattlePreparation' 30
 settle
-shot 30-preparation
+shot 29-preparation
 _play_tap_until 480 574 'startQuest :: '
 play_until 'QuestResult :: waits for a tap >> reward' 600
-shot 31-next-quest-reward
+shot 30-next-quest-reward
 
 # ---- the name entry ----
 play_until 'addScene :: sceneName >> LandingScene' 60
 answer_popups
 settle
-shot 32-name-entry
+shot 31-name-entry
 tap 480 405
 for _ in $(seq 1 20); do
     key BackSpace
 done
 type 'Hayate'
 settle
-shot 33-name-typed
+shot 32-name-typed
 tap 480 505
 
 # ---- the sealed gate: the story banner, the first quest, then the closing words ----
 play_until 'addScene :: sceneName >> BattleScene' 120
 settle
-shot 34-sealed-gate-battle
+shot 33-sealed-gate-battle
 play_until 'QuestResult :: waits for a tap >> reward' 600
-shot 35-sealed-gate-reward
+shot 34-sealed-gate-reward
 play_until 'addScene :: sceneName >> MainScene' 60
 play_until ':: waits :: OK >> ' 60
 settle
-shot 36-closing-words
-play_until 'afterEntry :: the village takes input' 60
+shot 35-closing-words
+play_until 'answer :: no popup waits' 60
 answer_popups
 settle
-shot 37-village-after-the-words
+shot 36-village-after-the-words
 
 # ---- the trap lesson of the fifth quest, from the board ----
 tap 107 261
 wait_log 'enableInput >> QuestPanel' 30
 settle
-shot 38-board-categories
-tap 480 332
+shot 37-board-categories
+tap 480 197
 settle
-shot 39-board-forest
+shot 38-board-forest
 tap 480 197
 wait_log 'enableInput >> FriendListPanel' 30
 settle
@@ -168,15 +167,15 @@ settle
 _play_tap_until 480 574 'startQuest :: '
 PLAY_AUTO_OFF=1
 play_until 'openInput :: lesson >> 8\.12$' 120
-shot 40-trap-lesson-trap
+shot 39-trap-lesson-trap
 play_until 'openInput :: lesson >> 8\.15$' 120
 settle
-shot 41-trap-lesson-orb
+shot 40-trap-lesson-orb
 play_until 'QuestResult :: waits for a tap >> reward' 600
 PLAY_AUTO_OFF=""
-shot 42-trap-lesson-reward
+shot 41-trap-lesson-reward
 play_until 'afterEntry :: the village takes input' 60
 answer_popups
 settle
-shot 43-village-at-the-end
+shot 42-village-at-the-end
 echo "shots in $out"

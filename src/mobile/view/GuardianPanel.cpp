@@ -41,7 +41,6 @@ using utils::UICreator;
 
 namespace {
 
-constexpr const char* LIST_HOLDER = "posList";
 constexpr const char* TITLE = "title";
 constexpr const char* LEVEL_PREFIX = "Lv.";
 constexpr const char* TOP_LEVEL = "gp5";

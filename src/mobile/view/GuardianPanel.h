@@ -54,6 +54,8 @@ public:
     static constexpr const char* BTN_GALLERY_TAB = "btnTabGallery";
     static constexpr const char* BTN_CLOSE = "btnClose";
     static constexpr const char* BTN_ADD = "btnAdd";
+    // The holder of the guardian grid.
+    static constexpr const char* LIST_HOLDER = "posList";
     static constexpr const char* BTN_FUSION = "btnFusion";
     static constexpr const char* BTN_EVOLVE = "btnEvolve";
     static constexpr const char* MIX_SOUND = "mix";

@@ -610,6 +610,12 @@ void GuardianPanel::endFusionResult()
 
 void GuardianPanel::lessonDetail()
 {
+    // The grid's arrow has led here: it would stand over the fusion's show.
+    if (std::shared_ptr<plat::Sprite> place = _ui->child<plat::Sprite>(LIST_HOLDER)) {
+        if (std::shared_ptr<plat::DisplayObject> arrow = place->getChildByName(UICreator::ARROW)) {
+            arrow->removeFromParent(true);
+        }
+    }
     utils::UIConverter& detail = *_fusionDetail;
     if (auto close = detail.child<plat::Button>(BTN_CLOSE)) {
         close->setEnabled(false);
