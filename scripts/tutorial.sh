@@ -14,6 +14,14 @@ window_build
 out=build/shots/tutorial
 rm -f "$out"/*.png
 window_start "$out"
+# step_shot PATTERN NAME [SECONDS]: plays on until the line, lets what it opened come to rest, shoots.
+step_shot()
+{
+    play_until "$1" "${3:-60}"
+    settle
+    shot "$2"
+}
+
 # Another player who played lately, for the ally pick of the next quest.
 make_player Takumi
 
@@ -35,46 +43,22 @@ play_until 'QuestResult :: waits for a tap >> reward' 300
 shot 05-first-reward
 
 # ---- the skill training: the profile sign, the skill page, the skill, its training ----
-play_until 'points at >> btnProfile ' 60
-settle
-shot 06-village-profile-sign
-play_until 'points at >> btnSkill ' 60
-settle
-shot 07-profile-skill-tab
-play_until 'points at >> skill ' 60
-settle
-shot 08-skill-page
-play_until 'points at >> btnTrain ' 60
-settle
-shot 09-skill-training
+step_shot 'points at >> btnProfile ' 06-village-profile-sign
+step_shot 'points at >> btnSkill ' 07-profile-skill-tab
+step_shot 'points at >> skill ' 08-skill-page
+step_shot 'points at >> btnTrain ' 09-skill-training
 
 # ---- the guardian draw in the treasure shop ----
-play_until 'points at >> btnPayment ' 60
-settle
-shot 10-village-treasure-sign
-play_until 'points at >> guardianBox ' 60
-settle
-shot 11-treasure-shop
-play_until 'DrawPanel :: listen :: waits for a tap' 60
-settle
-shot 12-guardian-drawn
+step_shot 'points at >> btnPayment ' 10-village-treasure-sign
+step_shot 'points at >> guardianBox ' 11-treasure-shop
+step_shot 'DrawPanel :: listen :: waits for a tap' 12-guardian-drawn
 
 # ---- the quest lesson: the board's one row, the preparation's guardian, the battle ----
-play_until 'points at >> btnQuest ' 60
-settle
-shot 13-village-quest-sign
-play_until 'points at >> quest3 ' 60
-settle
-shot 14-board-quest-3
-play_until 'points at >> btnChange ' 60
-settle
-shot 15-preparation
-play_until 'points at >> cell ' 60
-settle
-shot 16-guardian-picker
-play_until 'points at >> btnStart ' 60
-settle
-shot 17-preparation-with-guardian
+step_shot 'points at >> btnQuest ' 13-village-quest-sign
+step_shot 'points at >> quest3 ' 14-board-quest-3
+step_shot 'points at >> btnChange ' 15-preparation
+step_shot 'points at >> cell ' 16-guardian-picker
+step_shot 'points at >> btnStart ' 17-preparation-with-guardian
 PLAY_AUTO_OFF=1
 play_until 'openInput :: lesson >> 4\.52$' 120
 shot 18-quest-lesson
@@ -83,32 +67,18 @@ PLAY_AUTO_OFF=""
 shot 19-quest-lesson-reward
 
 # ---- the guardian fusion ----
-play_until 'points at >> btnGuardian ' 60
-settle
-shot 20-village-guardian-sign
-play_until 'points at >> cell ' 60
-settle
-shot 21-guardian-panel
-play_until 'points at >> btnAdd ' 60
-settle
-shot 22-fusion-page
-play_until 'points at >> cell ' 60
-settle
-shot 23-fusion-material
-play_until 'points at >> btnFusion ' 60
-settle
-shot 24-fusion-ready
+step_shot 'points at >> btnGuardian ' 20-village-guardian-sign
+step_shot 'points at >> cell ' 21-guardian-panel
+step_shot 'points at >> btnAdd ' 22-fusion-page
+step_shot 'points at >> cell ' 23-fusion-material
+step_shot 'points at >> btnFusion ' 24-fusion-ready
 play_until 'fusion :: waits for a tap >> skills' 60
 shot 25-fusion-show
 # (A guardian that learns a skill shows it before the result, on a tap of its own.)
-play_until 'showFusionResult :: ' 60
-settle
-shot 26-fusion-result
+step_shot 'showFusionResult :: ' 26-fusion-result
 
 # ---- the next quest, with an ally, in auto mode ----
-play_until 'points at >> quest4 ' 60
-settle
-shot 27-board-quest-4
+step_shot 'points at >> quest4 ' 27-board-quest-4
 play_until 'enableInput >> FriendListPanel' 60
 answer_popups
 settle
@@ -136,15 +106,11 @@ shot 32-name-typed
 tap 480 505
 
 # ---- the sealed gate: the story banner, the first quest, then the closing words ----
-play_until 'addScene :: sceneName >> BattleScene' 120
-settle
-shot 33-sealed-gate-battle
+step_shot 'addScene :: sceneName >> BattleScene' 33-sealed-gate-battle 120
 play_until 'QuestResult :: waits for a tap >> reward' 600
 shot 34-sealed-gate-reward
 play_until 'addScene :: sceneName >> MainScene' 60
-play_until ':: waits :: OK >> ' 60
-settle
-shot 35-closing-words
+step_shot ':: waits :: OK >> ' 35-closing-words
 play_until 'answer :: no popup waits' 60
 answer_popups
 settle
@@ -168,9 +134,7 @@ _play_tap_until 480 574 'startQuest :: '
 PLAY_AUTO_OFF=1
 play_until 'openInput :: lesson >> 8\.12$' 120
 shot 39-trap-lesson-trap
-play_until 'openInput :: lesson >> 8\.15$' 120
-settle
-shot 40-trap-lesson-orb
+step_shot 'openInput :: lesson >> 8\.15$' 40-trap-lesson-orb 120
 play_until 'QuestResult :: waits for a tap >> reward' 600
 PLAY_AUTO_OFF=""
 shot 41-trap-lesson-reward
