@@ -7,9 +7,12 @@
 #
 # What play_until answers: a dialog line (a tap once it stands), a message or question (a tap on
 # its OK or Yes), a cut scene picture, the result's level-up, the battle lessons' steps (the cell,
-# the skill, the marked foe their arrows point at; the trap lesson's trap and orb cells), and a
-# battle's open input outside the lessons (the menu's auto, then Yes). The line it stops at is
-# acted on by the next play_until.
+# the skill, the marked foe their arrows point at; the trap lesson's trap and orb cells), a
+# battle's open input outside the lessons (the menu's auto, then Yes), the place a lesson's arrow
+# points at (tapped once the words that come with it are answered), the treasure draw's reveal,
+# the guardian fusion's show, and with PLAY_AUTO_OFF set the battle menu's auto switched off while
+# the battle's banner stands (a lesson's battle is played by taps). The line it stops at is acted
+# on by the next play_until.
 
 # The battle field: cell (x, y) is 100 x 90 at (30 + 100x, 90 + 90y) on the stage.
 cell() { echo "$((30 + $1 * 100 + 50)) $((90 + $2 * 90 + 45))"; }
@@ -22,7 +25,34 @@ _play_after_words=""
 _play_words_seen=""
 _play_taps=0
 _play_result_ok=""
-PLAY_EVENTS='addScene :: sceneName >> |DialogPanel :: showDialog|:: waits :: (OK|Yes) >>|answer :: no popup waits|CutScene :: waits for a tap|QuestResult :: waits for a tap|openInput :: lesson >>'
+PLAY_AUTO_OFF=""
+PLAY_EVENTS='addScene :: sceneName >> |DialogPanel :: showDialog|:: waits :: (OK|Yes) >>|answer :: no popup waits|CutScene :: waits for a tap|QuestResult :: waits for a tap|openInput :: lesson >>|LessonPointer :: points at >> |DrawPanel :: listen :: waits for a tap|fusion :: waits for a tap|BattleIntro :: play :: banner'
+
+# Whether a popup of the game waits for its answer now (its last "waits" came after the last
+# "no popup waits"), read from the whole log, also past the lines played so far.
+_play_popup_open()
+{
+    local waits answered
+    waits="$(grep -n -E ':: waits :: (OK|Yes) >>' "$WINDOW_RUN/game.log" | tail -n 1 | cut -d: -f1)"
+    answered="$(grep -n 'answer :: no popup waits' "$WINDOW_RUN/game.log" | tail -n 1 | cut -d: -f1)"
+    [ -n "$waits" ] && [ "$waits" -gt "${answered:-0}" ]
+}
+
+# A lesson's arrow points at X Y: the tap there, at once or once the words that come with the
+# arrow are answered (a popup that still slides in logs its wait a moment later).
+_play_point()
+{
+    sleep 0.6
+    if _play_popup_open; then
+        _play_after_words="_play_tap $1 $2"
+        _play_words_seen=1
+    else
+        _play_tap "$1" "$2"
+    fi
+}
+
+# Whether the battle menu's auto mode is on, by the last switch the log shows.
+_play_auto_on() { grep 'setAutoMode >> ' "$WINDOW_RUN/game.log" | tail -n 1 | grep -q 'setAutoMode >> on'; }
 
 # The next line of the game's log matching the pattern, after the last one read, into
 # _play_line; the pointer moves past it.
@@ -76,8 +106,9 @@ _play_act()
         ;;
     *"answer :: no popup waits"*)
         [ -z "$_play_result_ok" ] || _play_tap 481 557
-        # Only once the words that follow the tap came and went (an earlier answer logs the same).
-        if [ -n "$_play_after_words" ] && [ -n "$_play_words_seen" ]; then
+        # Only once the words that follow the tap came and went (an earlier answer logs the same,
+        # and a popup opened since is still there).
+        if [ -n "$_play_after_words" ] && [ -n "$_play_words_seen" ] && ! _play_popup_open; then
             _play_words_seen=
             local then="$_play_after_words"
             _play_after_words=""
@@ -92,6 +123,20 @@ _play_act()
         _play_tap 480 557
         ;;
     *"addScene :: sceneName >> "*) _play_result_ok="" ;;
+    *"LessonPointer :: points at >> "*)
+        local at="${line##*>> }"
+        # shellcheck disable=SC2086
+        _play_point ${at#* }
+        ;;
+    # The drawn guardian's reveal, then the words over it.
+    *"DrawPanel :: listen :: waits for a tap"*) _play_tap_until 100 560 ':: waits :: OK' ;;
+    *"fusion :: waits for a tap"*) _play_tap_until 480 600 'fusion :: waits|showFusionResult|:: waits :: OK' ;;
+    *"BattleIntro :: play :: banner"*)
+        if [ -n "$PLAY_AUTO_OFF" ] && _play_auto_on; then
+            # shellcheck disable=SC2086
+            _play_tap_until $PLAY_AUTO_BUTTON 'setAutoMode >> off'
+        fi
+        ;;
     *"openInput :: lesson >> "*)
         case "${line##*>> }" in
         # The first lesson: the cell to go to, the skill to use, then the marked foe once its
@@ -107,10 +152,13 @@ _play_act()
             _play_tap $(cell 5 3)
             _play_tap $(cell 6 1)
             ;;
+        # The quest lesson's skill and marked foe: where their arrows point (logged).
+        4.52 | 4.53) ;;
         # The trap lesson: the trap's cell its arrow points at, then the orb's cell beside it.
         8.12) _play_tap $(cell 5 3) ;;
         8.15) _play_tap $(cell 6 3) ;;
-        *) _play_tap $PLAY_AUTO_BUTTON ;;
+        # The lesson's last words may stand over the field: the tap once they are answered.
+        *) _play_point $PLAY_AUTO_BUTTON ;;
         esac
         ;;
     esac

@@ -13,7 +13,7 @@ settle_figures
 shot 10-village
 # The wooden chest's free draw: the prize, its rarity and its name.
 tap 628 575
-wait_log 'DrawPanel :: waits for a tap' 30
+wait_log 'DrawPanel :: listen :: waits for a tap' 30
 shot 11-free-chest-prize
 # A tap beside the prize closes the reveal, then the quest board's sign opens the board.
 board=$_window_log_line

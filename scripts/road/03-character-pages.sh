@@ -248,7 +248,7 @@ wait_log 'enableInput >> PaymentPanel' 30
 settle
 tap $SHOP_MATERIAL_BOX
 tap_answer showJadeConfirm Jade
-wait_log 'DrawPanel :: waits for a tap' 60
+wait_log 'DrawPanel :: listen :: waits for a tap' 60
 shot 39-shop-prize
 tap 100 560
 wait_log 'enableInput >> PaymentPanel' 30

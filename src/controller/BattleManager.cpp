@@ -322,6 +322,10 @@ bool BattleManager::trapsIdle()
 void BattleManager::placeForLesson(const std::optional<std::string>& step)
 {
     TutorialManager& tutorial = TutorialManager::getInstance();
+    if (step == TutorialManager::STEP_8 && tutorial.stepData() < 8.1) {
+        clearTrapLessonCells();
+        return;
+    }
     if (step != TutorialManager::STEP_4 || tutorial.stepData() >= 4.5) {
         return;
     }
@@ -338,6 +342,56 @@ void BattleManager::placeForLesson(const std::optional<std::string>& step)
     }
     // The lesson's cell may hold a unit placed at random, or a second ally: they stand aside.
     separateUnits();
+}
+
+void BattleManager::clearTrapLessonCells()
+{
+    // The lesson points at fixed cells whatever the quest's data put there: a unit standing on
+    // one would take the tap meant for the cell, and the orb would appear under its feet.
+    if (!_trapArr.empty()) {
+        _trapArr.front()->gridX = LESSON_TRAP_CELL.x;
+        _trapArr.front()->gridY = LESSON_TRAP_CELL.y;
+    }
+    battle::BattleField::CellMask taken{};
+    const auto take = [&taken](plat::Tile cell) {
+        if (cell.x >= 0 && cell.y >= 0 && cell.x < FIELD_COL && cell.y < FIELD_ROW) {
+            taken[static_cast<std::size_t>(cell.x)][static_cast<std::size_t>(cell.y)] = true;
+        }
+    };
+    for (const auto& trap : _trapArr) {
+        if (trap->blockage) {
+            battle::BattleField::markCovered(*trap, taken);
+        }
+    }
+    for (const auto& unit : _charArr) {
+        if (!unit->isDead) {
+            take({unit->gridX, unit->gridY});
+        }
+    }
+    take(LESSON_TRAP_CELL);
+    take(LESSON_ORB_CELL);
+    for (const auto& unit : _charArr) {
+        const plat::Tile cell{unit->gridX, unit->gridY};
+        if (unit->isDead || (cell != LESSON_TRAP_CELL && cell != LESSON_ORB_CELL)) {
+            continue;
+        }
+        // Back along its row, away from the other side (the foes' column order kept), else the
+        // nearest free cell.
+        const int back = unit->side == TEAM_2 ? 1 : -1;
+        plat::Tile free = cell;
+        while (free.x >= 0 && free.x < FIELD_COL &&
+               taken[static_cast<std::size_t>(free.x)][static_cast<std::size_t>(free.y)]) {
+            free.x += back;
+        }
+        if (free.x < 0 || free.x >= FIELD_COL) {
+            free = battle::BattleField::nearestFreeCell(cell, taken);
+        }
+        Logger::info(SOURCE, "clearTrapLessonCells :: %s :: moved to >> %s,%s", unit->logSource(), free.x,
+                     free.y);
+        unit->gridX = free.x;
+        unit->gridY = free.y;
+        take(free);
+    }
 }
 
 void BattleManager::delayForLesson(const std::optional<std::string>& step)
@@ -895,8 +949,8 @@ void BattleManager::generateRandomOrbs()
             tutorial.setStepData(8.15);
             if (TrapPtr orb = makeTrap(LESSON_ORB, LESSON_ORB_LEVEL)) {
                 orb->isOrb = true;
-                orb->gridX = 6;
-                orb->gridY = 3;
+                orb->gridX = LESSON_ORB_CELL.x;
+                orb->gridY = LESSON_ORB_CELL.y;
                 _trapArr.push_back(orb);
                 _scene->placeTrap(*orb, true);
             }

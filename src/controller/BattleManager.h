@@ -61,6 +61,9 @@ public:
     // The orb of the battle lesson: a Heal Orb of level 3 on (6, 3).
     static constexpr int LESSON_ORB = 30011;
     static constexpr int LESSON_ORB_LEVEL = 3;
+    // The trap lesson's cells: the trap its player walks onto, then the orb beside it.
+    static constexpr plat::Tile LESSON_TRAP_CELL{5, 3};
+    static constexpr plat::Tile LESSON_ORB_CELL{6, 3};
 
     using UnitPtr = std::shared_ptr<character::CharacterDisplay>;
     using TrapPtr = std::shared_ptr<character::Trap>;
@@ -171,6 +174,8 @@ private:
     static TutorialSubStep tutorialStepData();
     // Fixed cells and turn delays of the lesson battles, after placement and after set-up.
     void placeForLesson(const std::optional<std::string>& step);
+    // The trap lesson's first trap on its cell, and no unit on that cell or the orb's.
+    void clearTrapLessonCells();
     void delayForLesson(const std::optional<std::string>& step);
     // True while the first lesson's walk runs: traps stay idle then.
     static bool trapsIdle();

@@ -2,6 +2,7 @@
 
 #include "controller/LanguageManager.h"
 #include "controller/Popup.h"
+#include "mobile/utils/LessonPointer.h"
 #include "mobile/utils/TweenVibration.h"
 #include "mobile/utils/UICreator.h"
 #include "platform/display/Button.h"
@@ -170,6 +171,7 @@ void TutorialManager::pointAtSkillPage(plat::Sprite& ui)
         }
         if (button->name() == "btnSkill") {
             addArrow(ui, "down", button->x() + 20, button->y());
+            vk::mobile::utils::LessonPointer::log(name, button);
         } else {
             disable(*button);
             button->setTouchable(false);
@@ -212,6 +214,7 @@ void TutorialManager::explainTraining(const std::shared_ptr<plat::Sprite>& ui)
             }
             if (const std::shared_ptr<plat::DisplayObject> train = detail->getChildByName("btnTrain")) {
                 addArrow(*detail, "down", train->x() + 40, train->y());
+                vk::mobile::utils::LessonPointer::log("btnTrain", train);
             }
             Popup::getInstance().message(lang("t2_7_1"), {}, raised());
         });

@@ -124,6 +124,29 @@ TEST_F(TutorialBattleTest, AlliesOnTheLessonCellNeverShareItWithAnotherUnit)
     }
 }
 
+TEST_F(TutorialBattleTest, TheTrapLessonsCellsHoldItsTrapAndNoUnitWhateverTheQuestPutThere)
+{
+    onStep(TutorialManager::STEP_8, 0);
+    auto main = makeMain(1, {2100101});
+    // The quest's own cells: its trap under the hero's start, foes on the trap's and the orb's cells.
+    battle().joinTrap(Trap::create(BattleManager::LESSON_ORB, json{{"level", 3}}), 4, 3);
+    auto onOrbCell = makeUnit<Enemy>(10851, inert());
+    auto onTrapCell = makeUnit<Enemy>(10852, inert());
+    battle().joinBattle(onOrbCell, BattleManager::TEAM_2, 6, 3);
+    battle().joinBattle(onTrapCell, BattleManager::TEAM_2, 5, 3);
+    battle().start();
+    awaitPlayer();
+    const auto& trap = battle().getTrap().front();
+    EXPECT_EQ((plat::Tile{trap->gridX, trap->gridY}), BattleManager::LESSON_TRAP_CELL);
+    EXPECT_EQ(battle().gridToChar(5, 3), nullptr);
+    EXPECT_EQ(battle().gridToChar(6, 3), nullptr);
+    EXPECT_EQ((plat::Tile{main->gridX, main->gridY}), (plat::Tile{4, 3}));
+    std::set<std::pair<int, int>> cells;
+    for (const auto& unit : battle().charArr()) {
+        EXPECT_TRUE(cells.insert({unit->gridX, unit->gridY}).second) << unit->name() << " shares a cell";
+    }
+}
+
 TEST_F(TutorialBattleTest, NoRandomOrbsDuringATutorialStepButTheLessonOrbWhenItsScreenAsks)
 {
     NumberUtil::LockGuard random(NumberUtil::sourceFor(0.999));

@@ -432,11 +432,18 @@ protected:
         if (at == TutorialSubStep(1.1)) {
             return screen->tap(*scene.cell(4, 3));
         }
-        if (at == TutorialSubStep(8.12)) {
-            return screen->tap(*scene.cell(5, 3));
-        }
-        if (at == TutorialSubStep(8.15)) {
-            return screen->tap(*scene.cell(6, 3));
+        if (at == TutorialSubStep(8.12) || at == TutorialSubStep(8.15)) {
+            // The middle of the cell, where a player's finger goes (a unit's figure standing
+            // there would take the tap).
+            const bool trapStep = at == TutorialSubStep(8.12);
+            const plat::Tile cell =
+                trapStep ? BattleManager::LESSON_TRAP_CELL : BattleManager::LESSON_ORB_CELL;
+            const plat::Rectangle bounds = scene.cell(cell.x, cell.y)->getBounds(nullptr);
+            screen->tapAt(bounds.x + bounds.width / 2, bounds.y + bounds.height / 2);
+            const TutorialSubStep next = trapStep ? TutorialSubStep(8.13) : TutorialSubStep(8.16);
+            return TutorialManager::getInstance().stepData() >= next
+                       ? testing::AssertionSuccess()
+                       : testing::AssertionFailure() << "the lesson took no tap on its cell at " << at;
         }
         if (at == TutorialSubStep(1.3) || at == TutorialSubStep(1.8) || at == TutorialSubStep(4.52)) {
             const auto icon = scene.skillBar().firstEnabled();

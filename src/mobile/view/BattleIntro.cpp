@@ -84,6 +84,8 @@ void BattleIntro::play()
         .to(TweenProp::X, x - SLIDE)
         .fadeTo(0);
     const bool lastBattle = status.passedBattle == status.totalBattle;
+    // The menu takes taps from here on, before the first turn: a script switches auto mode there.
+    Logger::info(SOURCE, "play :: banner >> %s / %s", status.passedBattle, status.totalBattle);
     plat::FrameClock::main().delayCall(
         _owner.bind(std::function<void()>([this, lastBattle] { afterBanner(lastBattle); })), START_DELAY);
 }

@@ -20,6 +20,7 @@
 #include "mobile/elements/TextFieldExtended.h"
 #include "mobile/utils/AssetManifest.h"
 #include "mobile/utils/CommonAssets.h"
+#include "mobile/utils/LessonPointer.h"
 #include "mobile/utils/TweenBite.h"
 #include "mobile/utils/TweenVibration.h"
 #include "mobile/utils/UICreator.h"
@@ -453,6 +454,19 @@ void BattlePreparation::pointAt(const std::string& rowName, const std::string& d
     utils::TweenVibration::create(arrow);
 }
 
+void BattlePreparation::pointAtGuardianChange()
+{
+    const std::shared_ptr<plat::Sprite> guardians = row(ROW_GUARDIAN);
+    for (int i = 0; guardians && i < guardians->numChildren(); ++i) {
+        if (auto cell = std::dynamic_pointer_cast<plat::Sprite>(guardians->getChildAt(i))) {
+            if (std::shared_ptr<plat::DisplayObject> change = cell->getChildByName(BTN_CHANGE)) {
+                utils::LessonPointer::log(BTN_CHANGE, change);
+                return;
+            }
+        }
+    }
+}
+
 void BattlePreparation::pointAtStart()
 {
     removeArrow();
@@ -465,6 +479,7 @@ void BattlePreparation::pointAtStart()
     arrow->setY(start->y());
     addChild(arrow);
     utils::TweenVibration::create(arrow);
+    utils::LessonPointer::log(BTN_START, start);
 }
 
 void BattlePreparation::runIntroduction()
@@ -491,6 +506,7 @@ void BattlePreparation::runIntroduction()
                         tutorial.setStepData(TutorialSubStep(4.41));
                         popup.message(lang("tg_1"), _owner.bind(std::function<void()>([this] {
                             pointAt(ROW_GUARDIAN, "right", BUTTON_TOP);
+                            pointAtGuardianChange();
                         })));
                         return;
                     }

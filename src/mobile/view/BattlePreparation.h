@@ -90,6 +90,8 @@ private:
     void guardiansPicked(bool confirmed, bool tutorial);
     void pointAt(const std::string& row, const std::string& dir, double dy);
     void pointAtStart();
+    // Where the lesson's arrow beside the guardian row sends the tap: its first change button.
+    void pointAtGuardianChange();
     void runIntroduction();
     void removeArrow();
     void leave();

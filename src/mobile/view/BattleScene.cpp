@@ -874,6 +874,7 @@ void BattleScene::onAutoTriggered(bool withInput)
 void BattleScene::setAutoMode(bool on)
 {
     BattleManager::i().autoMode = on;
+    Logger::info(SOURCE, "setAutoMode >> %s", on ? "on" : "off");
     if (!_ui) {
         return;
     }

@@ -10,6 +10,7 @@
 #include "mobile/elements/AssetIcon.h"
 #include "mobile/elements/BattleFieldGrid.h"
 #include "mobile/utils/BlinkAndSpin.h"
+#include "mobile/utils/LessonPointer.h"
 #include "mobile/utils/TweenBite.h"
 #include "mobile/utils/TweenVibration.h"
 #include "mobile/utils/UICreator.h"
@@ -36,10 +37,6 @@ using vk::controller::lang;
 // The cells the lessons point at.
 constexpr int FIRST_MOVE_X = 4;
 constexpr int FIRST_MOVE_Y = 3;
-constexpr int TRAP_CELL_X = 5;
-constexpr int TRAP_CELL_Y = 3;
-constexpr int ORB_CELL_X = 6;
-constexpr int ORB_CELL_Y = 3;
 
 } // namespace
 
@@ -157,6 +154,7 @@ bool BattleTutorial::secondLesson(controller::TutorialSubStep data)
             say({"t4_15", "t4_16", "t4_17", "t4_18"}, true, [this, chars] {
                 removeArrows(chars);
                 arrow(_scene.layer(Layer::Menu), MENU_ARROW_X, MENU_ARROW_Y, "down", true);
+                utils::LessonPointer::log("skill", _scene.skillBar().firstEnabled());
                 open();
             });
         });
@@ -289,6 +287,7 @@ bool BattleTutorial::gateSecondLesson(controller::TutorialSubStep data, plat::Di
             removeArrows(_scene.layer(Layer::Menu));
             BattleScene::playCommonSound("select");
             battle.selectSkill(icon->id());
+            pointAtMarkedCell();
             return true;
         }
     } else if (data == 4.53) {
@@ -312,8 +311,9 @@ bool BattleTutorial::gateTrapLesson(controller::TutorialSubStep data, plat::Disp
     if (!trapStep && !orbStep) {
         return false;
     }
-    const int x = trapStep ? TRAP_CELL_X : ORB_CELL_X;
-    const int y = trapStep ? TRAP_CELL_Y : ORB_CELL_Y;
+    const plat::Tile lessonCell = trapStep ? BattleManager::LESSON_TRAP_CELL : BattleManager::LESSON_ORB_CELL;
+    const int x = lessonCell.x;
+    const int y = lessonCell.y;
     BattleFieldGrid* cell = cellOf(target);
     if (!cell || cell->gridX != x || cell->gridY != y) {
         BattleScene::playCommonSound("forbid");
@@ -379,6 +379,18 @@ void BattleTutorial::arrowOverTarget()
             const plat::Point at = view->getPos();
             auto shown = arrow(_scene.layer(Layer::Char), at.x, at.y - UNIT_ARROW_HEIGHT, "down", true);
             shown->setX(at.x - shown->width() / 2);
+            return;
+        }
+    }
+}
+
+void BattleTutorial::pointAtMarkedCell()
+{
+    for (const auto& unit : BattleManager::i().charArr()) {
+        if (unit->view() && !unit->isDead && unit->view()->hasTargetIcon()) {
+            if (BattleFieldGrid* cell = _scene.cell(unit->gridX, unit->gridY)) {
+                utils::LessonPointer::log("target", cell->shared_from_this());
+            }
             return;
         }
     }

@@ -81,6 +81,8 @@ private:
     static void removeArrows(const std::shared_ptr<plat::Sprite>& layer);
     // An arrow over the first enabled icon of the skill bar (or the icon of skillId).
     void arrowOverIcon(int skillId = 0);
+    // Tells the log which cell holds the marked foe the lesson's tap goes to.
+    void pointAtMarkedCell();
     // An arrow over the first unit that shows a target marker.
     void arrowOverTarget();
     // The cell tapped, or null.

@@ -305,7 +305,7 @@ void DrawPanel::listen()
 {
     _listening = true;
     // The line a window walk taps on: the prize and its name are up.
-    Logger::info(SOURCE, "waits for a tap >> %s", _assetId);
+    Logger::info(SOURCE, "listen :: waits for a tap >> %s", _assetId);
     addEventListener(plat::TouchEvent::TOUCH, [this](plat::Event& event) {
         if (const plat::TouchEvent* touch = plat::TouchEvent::from(event)) {
             onTouch(*touch);

@@ -14,6 +14,7 @@
 #include "mobile/elements/GuardianSpiral.h"
 #include "mobile/elements/IconRenderer.h"
 #include "mobile/utils/CommonAssets.h"
+#include "mobile/utils/LessonPointer.h"
 #include "mobile/utils/TweenBite.h"
 #include "mobile/utils/TweenVibration.h"
 #include "mobile/utils/UIConverter.h"
@@ -43,7 +44,6 @@ using utils::UICreator;
 namespace {
 
 constexpr const char* SOURCE = "GuardianPanel";
-constexpr const char* LIST_HOLDER = "posList";
 constexpr const char* TITLE = "title";
 constexpr const char* LEVEL_PREFIX = "Lv.";
 constexpr const char* TOP_LEVEL = "gp5";
@@ -217,6 +217,9 @@ void GuardianPanel::lessonMasks()
         arrow->setX(LESSON_ARROW_X);
         place->addChild(arrow);
         utils::TweenVibration::create(arrow);
+        utils::LessonPointer::log(
+            "cell", place,
+            plat::Point{utils::LessonPointer::FIRST_CELL_X, utils::LessonPointer::FIRST_CELL_Y});
     }
 }
 

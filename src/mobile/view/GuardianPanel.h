@@ -54,6 +54,8 @@ public:
     static constexpr const char* BTN_GALLERY_TAB = "btnTabGallery";
     static constexpr const char* BTN_CLOSE = "btnClose";
     static constexpr const char* BTN_ADD = "btnAdd";
+    // The holder of the guardian grid.
+    static constexpr const char* LIST_HOLDER = "posList";
     static constexpr const char* BTN_FUSION = "btnFusion";
     static constexpr const char* BTN_EVOLVE = "btnEvolve";
     static constexpr const char* MIX_SOUND = "mix";
@@ -115,6 +117,8 @@ private:
     std::shared_ptr<plat::DisplayObject> _flash;
     std::shared_ptr<plat::DisplayObject> _successorPicture;
     std::function<void()> _onTouch;
+    // The show stands until a tap, which plays what comes next (named in the log).
+    void waitForTap(const char* next, std::function<void()> then);
     std::optional<controller::character::GuardianGrowth::FusionResult> _fused;
     int _fee = 0;
     // Expires the callbacks of an action that was called off.

@@ -17,6 +17,7 @@
 #include "mobile/elements/GuardianSpiral.h"
 #include "mobile/elements/TextFieldExtended.h"
 #include "mobile/utils/CommonAssets.h"
+#include "mobile/utils/LessonPointer.h"
 #include "mobile/utils/TweenBite.h"
 #include "mobile/utils/TweenVibration.h"
 #include "mobile/utils/UIConverter.h"
@@ -137,6 +138,10 @@ int toNextLevel(const json& guardian)
 }
 
 // The first display object of that name at any depth below root.
+// The picker's grid and its OK.
+constexpr const char* PICKER_LIST = "posList";
+constexpr const char* PICKER_OK = "btnOK";
+
 plat::DisplayObject* findNamed(plat::DisplayObject& root, const std::string& name)
 {
     auto* container = dynamic_cast<plat::Sprite*>(&root);
@@ -233,6 +238,9 @@ void GuardianPanel::showMaterials()
     const bool top = GuardianGrowth::atTopLevel(_selected, lookup);
     if (auto fusion = detail.child<plat::Button>(BTN_FUSION)) {
         fusion->setEnabled(!top && !_selection.empty());
+        if (fusion->enabled() && TutorialManager::getInstance().getStep() == TutorialManager::STEP_5) {
+            utils::LessonPointer::log(BTN_FUSION, fusion);
+        }
     }
     if (auto add = detail.child<plat::Button>(BTN_ADD)) {
         add->setEnabled(!top);
@@ -304,10 +312,29 @@ void GuardianPanel::openPicker()
         offered = GuardianGrowth::fusionMaterials(main->inv(), _selected, main->guardianList());
     }
     picker->showSelection(offered, _selection, GuardianGrowth::MAX_MATERIALS);
+    if (atLesson()) {
+        // The totem, the one material offered, fills the first cell.
+        // The picker lays its grid out on the stage.
+        const std::weak_ptr<plat::DisplayObject> weak = shown;
+        utils::LessonPointer::log(
+            "cell",
+            [weak]() -> std::shared_ptr<plat::DisplayObject> {
+                const std::shared_ptr<plat::DisplayObject> picker = weak.lock();
+                plat::DisplayObject* list = picker ? findNamed(*picker, PICKER_LIST) : nullptr;
+                return list ? list->shared_from_this() : nullptr;
+            },
+            plat::Point{utils::LessonPointer::FIRST_CELL_X, utils::LessonPointer::FIRST_CELL_Y});
+    }
 }
 
 void GuardianPanel::pickerChanged(plat::DisplayObject& picker)
 {
+    if (atLesson()) {
+        // The totem picked (the one cell offered): the picker's OK takes it over.
+        if (plat::DisplayObject* ok = findNamed(picker, PICKER_OK)) {
+            utils::LessonPointer::log(PICKER_OK, ok->shared_from_this());
+        }
+    }
     if (auto* strip = dynamic_cast<plat::TextField*>(findNamed(picker, STRIP_TEXT))) {
         strip->setColor(GAIN_COLOR);
         strip->setText(lang("gp4", std::to_string(GuardianGrowth::fusionXp(_selection, lookup))));
@@ -408,8 +435,7 @@ void GuardianPanel::fusionReplied(const json& reply)
         banner, ZOOM_FROM, ZOOM_SECONDS, 0, _actionOwner.bind(std::function<void()>([this] {
             utils::CommonAssets::playSound(START_SOUND);
             if (_fused->bonus <= 1) {
-                _onTouch = [this] { showSkillUps(); };
-                enableInput();
+                waitForTap("skills", [this] { showSkillUps(); });
                 return;
             }
             std::shared_ptr<plat::TextField> bonus =
@@ -420,10 +446,16 @@ void GuardianPanel::fusionReplied(const json& reply)
                                      _actionOwner.bind(std::function<void()>([this, bonus] {
                                          utils::CommonAssets::playSound(START_SOUND);
                                          utils::TweenBite::blink(bonus);
-                                         _onTouch = [this] { showSkillUps(); };
-                                         enableInput();
+                                         waitForTap("skills", [this] { showSkillUps(); });
                                      })));
         })));
+}
+
+void GuardianPanel::waitForTap(const char* next, std::function<void()> then)
+{
+    vk::utils::Logger::info(SOURCE, "fusion :: waits for a tap >> %s", next);
+    _onTouch = std::move(then);
+    enableInput();
 }
 
 void GuardianPanel::fusionFailed(const std::string& reason)
@@ -494,11 +526,10 @@ void GuardianPanel::showSkillUps()
     utils::TweenBite::zoomIn(
         banner, ZOOM_FROM, ZOOM_SECONDS, 0, _actionOwner.bind(std::function<void()>([this] {
             plat::FrameClock::main().delayCall(_actionOwner.bind(std::function<void()>([this] {
-                _onTouch = [this] {
+                waitForTap("result", [this] {
                     clearAction();
                     showFusionResult();
-                };
-                enableInput();
+                });
             })),
                                                SKILL_WAIT);
         })));
@@ -579,6 +610,12 @@ void GuardianPanel::endFusionResult()
 
 void GuardianPanel::lessonDetail()
 {
+    // The grid's arrow has led here: it would stand over the fusion's show.
+    if (std::shared_ptr<plat::Sprite> place = _ui->child<plat::Sprite>(LIST_HOLDER)) {
+        if (std::shared_ptr<plat::DisplayObject> arrow = place->getChildByName(UICreator::ARROW)) {
+            arrow->removeFromParent(true);
+        }
+    }
     utils::UIConverter& detail = *_fusionDetail;
     if (auto close = detail.child<plat::Button>(BTN_CLOSE)) {
         close->setEnabled(false);
@@ -600,6 +637,7 @@ void GuardianPanel::lessonDetail()
         arrow->setY(add->y());
         detail.addChild(arrow);
         utils::TweenVibration::create(arrow);
+        utils::LessonPointer::log(BTN_ADD, add);
     }
     disableInput();
     controller::Popup::getInstance().message(

@@ -13,6 +13,7 @@
 #include "mobile/elements/TextFieldExtended.h"
 #include "mobile/utils/AssetManifest.h"
 #include "mobile/utils/CommonAssets.h"
+#include "mobile/utils/LessonPointer.h"
 #include "mobile/utils/TweenVibration.h"
 #include "mobile/utils/UIConverter.h"
 #include "mobile/utils/UICreator.h"
@@ -292,6 +293,9 @@ void InventorySelection::startLesson()
         arrow->setX(LESSON_ARROW_X);
         place->addChild(arrow);
         utils::TweenVibration::create(arrow);
+        utils::LessonPointer::log(
+            "cell", place,
+            plat::Point{utils::LessonPointer::FIRST_CELL_X, utils::LessonPointer::FIRST_CELL_Y});
     }
     controller::Popup::getInstance().message(lang(LESSON_TEXT), {}, nlohmann::json{{"y", LESSON_MESSAGE_Y}});
 }
@@ -322,6 +326,7 @@ void InventorySelection::lessonPick(const nlohmann::json& entry)
         arrow->setY(ok->y());
         _strip->addChild(arrow);
         utils::TweenVibration::create(arrow);
+        utils::LessonPointer::log(BTN_OK, ok);
     }
 }
 

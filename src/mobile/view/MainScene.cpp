@@ -19,6 +19,7 @@
 #include "data/UIData.h"
 #include "mobile/elements/TextFieldExtended.h"
 #include "mobile/utils/AssetManifest.h"
+#include "mobile/utils/LessonPointer.h"
 #include "mobile/utils/TweenBite.h"
 #include "mobile/utils/TweenVibration.h"
 #include "mobile/utils/UIConverter.h"
@@ -441,6 +442,7 @@ void MainScene::putArrow(const char* button)
     arrow->setY(target->y());
     _backgroundLayer->addChild(arrow);
     utils::TweenVibration::create(arrow);
+    utils::LessonPointer::log(button, target);
 }
 
 void MainScene::removeArrow()

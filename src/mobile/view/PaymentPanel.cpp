@@ -11,6 +11,7 @@
 #include "data/PaymentData.h"
 #include "mobile/elements/PaymentItem.h"
 #include "mobile/utils/AssetManifest.h"
+#include "mobile/utils/LessonPointer.h"
 #include "mobile/utils/TweenVibration.h"
 #include "mobile/utils/UIConverter.h"
 #include "mobile/utils/UICreator.h"
@@ -230,6 +231,8 @@ void PaymentPanel::startLesson()
     for (const std::shared_ptr<PaymentItem>& item : _items) {
         if (item->pObj().id != LESSON_BOX) {
             item->setAlpha(LESSON_DIM);
+        } else {
+            utils::LessonPointer::log(LESSON_BOX, item);
         }
     }
     Popup::getInstance().message(std::vector<std::string>{lang(LESSON_KEYS[0]), lang(LESSON_KEYS[1])},

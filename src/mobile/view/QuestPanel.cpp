@@ -9,6 +9,7 @@
 #include "controller/TutorialManager.h"
 #include "controller/character/CharacterMain.h"
 #include "mobile/utils/AssetManifest.h"
+#include "mobile/utils/LessonPointer.h"
 #include "mobile/utils/TweenBite.h"
 #include "mobile/utils/TweenVibration.h"
 #include "mobile/utils/UIConverter.h"
@@ -161,6 +162,7 @@ void QuestPanel::showTutorial(int questId)
         arrow->setY(place->y());
         _ui->addChild(arrow);
         utils::TweenVibration::create(arrow);
+        utils::LessonPointer::log("quest" + std::to_string(questId), _tutorialRow);
     }
     controller::Popup::getInstance().message(lang("t4_5"), {}, json{{"y", TUTORIAL_MESSAGE_Y}});
     enableInput();

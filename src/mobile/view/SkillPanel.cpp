@@ -16,6 +16,7 @@
 #include "mobile/elements/IconRenderer.h"
 #include "mobile/utils/AssetManifest.h"
 #include "mobile/utils/CommonAssets.h"
+#include "mobile/utils/LessonPointer.h"
 #include "mobile/utils/TweenBite.h"
 #include "mobile/utils/UIConverter.h"
 #include "mobile/utils/UICreator.h"
@@ -249,6 +250,7 @@ void SkillPanel::customizeIcon(elements::IconRenderer& cell)
             cell.setEnable(lesson);
             if (lesson) {
                 cell.showUpgradeArrow();
+                utils::LessonPointer::log("skill", cell.shared_from_this());
             } else {
                 cell.setAlpha(LESSON_DIM_ALPHA);
             }
