@@ -103,13 +103,6 @@ std::shared_ptr<plat::TextField> field(utils::UIConverter& ui, const std::string
     return found;
 }
 
-void setText(utils::UIConverter& ui, const std::string& name, const std::string& text)
-{
-    if (auto shown = field(ui, name)) {
-        shown->setText(text);
-    }
-}
-
 // Counts a field to the value when it can count and animate is asked, else shows it.
 void showNumber(utils::UIConverter& ui, const std::string& name, int value, bool animate)
 {
@@ -166,9 +159,9 @@ void GuardianPanel::fusionBuilt()
     }
     UICreator::addBackground(*_fusionDetail, POPUP_BACKGROUND);
     for (const auto& [name, key] : LABELS) {
-        setText(*_fusionDetail, name, lang(key));
+        _fusionDetail->setChildText(name, lang(key));
     }
-    setText(*_fusionDetail, "titleLevel", "Lv.");
+    _fusionDetail->setChildText("titleLevel", "Lv.");
     UICreator::updateButtonText(*_fusionDetail, {{BTN_ADD, "btn40"}, {BTN_FUSION, "btn37"}});
     if (_popupLayer->numChildren() == 0 || _state != FUSION) {
         return;
@@ -238,7 +231,7 @@ void GuardianPanel::showMaterials()
         add->setEnabled(!top);
     }
     if (top) {
-        setText(detail, "level", lang("gp5"));
+        detail.setChildText("level", lang("gp5"));
     }
     if (auto gain = field(detail, "xpgain")) {
         gain->setText(std::to_string(GuardianGrowth::fusionXp(_selection, lookup)));

@@ -87,13 +87,6 @@ std::string recordText(const json* record, const char* field)
     return record ? RecordReader::textOf(Json::field(*record, field)) : std::string();
 }
 
-void setText(plat::Sprite& container, const std::string& name, const std::string& text)
-{
-    if (auto field = std::dynamic_pointer_cast<plat::TextField>(container.getChildByName(name))) {
-        field->setText(text);
-    }
-}
-
 bool inUse(const json& entry)
 {
     controller::character::CharacterMain* main = mainChar();
@@ -171,7 +164,7 @@ void MarketPanel::uiReady()
 {
     PanelCore::uiReady();
     enableInput();
-    setText(*_ui, "title", lang(TITLE_KEY));
+    _ui->setChildText("title", lang(TITLE_KEY));
     UICreator::setupNavigation({{BTN_SHOP, lang(SHOP_LABEL)}, {BTN_SELL, lang(SELL_LABEL)}}, *_ui);
     if (auto place = _ui->child<plat::Sprite>("posList")) {
         place->removeChildren(0, -1, true);
@@ -317,7 +310,7 @@ void MarketPanel::fillDetail()
     }
     const MarketRows::Row& row = _rows[static_cast<std::size_t>(_selected)];
     const json* record = recordOf(row.id);
-    setText(*_detail, "itemname", recordText(record, "name"));
+    _detail->setChildText("itemname", recordText(record, "name"));
     if (auto description = _detail->child<plat::TextField>("description")) {
         description->setText(recordText(record, "description"));
         UICreator::setVerticalAlignment(*description, "top");
