@@ -251,39 +251,24 @@ void GuardianPanel::showMaterials()
 
 void GuardianPanel::openPicker()
 {
-    controller::GameManager* game = hub();
     controller::character::CharacterMain* main = mainChar();
-    if (!game || !game->gameStage || !main) {
-        return;
-    }
-    std::shared_ptr<vk::view::IPanelCore> page;
-    try {
-        page = game->gameStage->addPanel(PICKER);
-    } catch (const std::exception& error) {
-        vk::utils::Logger::error(SOURCE, "openPicker :: %s", error.what());
-        return;
-    }
-    auto picker = std::dynamic_pointer_cast<vk::view::IInventorySelection>(page);
-    auto shown = std::dynamic_pointer_cast<plat::DisplayObject>(page);
-    if (!picker || !shown) {
-        vk::utils::Logger::error(SOURCE, "openPicker :: not a picker >> %s", PICKER);
-        if (shown) {
-            shown->removeFromParent(true);
-        }
+    const Picker picker = main ? makePicker("openPicker") : Picker{};
+    if (!picker.shown) {
         return;
     }
     disableInput();
     _ui->removeFromParent();
-    _popupLayer->addChild(shown);
-    std::weak_ptr<plat::DisplayObject> weak = shown;
-    shown->addEventListener(plat::Event::CHANGE,
-                            owner().bind(std::function<void(plat::Event&)>([this, weak](plat::Event&) {
-                                if (auto still = weak.lock()) {
-                                    pickerChanged(*still);
-                                }
-                            })));
-    shown->addEventListener(plat::Event::REMOVED_FROM_STAGE, owner().bind(std::function<void(plat::Event&)>(
-                                                                 [this](plat::Event&) { pickerClosed(); })));
+    _popupLayer->addChild(picker.shown);
+    std::weak_ptr<plat::DisplayObject> weak = picker.shown;
+    picker.shown->addEventListener(plat::Event::CHANGE,
+                                   owner().bind(std::function<void(plat::Event&)>([this, weak](plat::Event&) {
+                                       if (auto still = weak.lock()) {
+                                           pickerChanged(*still);
+                                       }
+                                   })));
+    picker.shown->addEventListener(
+        plat::Event::REMOVED_FROM_STAGE,
+        owner().bind(std::function<void(plat::Event&)>([this](plat::Event&) { pickerClosed(); })));
     // The picker opens through showSelection alone.
 
     json offered = json::array();
@@ -296,7 +281,7 @@ void GuardianPanel::openPicker()
     } else {
         offered = GuardianGrowth::fusionMaterials(main->inv(), _selected, main->guardianList());
     }
-    picker->showSelection(offered, _selection, GuardianGrowth::MAX_MATERIALS);
+    picker.selection->showSelection(offered, _selection, GuardianGrowth::MAX_MATERIALS);
 }
 
 void GuardianPanel::pickerChanged(plat::DisplayObject& picker)

@@ -418,37 +418,22 @@ void MarketPanel::onBought(int id, const json& reply)
 
 void MarketPanel::openSale()
 {
-    controller::GameManager* game = hub();
     controller::character::CharacterMain* main = mainChar();
-    if (!game || !game->gameStage || !main) {
-        return;
-    }
-    std::shared_ptr<vk::view::IPanelCore> page;
-    try {
-        page = game->gameStage->addPanel(PICKER);
-    } catch (const std::exception& error) {
-        vk::utils::Logger::error(SOURCE, "openSale :: %s", error.what());
-        return;
-    }
-    auto picker = std::dynamic_pointer_cast<vk::view::IInventorySelection>(page);
-    auto shown = std::dynamic_pointer_cast<plat::DisplayObject>(page);
-    if (!picker || !shown) {
-        vk::utils::Logger::error(SOURCE, "openSale :: not a picker >> %s", PICKER);
-        if (shown) {
-            shown->removeFromParent(true);
-        }
+    const Picker picker = main ? makePicker("openSale") : Picker{};
+    if (!picker.shown) {
         return;
     }
     disableInput();
     clearPopups();
     _ui->removeFromParent();
     _sale.clear();
-    _popupLayer->addChild(shown);
-    shown->addEventListener(plat::Event::REMOVED_FROM_STAGE, owner().bind(std::function<void(plat::Event&)>(
-                                                                 [this](plat::Event&) { pickerClosed(); })));
+    _popupLayer->addChild(picker.shown);
+    picker.shown->addEventListener(
+        plat::Event::REMOVED_FROM_STAGE,
+        owner().bind(std::function<void(plat::Event&)>([this](plat::Event&) { pickerClosed(); })));
     const std::vector<int> types(std::begin(MarketRows::SELLABLE), std::end(MarketRows::SELLABLE));
-    picker->showSelection(MarketRows::sellable(main->getInvByType(types), inUse), _sale,
-                          MarketRows::MAX_SALE);
+    picker.selection->showSelection(MarketRows::sellable(main->getInvByType(types), inUse), _sale,
+                                    MarketRows::MAX_SALE);
 }
 
 void MarketPanel::pickerClosed()

@@ -47,8 +47,17 @@ namespace plat {
 class Event;
 }
 
+namespace vk::view {
+class IInventorySelection;
+}
+
+namespace vk::mobile::elements {
+class AssetIcon;
+}
+
 namespace plat::ui {
 class List;
+class ScrollContainer;
 class Scroller;
 } // namespace plat::ui
 
@@ -151,6 +160,18 @@ protected:
     static void playSound(const std::string& name);
     // Replies and timers bound to it are dropped once the panel is released.
     const plat::Owner& owner() const { return _owner; }
+
+    // ---- the bag picker ----
+    static constexpr const char* PICKER = "InventorySelection";
+    // The bag picker as its contract and as the object to show.
+    struct Picker
+    {
+        std::shared_ptr<vk::view::IInventorySelection> selection;
+        std::shared_ptr<plat::DisplayObject> shown;
+    };
+    // A new bag picker from the stage, not shown yet; none (logged under what, the caller's
+    // method) without a stage or when the stage's page is no picker.
+    Picker makePicker(const char* what) const;
 
     std::shared_ptr<utils::UIConverter> _ui;
     std::string _uiName;
