@@ -240,13 +240,9 @@ void MarketPanel::eventTriggered(plat::Event& e)
     if (!touch || popupOpen() || !_list) {
         return;
     }
-    for (auto* at = touch->target.lock().get(); at; at = at->parent()) {
-        if (auto* icon = dynamic_cast<elements::AssetIcon*>(at);
-            icon && icon->parent() == &_list->content()) {
-            playSound(SELECT);
-            showDetail(icon->data().is_number_integer() ? icon->data().get<int>() : -1);
-            return;
-        }
+    if (const elements::AssetIcon* icon = iconUnder(*touch, *_list)) {
+        playSound(SELECT);
+        showDetail(icon->data().is_number_integer() ? icon->data().get<int>() : -1);
     }
 }
 

@@ -217,6 +217,16 @@ int PanelCore::tappedRow(const plat::Event& e, const plat::ui::List& list) const
     return list.indexOf(target.get());
 }
 
+elements::AssetIcon* PanelCore::iconUnder(const plat::Touch& touch, const plat::ui::ScrollContainer& list)
+{
+    for (plat::DisplayObject* at = touch.target.lock().get(); at; at = at->parent()) {
+        if (auto* icon = dynamic_cast<elements::AssetIcon*>(at); icon && icon->parent() == &list.content()) {
+            return icon;
+        }
+    }
+    return nullptr;
+}
+
 void PanelCore::closePanel()
 {
     auto self = std::dynamic_pointer_cast<vk::view::IPanelCore>(weak_from_this().lock());

@@ -151,6 +151,8 @@ protected:
     std::optional<plat::Touch> tapEnded(const plat::Event& e) const;
     // The row of list that a tap (as tapEnded) ended on, or -1.
     int tappedRow(const plat::Event& e, const plat::ui::List& list) const;
+    // The icon among list's items that touch is on (or on a part of it), or null.
+    static elements::AssetIcon* iconUnder(const plat::Touch& touch, const plat::ui::ScrollContainer& list);
 
     // Closes this panel through the panel manager: the scene comes back when it is the current one.
     void closePanel();

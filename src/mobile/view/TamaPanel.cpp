@@ -316,13 +316,9 @@ void TamaPanel::eventTriggered(plat::Event& e)
     if (popupOpen() || !_list) {
         return;
     }
-    for (auto* at = touch->target.lock().get(); at; at = at->parent()) {
-        if (auto* icon = dynamic_cast<elements::AssetIcon*>(at);
-            icon && icon->parent() == &_list->content()) {
-            playSound(SELECT);
-            showDetail(icon->data());
-            return;
-        }
+    if (const elements::AssetIcon* icon = iconUnder(*touch, *_list)) {
+        playSound(SELECT);
+        showDetail(icon->data());
     }
 }
 
