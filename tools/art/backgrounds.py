@@ -107,11 +107,13 @@ def titlebar():
 
 
 def commonbg():
-    """The village at dusk at stage size: the title scene of the login and the story backdrop."""
+    """The village at dusk at stage size: the title scene of the login and the story backdrop (its
+    moon hides behind a cloud, so that over another scene's sky there is one moon only)."""
     d = Draw()
     dusk_village.draw(d)
     return d.sprite("commonbg", dusk_village.W, dusk_village.H,
-                    "the village at dusk: moon and stars, hills, pagoda and torii, lit houses, lanterns")
+                    "the village at dusk: stars, the moon behind a cloud, hills, pagoda and torii, lit houses, "
+                    "lanterns")
 
 
 def rounded_rect_path(x, y, w, h, r):

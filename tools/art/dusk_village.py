@@ -1,6 +1,6 @@
 """The village at dusk, drawn at stage size: the title scene behind the logo and the login
 buttons, and the backdrop the story dialog lays under its boxes. Flat layers under one warm
-light from the horizon: a starry sky with the moon, three depths of hills, a pagoda and a torii
+light from the horizon: a starry sky with the moon behind a cloud, three depths of hills, a pagoda and a torii
 on the ridges, the village with its lit windows and lantern strings, a blossoming branch and a
 pine that frame it. The middle of the stage (where the buttons stand) is kept quiet."""
 import random
@@ -43,16 +43,41 @@ def sky(d):
     return g(*parts)
 
 
-def moon(d):
-    cx, cy = 848, 112
-    parts = [glow(d, cx, cy, 170, MOON, 0.32), circle(cx, cy, 50, fill=MOON)]
-    shade = d.lin([(0, "#000000", 0), (1, DUSK_SKY_ROSE, 0.35)], x1=0, y1=0, x2=1, y2=1)
-    parts.append(circle(cx, cy, 50, fill=shade))
-    for dx, dy, r in ((-16, -10, 9), (12, 14, 7), (18, -18, 5), (-8, 22, 4)):
-        parts.append(circle(cx + dx, cy + dy, r, fill=DUSK_SKY_ROSE, opacity=0.18))
-    # A thin cloud drifting across its lower edge.
-    parts.append(ellipse(cx - 6, cy + 34, 74, 7, fill=DUSK_SKY_ROSE, opacity=0.5))
-    parts.append(ellipse(cx + 30, cy + 44, 56, 5, fill=DUSK_SKY_ROSE, opacity=0.4))
+def cloud_bank(d, cx, base, puffs, light, colour=DUSK_SKY):
+    """A flat-bottomed cloud lit from behind by the light at (lx, ly): dark puffs whose upper edge
+    catches the moonlight, brightest where the light is nearest. puffs: (dx, dy, rx, ry) from
+    (cx, base + dy), each puff standing on that line."""
+    lx, ly = light
+    left = min(cx + dx - rx for dx, dy, rx, ry in puffs)
+    right = max(cx + dx + rx for dx, dy, rx, ry in puffs)
+    centres = [(cx + dx, base + dy - ry, rx, ry) for dx, dy, rx, ry in puffs]
+    top = min(y - ry for x, y, rx, ry in centres)
+    # One gradient over the whole bank (not one a puff), so the puffs join without seams.
+    body = d.lin([(0, colour), (1, DUSK_SKY_TOP)], x1=0, y1=top, x2=0, y2=base, units="userSpaceOnUse")
+    parts = []
+    for x, y, rx, ry in centres:
+        near = max(0.0, 1 - ((x - lx) ** 2 + (y - ry - ly) ** 2) ** 0.5 / 170)
+        if near > 0:
+            parts.append(ellipse(x, y - 2.5, rx, ry, fill=MOON, opacity=fmt(0.25 + 0.7 * near)))
+    parts += [ellipse(x, y, rx, ry, fill=body) for x, y, rx, ry in centres]
+    # The flat underside, tucked in under the end puffs.
+    inset = min(puffs[0][2], puffs[-1][2]) * 0.7
+    parts.append(rect(left + inset, base - 18, right - left - 2 * inset, 18, fill=body))
+    return g(*parts)
+
+
+def veiled_moon(d):
+    """The moon behind a bank of cloud: its glow in the sky and its light on the cloud's rim, but
+    no disc. The story dialog lays this picture at half strength over the scene that is open (the
+    village, a battle ground, a cut scene), each with a moon of its own where its art wants it; a
+    disc here would be a second moon in the sky above them."""
+    cx, cy = 848, 104
+    parts = [glow(d, cx, cy, 180, MOON, 0.28), glow(d, cx, cy, 70, MOON, 0.32)]
+    parts.append(cloud_bank(d, cx - 6, cy + 36, ((-76, 0, 30, 15), (-42, 0, 34, 26), (0, 0, 42, 38),
+                                                 (40, 0, 34, 30), (76, 0, 30, 17), (106, 0, 22, 11)), (cx, cy)))
+    # Thin wisps drifting below it, rose in the last light of the horizon.
+    for dx, dy, rx, ry, opacity in ((-60, 56, 84, 5, 0.5), (40, 66, 66, 4, 0.4), (-10, 80, 50, 3, 0.3)):
+        parts.append(ellipse(cx + dx, cy + dy, rx, ry, fill=DUSK_SKY_ROSE, opacity=opacity))
     return g(*parts)
 
 
@@ -184,7 +209,7 @@ def pine(x, ground, height):
 
 
 def draw(d):
-    d.add(sky(d), moon(d))
+    d.add(sky(d), veiled_moon(d))
     d.add(ridge([(0, 350), (70, 322), (150, 296), (230, 318), (310, 288), (390, 316), (470, 298), (560, 322),
                  (640, 292), (720, 312), (800, 284), (880, 318), (960, 300)], DUSK_HILL_FAR, DUSK_SKY_ROSE))
     d.add(rect(0, 330, W, 100, fill=d.lin([(0, "#ffffff", 0), (0.5, "#ffffff", 0.08), (1, "#ffffff", 0)])))

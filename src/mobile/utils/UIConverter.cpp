@@ -302,6 +302,15 @@ void UIConverter::finish()
                                        COMPLETE_DELAY);
 }
 
+std::shared_ptr<plat::TextField> UIConverter::setChildText(const std::string& name, const std::string& text)
+{
+    std::shared_ptr<plat::TextField> field = child<plat::TextField>(name);
+    if (field) {
+        field->setText(text);
+    }
+    return field;
+}
+
 std::shared_ptr<plat::DisplayObject> UIConverter::lookUp(const std::string& name) const
 {
     AssetManifest::note(AssetManifest::Kind::Symbol, _uiName);

@@ -27,6 +27,7 @@
 namespace plat {
 class AssetSet;
 class MovieContainer;
+class TextField;
 class TextureAtlas;
 } // namespace plat
 
@@ -69,6 +70,9 @@ public:
         }
         return found;
     }
+    // Shows text in the child text field of that name (found as child() finds it) and gives the
+    // field back, or null.
+    std::shared_ptr<plat::TextField> setChildText(const std::string& name, const std::string& text);
 
     // The name of the symbol's atlas and of its stored pair: uiName without its first ".".
     static std::string atlasName(const std::string& uiName);

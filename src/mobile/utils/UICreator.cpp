@@ -20,6 +20,7 @@
 #include "platform/display/Sprite.h"
 #include "platform/display/TextAlign.h"
 #include "platform/display/Touch.h"
+#include "platform/display/TouchEvent.h"
 #include "platform/movie/RgbaBitmap.h"
 #include "platform/ui/List.h"
 #include "platform/ui/ScrollContainer.h"
@@ -716,6 +717,35 @@ plat::Button* UICreator::isButtonTouch(const plat::Touch* touch)
     std::shared_ptr<plat::DisplayObject> target = touch->target.lock();
     plat::Sprite* contents = target ? target->parent() : nullptr;
     return contents ? dynamic_cast<plat::Button*>(contents->parent()) : nullptr;
+}
+
+plat::Button* UICreator::pressedButton(const plat::Touch& touch, const plat::DisplayObject* parent)
+{
+    plat::Button* button = isButtonTouch(&touch);
+    if (!button || (parent && button->parent() != parent) ||
+        !button->getBounds(nullptr).contains(touch.globalX, touch.globalY)) {
+        return nullptr;
+    }
+    return button;
+}
+
+plat::Button* UICreator::pressedButton(const plat::TouchEvent& event, const plat::DisplayObject* parent)
+{
+    for (const plat::Touch& touch : event.touches()) {
+        if (touch.phase != plat::TouchPhase::Ended) {
+            continue;
+        }
+        if (plat::Button* button = pressedButton(touch, parent)) {
+            return button;
+        }
+    }
+    return nullptr;
+}
+
+bool UICreator::liftedOn(const plat::Touch& touch, const plat::DisplayObject* target)
+{
+    return target && touch.isTouching(target) &&
+           target->getBounds(nullptr).contains(touch.globalX, touch.globalY);
 }
 
 void UICreator::setOptions(plat::DisplayObject* obj, const json& options)

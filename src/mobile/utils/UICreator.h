@@ -44,6 +44,7 @@ class DisplayObject;
 class Image;
 class Sprite;
 struct Touch;
+class TouchEvent;
 } // namespace plat
 
 namespace vk::controller::character {
@@ -186,6 +187,14 @@ public:
     // The button two levels above the touched object (a button's picture sits in its contents,
     // which sit in the button), or null.
     static plat::Button* isButtonTouch(const plat::Touch* touch);
+    // The button a touch that ends now was pressed on (as isButtonTouch finds it), when the finger
+    // lifts inside the button: a press that slides off is no press. With parent, only a button
+    // that is parent's own child counts.
+    static plat::Button* pressedButton(const plat::Touch& touch, const plat::DisplayObject* parent = nullptr);
+    // pressedButton of the first of the event's ended touches that has one, or null.
+    static plat::Button* pressedButton(const plat::TouchEvent& event, const plat::DisplayObject* parent);
+    // True when touch was pressed on target (or inside it) and lifts inside target's bounds.
+    static bool liftedOn(const plat::Touch& touch, const plat::DisplayObject* target);
     // Copies the option fields that a display object has onto obj: "name" (text), "x", "y",
     // "width", "height", "scaleX", "scaleY", "pivotX", "pivotY", "rotation", "alpha" (numbers),
     // "visible", "touchable" (booleans), in that order. Fields of another kind, or that no display

@@ -88,36 +88,26 @@ const utils::AssetManifest& ArenaPanel::assets()
 ArenaPanel::ArenaPanel() : PanelCore(VIEW_NAME) {}
 ArenaPanel::~ArenaPanel() = default;
 
-void ArenaPanel::setText(const std::string& field, const std::string& text)
-{
-    if (auto shown = _ui->child<plat::TextField>(field)) {
-        shown->setText(text);
-        shown->setTouchable(false);
-    } else {
-        vk::utils::Logger::error(SOURCE, "setText :: no child >> %s", field);
-    }
-}
-
 void ArenaPanel::uiReady()
 {
     PanelCore::uiReady();
     ArenaTabRow::setUp(*_ui, VIEW_NAME);
-    setText("title", lang("word13"));
+    _ui->setChildText("title", lang("word13"));
     controller::character::CharacterMain* main = mainCharacter();
-    setText("cname1", main ? main->name() : "");
-    setText("wontitle1", lang("arena1"));
-    setText("losttitle1", lang("arena2"));
-    setText("paltitle1", lang("arena3"));
-    setText("rating1", std::to_string(main ? main->badge() : 0));
-    setText("won1", std::to_string(main ? main->attackWon() : 0));
-    setText("lost1", std::to_string(main ? main->attackLost() : 0));
-    setText("pal1", std::to_string(main ? main->pal() : 0));
-    setText("cname2", lang("arena5"));
-    setText("wontitle2", lang("arena1"));
-    setText("losttitle2", lang("arena2"));
-    setText("paltitle2", lang("arena4"));
+    _ui->setChildText("cname1", main ? main->name() : "");
+    _ui->setChildText("wontitle1", lang("arena1"));
+    _ui->setChildText("losttitle1", lang("arena2"));
+    _ui->setChildText("paltitle1", lang("arena3"));
+    _ui->setChildText("rating1", std::to_string(main ? main->badge() : 0));
+    _ui->setChildText("won1", std::to_string(main ? main->attackWon() : 0));
+    _ui->setChildText("lost1", std::to_string(main ? main->attackLost() : 0));
+    _ui->setChildText("pal1", std::to_string(main ? main->pal() : 0));
+    _ui->setChildText("cname2", lang("arena5"));
+    _ui->setChildText("wontitle2", lang("arena1"));
+    _ui->setChildText("losttitle2", lang("arena2"));
+    _ui->setChildText("paltitle2", lang("arena4"));
     for (const char* field : {"rating2", "won2", "lost2", "pal2"}) {
-        setText(field, "-");
+        _ui->setChildText(field, "-");
     }
     if (auto recruit = _ui->child<plat::Button>(BTN_RECRUIT)) {
         recruit->setText(lang("btn49"));
@@ -175,11 +165,11 @@ void ArenaPanel::onHelperLoaded(const json& reply)
     }
     auto helper = Player::create(std::make_shared<json>(record));
     helper->setArenaRecord(Json::field(Json::field(reply, "extra"), "arenaRecord"));
-    setText("cname2", helper->name());
-    setText("rating2", std::to_string(helper->badge()));
-    setText("won2", std::to_string(helper->attackWon()));
-    setText("lost2", std::to_string(helper->attackLost()));
-    setText("pal2", std::to_string(data::ArenaData::allyPrice(helper->totalRecruit())));
+    _ui->setChildText("cname2", helper->name());
+    _ui->setChildText("rating2", std::to_string(helper->badge()));
+    _ui->setChildText("won2", std::to_string(helper->attackWon()));
+    _ui->setChildText("lost2", std::to_string(helper->attackLost()));
+    _ui->setChildText("pal2", std::to_string(data::ArenaData::allyPrice(helper->totalRecruit())));
     const bool leagueShown = fillPictures(2, *helper);
     helper->dispose();
     enableInput();

@@ -35,7 +35,6 @@ protected:
 private:
     // Card n of a player: head, attributes and league; false when its league has no table row.
     bool fillPictures(int n, const controller::character::Player& who);
-    void setText(const std::string& field, const std::string& text);
     void onHelperLoaded(const nlohmann::json& reply);
     // The message for a league without a table row or an ally that could not be fetched; the
     // panel answers taps again, so Close works.

@@ -12,7 +12,6 @@
 #include "data/Config.h"
 #include "data/SceneData.h"
 #include "mobile/elements/ArenaIcons.h"
-#include "mobile/elements/AssetIcon.h"
 #include "mobile/elements/RewardRow.h"
 #include "mobile/elements/TextFieldExtended.h"
 #include "mobile/utils/AssetManifest.h"
@@ -21,7 +20,6 @@
 #include "mobile/view/QuestResult.h"
 #include "platform/display/AssetSet.h"
 #include "platform/display/TouchEvent.h"
-#include "platform/io/Json.h"
 #include "platform/tween/TweenRunner.h"
 #include "utils/Logger.h"
 
@@ -33,7 +31,6 @@ using controller::ArenaManager;
 using controller::GameManager;
 using data::Config;
 using nlohmann::json;
-using plat::Json;
 using vk::utils::Logger;
 
 namespace {
@@ -147,7 +144,7 @@ void ArenaResult::build()
         playSound(SOUND_VICTORY);
         showResultReward();
     } else {
-        addOk();
+        _ok = QuestResult::addOk(*this);
         enableInput();
     }
     setAlpha(0);
@@ -163,75 +160,20 @@ void ArenaResult::showResultReward()
     auto row = std::make_shared<elements::RewardRow>();
     row->setName("rewards");
     (layer ? static_cast<plat::Sprite&>(*layer) : static_cast<plat::Sprite&>(*this)).addChild(row);
-    row->show(creditRewards(ArenaManager::getInstance().rewards), Config::STAGE_WIDTH, ROW_Y,
-              [this](std::size_t) { playSound(SOUND_DROP); });
-
-    json caption = json::array({{{"type", utils::UICreator::TEXT_FIELD},
-                                 {"name", REWARD_CAPTION},
-                                 {"text", lang("word4")},
-                                 {"y", 360},
-                                 {"width", Config::STAGE_WIDTH},
-                                 {"height", 50},
-                                 {"fontSize", 28}}});
-    utils::UICreator::create(*this, caption);
-    addOk();
-    if (auto caption = getChildByName(REWARD_CAPTION)) {
-        const double restX = caption->x();
-        caption->setX(restX + SLIDE);
-        caption->setAlpha(0);
-        plat::TweenRunner::main()
-            .tween(caption, CAPTION_SECONDS)
-            ->to(plat::TweenProp::X, restX)
-            .fadeTo(1)
-            .onComplete(_owner.bind(std::function<void()>([this] { enableInput(); })));
-    } else {
-        enableInput();
-    }
-}
-
-std::vector<std::shared_ptr<plat::DisplayObject>> ArenaResult::creditRewards(const json& rewards)
-{
-    std::vector<std::shared_ptr<plat::DisplayObject>> icons;
-    controller::character::CharacterMain* main = mainCharacter();
-    for (const json& entry : rewards.is_array() ? rewards : json::array()) {
-        const json record = entry.is_object() ? entry : json{{"id", Json::toInt(entry)}};
-        const int id = Json::intField(record, "id");
-        if (id <= 0) {
-            Logger::error(SOURCE, "showResultReward :: a reward that cannot be read, skipped >> %s", entry);
-            continue;
-        }
-        // Every type the character model takes (pal points and skills too), so the client keeps
-        // what the server credited.
-        if (main) {
-            main->addReward(record);
-        }
-        auto icon = elements::AssetIcon::create(id);
-        icon->setData(record);
-        icons.push_back(icon);
-    }
-    return icons;
-}
-
-void ArenaResult::addOk()
-{
-    json button = json::array({{{"type", utils::UICreator::BUTTON},
-                                {"name", OK},
-                                {"text", lang("btn18")},
-                                {"y", 530},
-                                {"hAlign", "center"}}});
-    utils::UICreator::create(*this, button);
-    _ok = getChildByName(OK);
+    // Every type the character model takes is shown (pal points and skills too), so the player
+    // sees all the server credited.
+    row->show(QuestResult::creditRewards(ArenaManager::getInstance().rewards, SOURCE), Config::STAGE_WIDTH,
+              ROW_Y, [this](std::size_t) { playSound(SOUND_DROP); });
+    _ok = QuestResult::addRewardCaption(*this, _owner.bind(std::function<void()>([this] { enableInput(); })));
 }
 
 void ArenaResult::inputEvent(const plat::TouchEvent& event)
 {
     controller::EventManager::getInstance().assetTooltip(event, this);
     const std::optional<plat::Touch> touch = event.getTouch(this, plat::TouchPhase::Ended);
-    if (!touch || !_ok || !touch->isTouching(_ok.get()) ||
-        !_ok->getBounds(nullptr).contains(touch->globalX, touch->globalY)) {
-        return;
+    if (touch && utils::UICreator::liftedOn(*touch, _ok.get())) {
+        onOkTriggered();
     }
-    onOkTriggered();
 }
 
 void ArenaResult::onOkTriggered()

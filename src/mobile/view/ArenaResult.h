@@ -39,8 +39,6 @@ public:
     static constexpr const char* BADGE_GAIN = "badgegain";
     static constexpr const char* MEDAL = "medal";
     static constexpr const char* BOTTOM_LAYER = "bottomLayer";
-    static constexpr const char* REWARD_CAPTION = "reward";
-    static constexpr const char* OK = "ok";
 
     static constexpr const char* VICTORY_TEXTURE = "txt_victory";
     static constexpr const char* DEFEAT_TEXTURE = "txt_defeat";
@@ -48,8 +46,6 @@ public:
     static constexpr const char* SOUND_VICTORY = "victory";
 
     static constexpr double FADE_IN = 0.2;
-    static constexpr double CAPTION_SECONDS = 0.3;
-    static constexpr double SLIDE = 200;
 
     static const utils::AssetManifest& assets();
 
@@ -72,8 +68,6 @@ private:
 
     void build();
     void showResultReward();
-    std::vector<std::shared_ptr<plat::DisplayObject>> creditRewards(const nlohmann::json& rewards);
-    void addOk();
     void onOkTriggered();
     void playSound(const char* name) const;
 };

@@ -58,14 +58,6 @@ constexpr double INPUT_PAD_Y = 4;
 constexpr double INPUT_PAD_X = 10;
 constexpr double INPUT_FONT_SIZE = 30;
 
-void setText(utils::UIConverter& ui, const char* name, const std::string& text)
-{
-    if (auto field = ui.child<plat::TextField>(name)) {
-        field->setText(text);
-        field->setTouchable(false);
-    }
-}
-
 } // namespace
 
 std::string FriendIdPanel::groupedId(std::string_view id)
@@ -234,7 +226,7 @@ void FriendIdPanel::showCard(const json& player)
             UICreator::addBackground(*_card, POPUP_BACKGROUND);
             UICreator::updateButtonText(*_card, {{BTN_REQUEST, _texts.requestLabel}, {BTN_CANCEL, "btn3"}});
             if (_texts.cardTitle) {
-                setText(*_card, CARD_TITLE, lang(_texts.cardTitle));
+                _card->setChildText(CARD_TITLE, lang(_texts.cardTitle));
             }
             fillCard();
         })));
@@ -250,10 +242,10 @@ void FriendIdPanel::fillCard()
     if (!_found.is_object() || closing()) {
         return;
     }
-    setText(*_card, CARD_ACCOUNT, "ID: " + std::to_string(Json::intField(_found, "id")));
-    setText(*_card, CARD_LEVEL, "Lv." + std::to_string(Json::intField(_found, "level")));
+    _card->setChildText(CARD_ACCOUNT, "ID: " + std::to_string(Json::intField(_found, "id")));
+    _card->setChildText(CARD_LEVEL, "Lv." + std::to_string(Json::intField(_found, "level")));
     // A player's name is shown as typed, never read as markup.
-    setText(*_card, CARD_NAME, Json::textField(_found, "name"));
+    _card->setChildText(CARD_NAME, Json::textField(_found, "name"));
     if (auto head = _card->child<plat::Sprite>(CARD_HEAD)) {
         head->removeChildren(0, -1, true);
         head->addChild(elements::AssetIcon::create(Json::intField(Json::field(_found, "head"), "id")));

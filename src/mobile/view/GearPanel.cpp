@@ -92,13 +92,6 @@ template <class T> std::shared_ptr<T> child(utils::UIConverter& ui, const std::s
     return ui.child<T>(name);
 }
 
-void setText(utils::UIConverter& ui, const std::string& name, const std::string& text)
-{
-    if (auto field = child<plat::TextField>(ui, name)) {
-        field->setText(text);
-    }
-}
-
 // The placeholder emptied of what an earlier fill put there.
 std::shared_ptr<plat::Sprite> emptied(utils::UIConverter& ui, const std::string& name)
 {
@@ -266,9 +259,9 @@ void GearPanel::updateSimpleDetail(const nlohmann::json& entry, utils::UIConvert
         vk::utils::Logger::error(SOURCE, "updateSimpleDetail :: no gear record >> %s", id);
         return;
     }
-    setText(layout, "itemname", RecordReader::textOf(Json::field(*record, "name")));
-    setText(layout, "description", RecordReader::textOf(Json::field(*record, "description")));
-    setText(layout, "price", std::to_string(saleValue(entry)));
+    layout.setChildText("itemname", RecordReader::textOf(Json::field(*record, "name")));
+    layout.setChildText("description", RecordReader::textOf(Json::field(*record, "description")));
+    layout.setChildText("price", std::to_string(saleValue(entry)));
 
     if (auto place = emptied(layout, "posIcon")) {
         std::shared_ptr<elements::AssetIcon> icon = elements::AssetIcon::create(id);
@@ -304,7 +297,7 @@ void GearPanel::updateSimpleDetail(const nlohmann::json& entry, utils::UIConvert
             }
         }
     }
-    setText(layout, "tamadesc", descriptions);
+    layout.setChildText("tamadesc", descriptions);
 }
 
 void GearPanel::updateDetail(const nlohmann::json& entry, utils::UIConverter& layout)
@@ -324,7 +317,7 @@ void GearPanel::updateDetail(const nlohmann::json& entry, utils::UIConverter& la
         }
     }
     const std::shared_ptr<plat::Sprite> upgradePlace = emptied(layout, "posUpgrade");
-    setText(layout, "upgradePrice", "");
+    layout.setChildText("upgradePrice", "");
     const std::shared_ptr<plat::Button> button = layout.child<plat::Button>(BTN_UPGRADE);
 
     const nlohmann::json* target = record ? upgradeOf(Json::intField(*record, "id")) : nullptr;

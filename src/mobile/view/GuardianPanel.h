@@ -65,7 +65,6 @@ public:
     static constexpr const char* RARE_FILE = "assets/sounds/draw/rare.mp3";
     static constexpr const char* RARE_GROUP = "sounds/draw/rare";
     static constexpr const char* FLASH = "whitebg";
-    static constexpr const char* PICKER = "InventorySelection";
     static constexpr double MATERIAL_GAP = 10;
     static constexpr std::uint32_t GAIN_COLOR = 0x00FF00;
     static constexpr std::uint32_t PRICE_COLOR = 0xF8D00C;

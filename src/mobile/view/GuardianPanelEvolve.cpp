@@ -61,14 +61,6 @@ std::string lang(const std::string& key)
     return controller::LanguageManager::getInstance().get(key);
 }
 
-void setText(utils::UIConverter& ui, const std::string& name, const std::string& text)
-{
-    if (auto shown = ui.child<plat::TextField>(name)) {
-        shown->setText(text);
-        shown->setTouchable(false);
-    }
-}
-
 std::string textU(const json& entry)
 {
     return Json::toText(Json::field(entry, "u"));
@@ -101,9 +93,9 @@ void GuardianPanel::evolveBuilt()
     }
     UICreator::addBackground(*_evolveDetail, POPUP_BACKGROUND);
     for (const auto& [name, key] : LABELS) {
-        setText(*_evolveDetail, name, lang(key));
+        _evolveDetail->setChildText(name, lang(key));
     }
-    setText(*_evolveDetail, "titleLevel", "Lv.");
+    _evolveDetail->setChildText("titleLevel", "Lv.");
     UICreator::updateButtonText(*_evolveDetail, {{BTN_EVOLVE, "btn38"}});
     if (_popupLayer->numChildren() == 0 || _state != EVOLVE) {
         return;
@@ -136,7 +128,7 @@ void GuardianPanel::fillEvolve()
         }
     }
     for (const char* name : PREVIEW) {
-        setText(detail, name, "");
+        detail.setChildText(name, "");
     }
     const std::shared_ptr<plat::Button> evolve = detail.child<plat::Button>(BTN_EVOLVE);
     const json* successor = GuardianGrowth::successorOf(id);
@@ -172,16 +164,16 @@ void GuardianPanel::fillEvolve()
         evolve->setEnabled(all);
     }
     const double rarity = Json::intField(*successor, "rarity");
-    setText(detail, "level2", "1");
-    setText(detail, "hp2",
-            std::to_string(data::Formula::guardianHP(Json::numberField(*successor, "hp"), 1, rarity) *
-                           HP_FACTOR));
-    setText(detail, "cp2",
-            std::to_string(data::Formula::guardianCP(Json::numberField(*successor, "cp"), 1, rarity) *
-                           CP_FACTOR));
-    setText(detail, "power2",
-            std::to_string(data::Formula::guardianPower(Json::numberField(*successor, "power"), 1, rarity)));
-    setText(detail, "price", std::to_string(std::max(Json::intField(*successor, "gold"), 0)));
+    detail.setChildText("level2", "1");
+    detail.setChildText(
+        "hp2", std::to_string(data::Formula::guardianHP(Json::numberField(*successor, "hp"), 1, rarity) *
+                              HP_FACTOR));
+    detail.setChildText(
+        "cp2", std::to_string(data::Formula::guardianCP(Json::numberField(*successor, "cp"), 1, rarity) *
+                              CP_FACTOR));
+    detail.setChildText("power2", std::to_string(data::Formula::guardianPower(
+                                      Json::numberField(*successor, "power"), 1, rarity)));
+    detail.setChildText("price", std::to_string(std::max(Json::intField(*successor, "gold"), 0)));
 }
 
 void GuardianPanel::startEvolution()

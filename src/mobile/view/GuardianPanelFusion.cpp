@@ -104,13 +104,6 @@ std::shared_ptr<plat::TextField> field(utils::UIConverter& ui, const std::string
     return found;
 }
 
-void setText(utils::UIConverter& ui, const std::string& name, const std::string& text)
-{
-    if (auto shown = field(ui, name)) {
-        shown->setText(text);
-    }
-}
-
 // Counts a field to the value when it can count and animate is asked, else shows it.
 void showNumber(utils::UIConverter& ui, const std::string& name, int value, bool animate)
 {
@@ -171,9 +164,9 @@ void GuardianPanel::fusionBuilt()
     }
     UICreator::addBackground(*_fusionDetail, POPUP_BACKGROUND);
     for (const auto& [name, key] : LABELS) {
-        setText(*_fusionDetail, name, lang(key));
+        _fusionDetail->setChildText(name, lang(key));
     }
-    setText(*_fusionDetail, "titleLevel", "Lv.");
+    _fusionDetail->setChildText("titleLevel", "Lv.");
     UICreator::updateButtonText(*_fusionDetail, {{BTN_ADD, "btn40"}, {BTN_FUSION, "btn37"}});
     if (_popupLayer->numChildren() == 0 || _state != FUSION) {
         return;
@@ -246,7 +239,7 @@ void GuardianPanel::showMaterials()
         add->setEnabled(!top);
     }
     if (top) {
-        setText(detail, "level", lang("gp5"));
+        detail.setChildText("level", lang("gp5"));
     }
     if (auto gain = field(detail, "xpgain")) {
         gain->setText(std::to_string(GuardianGrowth::fusionXp(_selection, lookup)));
@@ -266,39 +259,24 @@ void GuardianPanel::showMaterials()
 
 void GuardianPanel::openPicker()
 {
-    controller::GameManager* game = hub();
     controller::character::CharacterMain* main = mainChar();
-    if (!game || !game->gameStage || !main) {
-        return;
-    }
-    std::shared_ptr<vk::view::IPanelCore> page;
-    try {
-        page = game->gameStage->addPanel(PICKER);
-    } catch (const std::exception& error) {
-        vk::utils::Logger::error(SOURCE, "openPicker :: %s", error.what());
-        return;
-    }
-    auto picker = std::dynamic_pointer_cast<vk::view::IInventorySelection>(page);
-    auto shown = std::dynamic_pointer_cast<plat::DisplayObject>(page);
-    if (!picker || !shown) {
-        vk::utils::Logger::error(SOURCE, "openPicker :: not a picker >> %s", PICKER);
-        if (shown) {
-            shown->removeFromParent(true);
-        }
+    const Picker picker = main ? makePicker("openPicker") : Picker{};
+    if (!picker.shown) {
         return;
     }
     disableInput();
     _ui->removeFromParent();
-    _popupLayer->addChild(shown);
-    std::weak_ptr<plat::DisplayObject> weak = shown;
-    shown->addEventListener(plat::Event::CHANGE,
-                            owner().bind(std::function<void(plat::Event&)>([this, weak](plat::Event&) {
-                                if (auto still = weak.lock()) {
-                                    pickerChanged(*still);
-                                }
-                            })));
-    shown->addEventListener(plat::Event::REMOVED_FROM_STAGE, owner().bind(std::function<void(plat::Event&)>(
-                                                                 [this](plat::Event&) { pickerClosed(); })));
+    _popupLayer->addChild(picker.shown);
+    std::weak_ptr<plat::DisplayObject> weak = picker.shown;
+    picker.shown->addEventListener(plat::Event::CHANGE,
+                                   owner().bind(std::function<void(plat::Event&)>([this, weak](plat::Event&) {
+                                       if (auto still = weak.lock()) {
+                                           pickerChanged(*still);
+                                       }
+                                   })));
+    picker.shown->addEventListener(
+        plat::Event::REMOVED_FROM_STAGE,
+        owner().bind(std::function<void(plat::Event&)>([this](plat::Event&) { pickerClosed(); })));
     // The picker opens through showSelection alone.
 
     json offered = json::array();
@@ -311,16 +289,15 @@ void GuardianPanel::openPicker()
     } else {
         offered = GuardianGrowth::fusionMaterials(main->inv(), _selected, main->guardianList());
     }
-    picker->showSelection(offered, _selection, GuardianGrowth::MAX_MATERIALS);
+    picker.selection->showSelection(offered, _selection, GuardianGrowth::MAX_MATERIALS);
     if (atLesson()) {
         // The totem, the one material offered, fills the first cell.
         // The picker lays its grid out on the stage.
-        const std::weak_ptr<plat::DisplayObject> weak = shown;
         utils::LessonPointer::log(
             "cell",
             [weak]() -> std::shared_ptr<plat::DisplayObject> {
-                const std::shared_ptr<plat::DisplayObject> picker = weak.lock();
-                plat::DisplayObject* list = picker ? findNamed(*picker, PICKER_LIST) : nullptr;
+                const std::shared_ptr<plat::DisplayObject> open = weak.lock();
+                plat::DisplayObject* list = open ? findNamed(*open, PICKER_LIST) : nullptr;
                 return list ? list->shared_from_this() : nullptr;
             },
             plat::Point{utils::LessonPointer::FIRST_CELL_X, utils::LessonPointer::FIRST_CELL_Y});

@@ -84,14 +84,6 @@ std::string lang(const std::string& key, const std::string& arg)
     return controller::LanguageManager::getInstance().get(key, arg);
 }
 
-void setText(utils::UIConverter& ui, const std::string& name, const std::string& text)
-{
-    if (auto field = ui.child<plat::TextField>(name)) {
-        field->setText(text);
-        field->setTouchable(false);
-    }
-}
-
 // The placeholder emptied (children freed), or null when the layout lacks it.
 std::shared_ptr<plat::Sprite> emptied(utils::UIConverter& ui, const std::string& name)
 {
@@ -233,7 +225,7 @@ std::shared_ptr<utils::UIConverter> GuardianProfile::createDetail(std::function<
         }
         UICreator::addBackground(*built, PanelCore::BACKGROUND);
         for (const auto& [field, key] : LABELS) {
-            setText(*built, field, lang(key));
+            built->setChildText(field, lang(key));
         }
         if (onReady) {
             onReady();
@@ -308,12 +300,13 @@ void GuardianProfile::updateDetail(const json& guardian, utils::UIConverter& lay
     const bool owned = guardian.contains("u");
     const int xp = owned ? Json::intField(guardian, "xp") : 0;
     const int toNext = data::Formula::guardianXp(Json::numberField(*record, "xp"), level + 1) - xp;
-    setText(layout, "level", LEVEL_PREFIX + std::to_string(level));
-    setText(layout, "maxlevel", lang(MAX_LEVEL, std::to_string(Json::intField(*record, "levelmax"))));
-    setText(layout, "xp", lang(XP_TO_NEXT, std::to_string(std::max(toNext, 0))));
-    setText(layout, "gnumber", NUMBER_PREFIX + std::to_string(Json::intField(*record, "sequence")));
-    setText(layout, "gname", unit->name());
-    setText(layout, "desc", controller::character::RecordReader::textOf(Json::field(*record, "description")));
+    layout.setChildText("level", LEVEL_PREFIX + std::to_string(level));
+    layout.setChildText("maxlevel", lang(MAX_LEVEL, std::to_string(Json::intField(*record, "levelmax"))));
+    layout.setChildText("xp", lang(XP_TO_NEXT, std::to_string(std::max(toNext, 0))));
+    layout.setChildText("gnumber", NUMBER_PREFIX + std::to_string(Json::intField(*record, "sequence")));
+    layout.setChildText("gname", unit->name());
+    layout.setChildText("desc",
+                        controller::character::RecordReader::textOf(Json::field(*record, "description")));
     if (auto desc = layout.child<plat::TextField>("desc")) {
         desc->setVAlign(plat::VAlign::Top);
     }
@@ -323,15 +316,15 @@ void GuardianProfile::updateDetail(const json& guardian, utils::UIConverter& lay
     double y = 0;
     for (int i = 0; i < SKILL_FIELDS; ++i) {
         const std::string field = "tfSkill" + std::to_string(i + 1);
-        setText(layout, field, "");
+        layout.setChildText(field, "");
         if (i >= static_cast<int>(skills.size())) {
             continue;
         }
         const json* skill = game->getAssetData(skills[static_cast<std::size_t>(i)]);
         if (skill) {
-            setText(layout, field,
-                    controller::character::RecordReader::textOf(Json::field(*skill, "name")) + "\r" +
-                        controller::character::RecordReader::textOf(Json::field(*skill, "description")));
+            layout.setChildText(
+                field, controller::character::RecordReader::textOf(Json::field(*skill, "name")) + "\r" +
+                           controller::character::RecordReader::textOf(Json::field(*skill, "description")));
         }
         if (skillPlace) {
             std::shared_ptr<elements::AssetIcon> icon =

@@ -45,13 +45,6 @@ controller::character::CharacterMain* mainChar()
     return game ? game->mainChar.get() : nullptr;
 }
 
-void setText(utils::UIConverter& ui, const std::string& name, const std::string& text)
-{
-    if (auto field = ui.child<plat::TextField>(name)) {
-        field->setText(text);
-    }
-}
-
 } // namespace
 
 const AssetManifest& ItemPanel::assets()
@@ -194,9 +187,10 @@ void ItemPanel::updateDetail(const nlohmann::json& entry, utils::UIConverter& la
     const int id = Json::intField(entry, "id");
     const nlohmann::json* record = game ? game->getAssetData(id) : nullptr;
     using controller::character::RecordReader;
-    setText(layout, "itemname", record ? RecordReader::textOf(Json::field(*record, "name")) : "");
-    setText(layout, "description", record ? RecordReader::textOf(Json::field(*record, "description")) : "");
-    setText(layout, "price", std::to_string(saleValue(entry)));
+    layout.setChildText("itemname", record ? RecordReader::textOf(Json::field(*record, "name")) : "");
+    layout.setChildText("description",
+                        record ? RecordReader::textOf(Json::field(*record, "description")) : "");
+    layout.setChildText("price", std::to_string(saleValue(entry)));
     if (auto place = layout.child<plat::Sprite>("posIcon")) {
         place->removeChildren(0, -1, true);
         std::shared_ptr<elements::AssetIcon> icon = elements::AssetIcon::create(id);

@@ -87,13 +87,6 @@ std::string recordText(const json* record, const char* field)
     return record ? RecordReader::textOf(Json::field(*record, field)) : std::string();
 }
 
-void setText(plat::Sprite& container, const std::string& name, const std::string& text)
-{
-    if (auto field = std::dynamic_pointer_cast<plat::TextField>(container.getChildByName(name))) {
-        field->setText(text);
-    }
-}
-
 bool inUse(const json& entry)
 {
     controller::character::CharacterMain* main = mainChar();
@@ -171,7 +164,7 @@ void MarketPanel::uiReady()
 {
     PanelCore::uiReady();
     enableInput();
-    setText(*_ui, "title", lang(TITLE_KEY));
+    _ui->setChildText("title", lang(TITLE_KEY));
     UICreator::setupNavigation({{BTN_SHOP, lang(SHOP_LABEL)}, {BTN_SELL, lang(SELL_LABEL)}}, *_ui);
     if (auto place = _ui->child<plat::Sprite>("posList")) {
         place->removeChildren(0, -1, true);
@@ -247,13 +240,9 @@ void MarketPanel::eventTriggered(plat::Event& e)
     if (!touch || popupOpen() || !_list) {
         return;
     }
-    for (auto* at = touch->target.lock().get(); at; at = at->parent()) {
-        if (auto* icon = dynamic_cast<elements::AssetIcon*>(at);
-            icon && icon->parent() == &_list->content()) {
-            playSound(SELECT);
-            showDetail(icon->data().is_number_integer() ? icon->data().get<int>() : -1);
-            return;
-        }
+    if (const elements::AssetIcon* icon = iconUnder(*touch, *_list)) {
+        playSound(SELECT);
+        showDetail(icon->data().is_number_integer() ? icon->data().get<int>() : -1);
     }
 }
 
@@ -317,7 +306,7 @@ void MarketPanel::fillDetail()
     }
     const MarketRows::Row& row = _rows[static_cast<std::size_t>(_selected)];
     const json* record = recordOf(row.id);
-    setText(*_detail, "itemname", recordText(record, "name"));
+    _detail->setChildText("itemname", recordText(record, "name"));
     if (auto description = _detail->child<plat::TextField>("description")) {
         description->setText(recordText(record, "description"));
         UICreator::setVerticalAlignment(*description, "top");
@@ -425,37 +414,22 @@ void MarketPanel::onBought(int id, const json& reply)
 
 void MarketPanel::openSale()
 {
-    controller::GameManager* game = hub();
     controller::character::CharacterMain* main = mainChar();
-    if (!game || !game->gameStage || !main) {
-        return;
-    }
-    std::shared_ptr<vk::view::IPanelCore> page;
-    try {
-        page = game->gameStage->addPanel(PICKER);
-    } catch (const std::exception& error) {
-        vk::utils::Logger::error(SOURCE, "openSale :: %s", error.what());
-        return;
-    }
-    auto picker = std::dynamic_pointer_cast<vk::view::IInventorySelection>(page);
-    auto shown = std::dynamic_pointer_cast<plat::DisplayObject>(page);
-    if (!picker || !shown) {
-        vk::utils::Logger::error(SOURCE, "openSale :: not a picker >> %s", PICKER);
-        if (shown) {
-            shown->removeFromParent(true);
-        }
+    const Picker picker = main ? makePicker("openSale") : Picker{};
+    if (!picker.shown) {
         return;
     }
     disableInput();
     clearPopups();
     _ui->removeFromParent();
     _sale.clear();
-    _popupLayer->addChild(shown);
-    shown->addEventListener(plat::Event::REMOVED_FROM_STAGE, owner().bind(std::function<void(plat::Event&)>(
-                                                                 [this](plat::Event&) { pickerClosed(); })));
+    _popupLayer->addChild(picker.shown);
+    picker.shown->addEventListener(
+        plat::Event::REMOVED_FROM_STAGE,
+        owner().bind(std::function<void(plat::Event&)>([this](plat::Event&) { pickerClosed(); })));
     const std::vector<int> types(std::begin(MarketRows::SELLABLE), std::end(MarketRows::SELLABLE));
-    picker->showSelection(MarketRows::sellable(main->getInvByType(types), inUse), _sale,
-                          MarketRows::MAX_SALE);
+    picker.selection->showSelection(MarketRows::sellable(main->getInvByType(types), inUse), _sale,
+                                    MarketRows::MAX_SALE);
 }
 
 void MarketPanel::pickerClosed()

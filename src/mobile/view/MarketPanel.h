@@ -34,7 +34,6 @@ public:
     static constexpr const char* BTN_OK = "btnOK";
     static constexpr const char* BTN_CLOSE = "btnClose";
     static constexpr const char* BTN_CONFIRM_SELL = "btnConfirmSell";
-    static constexpr const char* PICKER = "InventorySelection";
 
     static const utils::AssetManifest& assets();
 

@@ -251,8 +251,8 @@ void NewsEventPanel::onTouch(plat::Event& event)
     if (!touch) {
         return;
     }
-    plat::Button* button = UICreator::isButtonTouch(&*touch);
-    if (!button || !button->getBounds(nullptr).contains(touch->globalX, touch->globalY)) {
+    plat::Button* button = UICreator::pressedButton(*touch);
+    if (!button) {
         return;
     }
     if (!button->enabled()) {

@@ -249,27 +249,20 @@ void OptionPanel::onTouch(plat::Event& event)
     if (!touches) {
         return;
     }
-    for (const plat::Touch& touch : touches->touches()) {
-        if (touch.phase != plat::TouchPhase::Ended) {
-            continue;
-        }
-        plat::Button* pressed = UICreator::isButtonTouch(&touch);
-        if (!pressed || pressed->parent() != _content.get() ||
-            !pressed->getBounds(nullptr).contains(touch.globalX, touch.globalY)) {
-            continue;
-        }
-        if (!pressed->enabled()) {
-            utils::CommonAssets::playSound(FORBID);
-            return;
-        }
-        // Before the change: switching the effects off still sounds, switching them on is silent.
-        utils::CommonAssets::playSound(SELECT);
-        const std::string name = pressed->name();
-        act(name);
-        if (!_closed) {
-            refreshSettings();
-        }
+    plat::Button* pressed = UICreator::pressedButton(*touches, _content.get());
+    if (!pressed) {
         return;
+    }
+    if (!pressed->enabled()) {
+        utils::CommonAssets::playSound(FORBID);
+        return;
+    }
+    // Before the change: switching the effects off still sounds, switching them on is silent.
+    utils::CommonAssets::playSound(SELECT);
+    const std::string name = pressed->name();
+    act(name);
+    if (!_closed) {
+        refreshSettings();
     }
 }
 

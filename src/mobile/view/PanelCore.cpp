@@ -7,6 +7,7 @@
 #include "controller/TutorialManager.h"
 #include "controller/character/CharacterMain.h"
 #include "controller/character/Player.h"
+#include "mobile/elements/AssetIcon.h"
 #include "mobile/utils/AssetManifest.h"
 #include "mobile/utils/CommonAssets.h"
 #include "mobile/utils/TweenBite.h"
@@ -19,8 +20,11 @@
 #include "platform/io/Json.h"
 #include "platform/tween/TweenRunner.h"
 #include "platform/ui/List.h"
+#include "platform/ui/ScrollContainer.h"
 #include "platform/ui/Scroller.h"
 #include "utils/Logger.h"
+#include "view/IGameStage.h"
+#include "view/IInventorySelection.h"
 
 #include <nlohmann/json.hpp>
 
@@ -221,6 +225,16 @@ int PanelCore::tappedRow(const plat::Event& e, const plat::ui::List& list) const
     return list.indexOf(target.get());
 }
 
+elements::AssetIcon* PanelCore::iconUnder(const plat::Touch& touch, const plat::ui::ScrollContainer& list)
+{
+    for (plat::DisplayObject* at = touch.target.lock().get(); at; at = at->parent()) {
+        if (auto* icon = dynamic_cast<elements::AssetIcon*>(at); icon && icon->parent() == &list.content()) {
+            return icon;
+        }
+    }
+    return nullptr;
+}
+
 void PanelCore::closePanel()
 {
     auto self = std::dynamic_pointer_cast<vk::view::IPanelCore>(weak_from_this().lock());
@@ -318,6 +332,31 @@ void PanelCore::refreshNotifications()
         utils::TweenBite::blink(arrow);
         return;
     }
+}
+
+PanelCore::Picker PanelCore::makePicker(const char* what) const
+{
+    controller::GameManager* game = controller::GameManager::i();
+    if (!game || !game->gameStage) {
+        return {};
+    }
+    std::shared_ptr<vk::view::IPanelCore> page;
+    try {
+        page = game->gameStage->addPanel(PICKER);
+    } catch (const std::exception& error) {
+        vk::utils::Logger::error(name(), "%s :: %s", what, error.what());
+        return {};
+    }
+    Picker made{std::dynamic_pointer_cast<vk::view::IInventorySelection>(page),
+                std::dynamic_pointer_cast<plat::DisplayObject>(page)};
+    if (!made.selection || !made.shown) {
+        vk::utils::Logger::error(name(), "%s :: not a picker >> %s", what, PICKER);
+        if (made.shown) {
+            made.shown->removeFromParent(true);
+        }
+        return {};
+    }
+    return made;
 }
 
 } // namespace vk::mobile::view

@@ -47,8 +47,17 @@ namespace plat {
 class Event;
 }
 
+namespace vk::view {
+class IInventorySelection;
+}
+
+namespace vk::mobile::elements {
+class AssetIcon;
+}
+
 namespace plat::ui {
 class List;
+class ScrollContainer;
 class Scroller;
 } // namespace plat::ui
 
@@ -142,6 +151,8 @@ protected:
     std::optional<plat::Touch> tapEnded(const plat::Event& e) const;
     // The row of list that a tap (as tapEnded) ended on, or -1.
     int tappedRow(const plat::Event& e, const plat::ui::List& list) const;
+    // The icon among list's items that touch is on (or on a part of it), or null.
+    static elements::AssetIcon* iconUnder(const plat::Touch& touch, const plat::ui::ScrollContainer& list);
 
     // Closes this panel through the panel manager: the scene comes back when it is the current one.
     void closePanel();
@@ -151,6 +162,18 @@ protected:
     static void playSound(const std::string& name);
     // Replies and timers bound to it are dropped once the panel is released.
     const plat::Owner& owner() const { return _owner; }
+
+    // ---- the bag picker ----
+    static constexpr const char* PICKER = "InventorySelection";
+    // The bag picker as its contract and as the object to show.
+    struct Picker
+    {
+        std::shared_ptr<vk::view::IInventorySelection> selection;
+        std::shared_ptr<plat::DisplayObject> shown;
+    };
+    // A new bag picker from the stage, not shown yet; none (logged under what, the caller's
+    // method) without a stage or when the stage's page is no picker.
+    Picker makePicker(const char* what) const;
 
     std::shared_ptr<utils::UIConverter> _ui;
     std::string _uiName;

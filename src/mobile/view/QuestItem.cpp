@@ -191,13 +191,6 @@ void QuestItem::blink(const char* child)
 
 namespace {
 
-void setText(utils::UIConverter& ui, const char* child, const std::string& text)
-{
-    if (auto field = ui.child<plat::TextField>(child)) {
-        field->setText(text);
-    }
-}
-
 void setColour(utils::UIConverter& ui, const char* child, std::uint32_t colour)
 {
     if (auto field = ui.child<plat::TextField>(child)) {
@@ -238,20 +231,20 @@ void QuestItem::fillCategory()
         unblink(child);
     }
     const std::string category = Json::textField(_dataSource, "category");
-    setText(*_ui, "title", category);
-    setText(*_ui, "desc", Json::textField(_dataSource, "description"));
+    _ui->setChildText("title", category);
+    _ui->setChildText("desc", Json::textField(_dataSource, "description"));
     if (auto desc = _ui->child<plat::TextField>("desc")) {
         desc->setVAlign(plat::VAlign::Top);
     }
     setIcon(*_ui, "posIcon", Json::intField(_dataSource, "icon"));
-    setText(*_ui, "status", lang("q22"));
+    _ui->setChildText("status", lang("q22"));
     setColour(*_ui, "status", GREEN);
 
     bool coming = false;
     const auto now = static_cast<std::int64_t>(std::floor(vk::utils::TimeUtil::nowSeconds()));
-    setText(*_ui, "time", categoryTime(_dataSource, Json::field(data(), "timerQuest"), now, coming));
+    _ui->setChildText("time", categoryTime(_dataSource, Json::field(data(), "timerQuest"), now, coming));
     if (coming) {
-        setText(*_ui, "status", lang("q23"));
+        _ui->setChildText("status", lang("q23"));
         setColour(*_ui, "status", RED);
         setTouchable(false);
         setAlpha(0.5);
@@ -273,17 +266,17 @@ void QuestItem::fillQuest()
     const int left = std::max(0, limit - used);
     const int cost = staminaShown(_dataSource);
 
-    setText(*_ui, "title", Json::textField(_dataSource, "name"));
-    setText(*_ui, "difficulty", lang("q19"));
-    setText(*_ui, "titleXP", lang("q20"));
-    setText(*_ui, "xp", plat::Json::numberText(Json::numberField(_dataSource, "xp")));
-    setText(*_ui, "treasure", lang("q21"));
+    _ui->setChildText("title", Json::textField(_dataSource, "name"));
+    _ui->setChildText("difficulty", lang("q19"));
+    _ui->setChildText("titleXP", lang("q20"));
+    _ui->setChildText("xp", plat::Json::numberText(Json::numberField(_dataSource, "xp")));
+    _ui->setChildText("treasure", lang("q21"));
     if (auto treasure = _ui->child<plat::TextField>("treasure")) {
         treasure->setVAlign(plat::VAlign::Top);
     }
-    setText(*_ui, "stamina", lang("q14") + " " + std::to_string(cost));
-    setText(*_ui, "attempt", lang("q18", left, limit));
-    setText(*_ui, "time", "");
+    _ui->setChildText("stamina", lang("q14") + " " + std::to_string(cost));
+    _ui->setChildText("attempt", lang("q18", left, limit));
+    _ui->setChildText("time", "");
     setIcon(*_ui, "posIcon", Json::intField(_dataSource, "icon"));
 
     if (auto stars = _ui->child<plat::Sprite>("posDifficulty")) {

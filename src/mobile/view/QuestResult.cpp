@@ -76,18 +76,6 @@ bool shownType(int type)
     return (type >= AssetData::GOLD_ID && type <= AssetData::GUARDIAN_ID) || type == AssetData::GUARDIAN_FOOD;
 }
 
-// A reward entry as a record {id, ...}; null for an entry nothing can be read from.
-json rewardRecord(const json& entry)
-{
-    if (entry.is_object()) {
-        return Json::intField(entry, "id") > 0 ? entry : json();
-    }
-    if (entry.is_number() && Json::toInt(entry) > 0) {
-        return json{{"id", Json::toInt(entry)}};
-    }
-    return json();
-}
-
 } // namespace
 
 const utils::AssetManifest& QuestResult::assets()
@@ -379,61 +367,40 @@ void QuestResult::showResultReward()
     auto row = std::make_shared<elements::RewardRow>();
     row->setName(REWARD_ICONS);
     addChild(row);
-    row->show(creditRewards(Json::arrayField(QuestManager::getInstance().reward, "reward")),
+    const auto shown = [](int id) {
+        if (shownType(AssetData::typeOf(id))) {
+            return true;
+        }
+        // Credited as the character model takes it (pal points, say), but not shown.
+        Logger::error(SOURCE, "reward type not found >> %s", id);
+        return false;
+    };
+    row->show(creditRewards(Json::arrayField(QuestManager::getInstance().reward, "reward"), SOURCE, shown),
               Config::STAGE_WIDTH, ROW_Y, [this](std::size_t) { playSound(SOUND_DROP); });
 
-    json elements = json::array({
-        {{"type", utils::UICreator::TEXT_FIELD},
-         {"name", REWARD_CAPTION},
-         {"text", lang("word4")},
-         {"y", 360},
-         {"width", Config::STAGE_WIDTH},
-         {"height", 50},
-         {"fontSize", 28}},
-        {{"type", utils::UICreator::BUTTON},
-         {"name", OK},
-         {"text", lang("btn18")},
-         {"y", 530},
-         {"hAlign", "center"}},
-    });
-    utils::UICreator::create(*this, elements);
-    _ok = getChildByName(OK);
-
-    if (auto caption = getChildByName(REWARD_CAPTION)) {
-        const double restX = caption->x();
-        caption->setX(restX + SLIDE);
-        caption->setAlpha(0);
-        plat::TweenRunner::main()
-            .tween(caption, CAPTION_SECONDS)
-            ->to(plat::TweenProp::X, restX)
-            .fadeTo(1)
-            .onComplete(bound([this] { waitForTap(); }));
-    } else {
-        waitForTap();
-    }
+    _ok = addRewardCaption(*this, bound([this] { waitForTap(); }));
     tellTutorial();
 }
 
-std::vector<std::shared_ptr<plat::DisplayObject>> QuestResult::creditRewards(const json& items)
+std::vector<std::shared_ptr<plat::DisplayObject>>
+QuestResult::creditRewards(const json& items, const char* source, const std::function<bool(int id)>& shown)
 {
     std::vector<std::shared_ptr<plat::DisplayObject>> icons;
     CharacterMain* main = mainCharacter();
     if (!main && !items.empty()) {
-        Logger::error(SOURCE, "showResultReward :: no character to credit the rewards to");
+        Logger::error(source, "showResultReward :: no character to credit the rewards to");
     }
-    for (const json& entry : items) {
-        const json record = rewardRecord(entry);
-        if (record.is_null()) {
-            Logger::error(SOURCE, "showResultReward :: a reward that cannot be read, skipped >> %s", entry);
+    for (const json& entry : items.is_array() ? items : json::array()) {
+        const json record = entry.is_object() ? entry : json{{"id", Json::toInt(entry)}};
+        const int id = Json::intField(record, "id");
+        if (id <= 0) {
+            Logger::error(source, "showResultReward :: a reward that cannot be read, skipped >> %s", entry);
             continue;
         }
         if (main) {
             main->addReward(record);
         }
-        const int id = Json::intField(record, "id");
-        if (!shownType(AssetData::typeOf(id))) {
-            // Credited as the character model takes it (pal points, say), but not shown.
-            Logger::error(SOURCE, "reward type not found >> %s", id);
+        if (shown && !shown(id)) {
             continue;
         }
         auto icon = elements::AssetIcon::create(id);
@@ -441,6 +408,44 @@ std::vector<std::shared_ptr<plat::DisplayObject>> QuestResult::creditRewards(con
         icons.push_back(icon);
     }
     return icons;
+}
+
+std::shared_ptr<plat::DisplayObject> QuestResult::addOk(plat::Sprite& scene)
+{
+    json button = json::array({{{"type", utils::UICreator::BUTTON},
+                                {"name", OK},
+                                {"text", lang("btn18")},
+                                {"y", 530},
+                                {"hAlign", "center"}}});
+    utils::UICreator::create(scene, button);
+    return scene.getChildByName(OK);
+}
+
+std::shared_ptr<plat::DisplayObject> QuestResult::addRewardCaption(plat::Sprite& scene,
+                                                                   std::function<void()> shown)
+{
+    json caption = json::array({{{"type", utils::UICreator::TEXT_FIELD},
+                                 {"name", REWARD_CAPTION},
+                                 {"text", lang("word4")},
+                                 {"y", 360},
+                                 {"width", Config::STAGE_WIDTH},
+                                 {"height", 50},
+                                 {"fontSize", 28}}});
+    utils::UICreator::create(scene, caption);
+    std::shared_ptr<plat::DisplayObject> ok = addOk(scene);
+    if (auto shownCaption = scene.getChildByName(REWARD_CAPTION)) {
+        const double restX = shownCaption->x();
+        shownCaption->setX(restX + SLIDE);
+        shownCaption->setAlpha(0);
+        plat::TweenRunner::main()
+            .tween(shownCaption, CAPTION_SECONDS)
+            ->to(plat::TweenProp::X, restX)
+            .fadeTo(1)
+            .onComplete(std::move(shown));
+    } else if (shown) {
+        shown();
+    }
+    return ok;
 }
 
 void QuestResult::tellTutorial()
@@ -468,12 +473,9 @@ void QuestResult::inputEvent(const plat::TouchEvent& event)
         showResultReward();
         return;
     }
-    // The OK button, lifted over it: a press that slides off is no press.
-    if (!_ok || !touch->isTouching(_ok.get()) ||
-        !_ok->getBounds(nullptr).contains(touch->globalX, touch->globalY)) {
-        return;
+    if (utils::UICreator::liftedOn(*touch, _ok.get())) {
+        onOkTriggered();
     }
-    onOkTriggered();
 }
 
 void QuestResult::onOkTriggered()

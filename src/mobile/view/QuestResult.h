@@ -90,6 +90,18 @@ public:
     // The result scenes' title entrance: from TITLE_SCALE, TITLE_DROP below its place and
     // transparent, it grows to its size while fading in, then rises into place.
     static void playTitle(const std::shared_ptr<plat::DisplayObject>& title);
+    // Credits each reward (a record {id, ...} or a bare id) through the main character and gives
+    // the icons of those shown keeps (all when it is empty); what cannot be read is logged under
+    // source and skipped.
+    static std::vector<std::shared_ptr<plat::DisplayObject>>
+    creditRewards(const nlohmann::json& items, const char* source,
+                  const std::function<bool(int id)>& shown = {});
+    // The result scenes' OK button, added to scene.
+    static std::shared_ptr<plat::DisplayObject> addOk(plat::Sprite& scene);
+    // The rewards' caption, then OK (returned); the caption slides in from SLIDE to the right while
+    // it fades in, and shown runs once it is in place (at once without a caption).
+    static std::shared_ptr<plat::DisplayObject> addRewardCaption(plat::Sprite& scene,
+                                                                 std::function<void()> shown);
 
     // The share of the way from level's XP to the next level's that xp has come, 0 to 1.
     static double xpFraction(int level, int xp);
@@ -122,8 +134,6 @@ private:
     void countXp();
     void showLevelUp();
     void showResultReward();
-    // Credits each reward through the character and gives the icons of those the screen shows.
-    std::vector<std::shared_ptr<plat::DisplayObject>> creditRewards(const nlohmann::json& items);
     void tellTutorial();
     void onOkTriggered();
     void playSound(const char* name) const;

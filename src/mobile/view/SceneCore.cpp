@@ -33,17 +33,7 @@ void SceneCore::disableInput()
 
 plat::Button* SceneCore::endedOnButton(const plat::TouchEvent& event) const
 {
-    for (const plat::Touch& touch : event.touches()) {
-        if (touch.phase != plat::TouchPhase::Ended) {
-            continue;
-        }
-        plat::Button* button = utils::UICreator::isButtonTouch(&touch);
-        if (button && button->parent() == this &&
-            button->getBounds(nullptr).contains(touch.globalX, touch.globalY)) {
-            return button;
-        }
-    }
-    return nullptr;
+    return utils::UICreator::pressedButton(event, this);
 }
 
 void SceneCore::preloadSilently(const char* sceneName, const plat::Owner& owner,

@@ -131,13 +131,6 @@ std::shared_ptr<plat::Button> madeButton(const std::shared_ptr<utils::UIConverte
     return ui ? std::dynamic_pointer_cast<plat::Button>(ui->getChildByName(name)) : nullptr;
 }
 
-void setText(const std::shared_ptr<utils::UIConverter>& ui, const std::string& name, const std::string& text)
-{
-    if (auto field = child<plat::TextField>(ui, name)) {
-        field->setText(text);
-    }
-}
-
 } // namespace
 
 const AssetManifest& SkillPanel::assets()
@@ -342,7 +335,7 @@ void SkillPanel::detailBuilt()
     }
     UICreator::addBackground(*_detail, POPUP_BACKGROUND);
     for (const auto& [field, key] : LABELS) {
-        setText(_detail, field, lang(key));
+        _detail->setChildText(field, lang(key));
     }
     nlohmann::json buttons = nlohmann::json::array();
     for (const DetailButton& button : BUTTONS) {
@@ -372,15 +365,16 @@ void SkillPanel::updateDetail()
     }
     TutorialManager::getInstance().updateInterface({_detail});
 
-    setText(_detail, "skillname", controller::character::RecordReader::textOf(Json::field(*skill, "name")));
-    setText(_detail, "description",
-            controller::character::RecordReader::textOf(Json::field(*skill, "description")));
-    setText(_detail, "power", std::to_string(powerOf(*skill, main->power())));
+    _detail->setChildText("skillname",
+                          controller::character::RecordReader::textOf(Json::field(*skill, "name")));
+    _detail->setChildText("description",
+                          controller::character::RecordReader::textOf(Json::field(*skill, "description")));
+    _detail->setChildText("power", std::to_string(powerOf(*skill, main->power())));
     for (const char* number : {"cp", "cooldown", "distance"}) {
-        setText(_detail, number, std::to_string(Json::intField(*skill, number)));
+        _detail->setChildText(number, std::to_string(Json::intField(*skill, number)));
     }
     for (const char* increase : {"powerinc", "cpinc", "cooldowninc", "distanceinc"}) {
-        setText(_detail, increase, "");
+        _detail->setChildText(increase, "");
     }
 
     if (auto place = child<plat::Sprite>(_detail, "posIcon")) {
@@ -394,7 +388,7 @@ void SkillPanel::updateDetail()
             sprite->removeChildren(0, -1, true);
         }
     }
-    setText(_detail, "price", "");
+    _detail->setChildText("price", "");
     for (const DetailButton& button : BUTTONS) {
         if (auto shown = madeButton(_detail, button.name)) {
             shown->setVisible(false);
@@ -483,7 +477,7 @@ bool SkillPanel::showPrice(const nlohmann::json& target)
         icon->setName(inJade ? ICON_JADE : ICON_GOLD);
         place->addChild(icon);
     }
-    setText(_detail, "price", std::to_string(inJade ? jade : gold));
+    _detail->setChildText("price", std::to_string(inJade ? jade : gold));
     // A record priced in both shows its jade, but training takes both: both must be covered.
     return account.jade() >= jade && account.gold() >= gold;
 }

@@ -140,13 +140,6 @@ template <class T> std::shared_ptr<T> childOf(plat::Sprite& container, const std
     return std::dynamic_pointer_cast<T>(container.getChildByName(name));
 }
 
-void setText(plat::Sprite& container, const std::string& name, const std::string& text)
-{
-    if (auto field = childOf<plat::TextField>(container, name)) {
-        field->setText(text);
-    }
-}
-
 // An icon shown at a square of side size (its frame is 83 points).
 void fitIcon(elements::AssetIcon& icon, double size)
 {
@@ -226,7 +219,7 @@ void TamaPanel::uiReady()
 {
     PanelCore::uiReady();
     enableInput();
-    setText(*_ui, "title", lang(TITLE_KEY));
+    _ui->setChildText("title", lang(TITLE_KEY));
     UICreator::setupNavigation({{BTN_EMBED_MODE, lang(EMBED_LABEL)},
                                 {BTN_MERGE_MODE, lang(MERGE_LABEL)},
                                 {BTN_EXTRACT_MODE, lang(EXTRACT_LABEL)}},
@@ -330,13 +323,9 @@ void TamaPanel::eventTriggered(plat::Event& e)
     if (popupOpen() || !_list) {
         return;
     }
-    for (auto* at = touch->target.lock().get(); at; at = at->parent()) {
-        if (auto* icon = dynamic_cast<elements::AssetIcon*>(at);
-            icon && icon->parent() == &_list->content()) {
-            playSound(SELECT);
-            showDetail(icon->data());
-            return;
-        }
+    if (const elements::AssetIcon* icon = iconUnder(*touch, *_list)) {
+        playSound(SELECT);
+        showDetail(icon->data());
     }
 }
 
@@ -426,8 +415,8 @@ void TamaPanel::fillEmbedDetail()
     }
     _selected = current(_selected);
     const nlohmann::json* record = recordOf(Json::intField(_selected, "id"));
-    setText(*_embedDetail, "itemname", recordText(record, "name"));
-    setText(*_embedDetail, "description", recordText(record, "description"));
+    _embedDetail->setChildText("itemname", recordText(record, "name"));
+    _embedDetail->setChildText("description", recordText(record, "description"));
     const int open = TamaRules::socketsOf(_selected);
     if (auto place = _embedDetail->child<plat::Sprite>("posIcon")) {
         place->removeChildren(0, -1, true);
@@ -509,8 +498,8 @@ void TamaPanel::fillExtractDetail()
     _selected = current(_selected);
     const int gearId = Json::intField(_selected, "id");
     const nlohmann::json* record = recordOf(gearId);
-    setText(*_extractDetail, "itemname", recordText(record, "name"));
-    setText(*_extractDetail, "description", recordText(record, "description"));
+    _extractDetail->setChildText("itemname", recordText(record, "name"));
+    _extractDetail->setChildText("description", recordText(record, "description"));
     const int open = TamaRules::socketsOf(_selected);
     if (auto place = _extractDetail->child<plat::Sprite>("posIcon")) {
         place->removeChildren(0, -1, true);
@@ -539,7 +528,7 @@ void TamaPanel::fillExtractDetail()
             }
         }
     }
-    setText(*_extractDetail, "tamadesc", descriptions);
+    _extractDetail->setChildText("tamadesc", descriptions);
     if (auto place = _extractDetail->child<plat::Sprite>("posCurrency")) {
         place->removeChildren(0, -1, true);
         std::shared_ptr<plat::DisplayObject> gold =
@@ -548,7 +537,7 @@ void TamaPanel::fillExtractDetail()
         place->addChild(gold);
     }
     _fee = TamaRules::extractFee(_selected);
-    setText(*_extractDetail, "price", std::to_string(_fee));
+    _extractDetail->setChildText("price", std::to_string(_fee));
     if (auto trade = _extractDetail->child<plat::Button>(BTN_TRADE)) {
         trade->setText(lang(EXTRACT_LABEL));
         trade->setEnabled(_fee > 0 && _fee <= Account::getInstance().gold() && !worn(_selected));

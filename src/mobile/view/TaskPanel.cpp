@@ -156,8 +156,8 @@ void TaskPanel::eventTriggered(plat::Event& e)
     if (!touch) {
         return;
     }
-    plat::Button* button = utils::UICreator::isButtonTouch(&*touch);
-    if (!button || !button->getBounds(nullptr).contains(touch->globalX, touch->globalY)) {
+    plat::Button* button = utils::UICreator::pressedButton(*touch);
+    if (!button) {
         return;
     }
     if (!button->enabled()) {

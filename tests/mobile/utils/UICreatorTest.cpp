@@ -21,6 +21,7 @@
 #include "platform/display/Sprite.h"
 #include "platform/display/Texture.h"
 #include "platform/display/Touch.h"
+#include "platform/display/TouchEvent.h"
 #include "support/LogCapture.h"
 #include "support/TestClock.h"
 
@@ -554,6 +555,61 @@ TEST_F(UICreatorTest, AButtonTouchIsFoundTwoLevelsAboveThePicture)
     touch.target.reset();
     EXPECT_EQ(UICreator::isButtonTouch(&touch), nullptr);
     EXPECT_EQ(UICreator::isButtonTouch(nullptr), nullptr);
+}
+
+TEST_F(UICreatorTest, APressCountsOnlyWhereTheFingerLiftsOverTheButtonItBeganOn)
+{
+    auto stage = std::make_shared<plat::Sprite>();
+    auto row = std::make_shared<plat::Sprite>();
+    auto button = std::make_shared<ButtonExtended>(btnTexture);
+    button->setX(100);
+    button->setY(50);
+    row->addChild(button);
+    stage->addChild(row);
+    auto contents = std::dynamic_pointer_cast<plat::Sprite>(button->getChildAt(0));
+    ASSERT_NE(contents, nullptr);
+    const std::shared_ptr<plat::DisplayObject> picture = contents->getChildAt(0);
+    auto elsewhere = std::make_shared<plat::Quad>(10, 10);
+    stage->addChild(elsewhere);
+
+    const auto touch = [](const std::shared_ptr<plat::DisplayObject>& on, double x, double y,
+                          plat::TouchPhase phase = plat::TouchPhase::Ended) {
+        plat::Touch made;
+        made.phase = phase;
+        made.globalX = x;
+        made.globalY = y;
+        made.target = on;
+        return made;
+    };
+    struct Case
+    {
+        const char* what;
+        plat::Touch touch;
+        const plat::DisplayObject* parent;
+        bool pressed;
+        // Whatever the parent: lifted over the button the touch began on.
+        bool lifted;
+    };
+    const std::vector<Case> cases = {
+        {"lifted over the button", touch(picture, 150, 70), nullptr, true, true},
+        {"lifted over it, among its parent's children", touch(picture, 150, 70), row.get(), true, true},
+        {"slid off before the lift", touch(picture, 300, 70), nullptr, false, false},
+        {"a button of another parent", touch(picture, 150, 70), stage.get(), false, true},
+        {"begun on something else, lifted over the button", touch(elsewhere, 150, 70), nullptr, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(UICreator::pressedButton(c.touch, c.parent) != nullptr, c.pressed);
+        EXPECT_EQ(UICreator::liftedOn(c.touch, button.get()), c.lifted);
+    }
+    EXPECT_FALSE(UICreator::liftedOn(touch(picture, 150, 70), nullptr));
+
+    // In an event only an ended touch presses: a finger still down on the button does not.
+    const plat::TouchEvent down({touch(picture, 150, 70, plat::TouchPhase::Began)});
+    EXPECT_EQ(UICreator::pressedButton(down, row.get()), nullptr);
+    const plat::TouchEvent lifted(
+        {touch(picture, 150, 70, plat::TouchPhase::Moved), touch(picture, 160, 80)});
+    EXPECT_EQ(UICreator::pressedButton(lifted, row.get()), button.get());
 }
 
 TEST_F(UICreatorTest, BackgroundsGoIntoTheirSlotAndTheLogoArrivesLater)
