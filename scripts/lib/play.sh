@@ -140,11 +140,14 @@ play_until()
 # seed FIELDS: the test seeding call on the guest the server made first (needs --test-seeding).
 seed() { window_seed "$1"; }
 
-# begin_seeded 'JSON FIELDS': where a road part starts: the guest of an earlier part, or a new
-# guest made from the login when the part runs first, seeded with the fields and signed in again
-# (the tap on the login's start button is made; the part goes on from the login's answer).
+# begin_seeded 'JSON FIELDS' [game options...]: where a road part starts: the guest of an earlier
+# part, or a new guest made from the login when the part runs first, seeded with the fields and
+# signed in again with the options (the tap on the login's start button is made; the part goes on
+# from the login's answer).
 begin_seeded()
 {
+    local fields="$1"
+    shift
     if ! grep -q 'character/create :: account [0-9]' "$WINDOW_RUN/server.log"; then
         wait_log 'addScene :: sceneName >> LandingScene' 60
         wait_still 10
@@ -152,11 +155,23 @@ begin_seeded()
         _window_until 60 grep -q 'character/create :: account [0-9]' "$WINDOW_RUN/server.log" ||
             _window_fail "the server made no guest"
     fi
-    window_seed "$1"
-    window_restart
+    window_seed "$fields"
+    window_restart "$@"
     wait_log 'addScene :: sceneName >> LandingScene' 60
     wait_still 10
     tap 480 365
+}
+
+# enter_name NAME: the name entry that the village sends a player under the default name to, once
+# it stands: the old name cleared, the new one typed and sent.
+enter_name()
+{
+    tap 480 405
+    for _ in $(seq 1 20); do
+        key BackSpace
+    done
+    type "$1"
+    tap 480 505
 }
 
 # make_player NAME: another player on the server (the ally pick offers players who played lately).

@@ -9,12 +9,7 @@ play_until 'addScene :: sceneName >> LandingScene' 60
 answer_popups
 settle
 shot 10-name-entry
-tap 480 405
-for _ in $(seq 1 20); do
-    key BackSpace
-done
-type 'Hayate'
-tap 480 505
+enter_name Hayate
 play_until 'afterEntry :: the village takes input' 60
 # The login's notices over the village, if any.
 answer_popups

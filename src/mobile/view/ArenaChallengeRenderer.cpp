@@ -6,6 +6,7 @@
 #include "mobile/elements/ArenaIcons.h"
 #include "mobile/elements/AssetIcon.h"
 #include "mobile/elements/IconFactory.h"
+#include "mobile/elements/IconParts.h"
 #include "mobile/utils/AssetManifest.h"
 #include "mobile/utils/UIConverter.h"
 #include "platform/display/TextField.h"
@@ -23,6 +24,9 @@ constexpr const char* DESC = "desc";
 constexpr const char* STAMINA = "stamina";
 constexpr const char* POS_GROUP = "posGroup";
 constexpr const char* POS_TREASURE = "posTreasure";
+// The league's name sits over the bright metal of its medal: bold, over a hard ink shadow.
+constexpr std::uint32_t NAME_SHADOW = 0x2B1A10;
+constexpr double NAME_SHADOW_DISTANCE = 2;
 
 } // namespace
 
@@ -60,6 +64,12 @@ void ArenaChallengeRenderer::refresh()
         if (row) {
             auto medal = elements::IconFactory::createIcon(row->icon);
             medal->setText(row->name);
+            if (auto name = std::dynamic_pointer_cast<plat::TextField>(
+                    medal->getChildByName(elements::IconParts::TEXT))) {
+                name->setBold(true);
+                name->setDropShadow(
+                    plat::TextField::DropShadow{NAME_SHADOW_DISTANCE, 0.785398, NAME_SHADOW, 1.0});
+            }
             group->addChild(medal);
         }
     }

@@ -148,7 +148,7 @@ void ArenaResult::build()
         showResultReward();
     } else {
         addOk();
-        enableInput();
+        openInput();
     }
     setAlpha(0);
     plat::TweenRunner::main().tween(shared_from_this(), FADE_IN)->fadeTo(1);
@@ -183,10 +183,17 @@ void ArenaResult::showResultReward()
             .tween(caption, CAPTION_SECONDS)
             ->to(plat::TweenProp::X, restX)
             .fadeTo(1)
-            .onComplete(_owner.bind(std::function<void()>([this] { enableInput(); })));
+            .onComplete(_owner.bind(std::function<void()>([this] { openInput(); })));
     } else {
-        enableInput();
+        openInput();
     }
+}
+
+void ArenaResult::openInput()
+{
+    // Scripts that play the game in a window tap OK on this line.
+    Logger::info(SOURCE, "waits for a tap >> ok");
+    enableInput();
 }
 
 std::vector<std::shared_ptr<plat::DisplayObject>> ArenaResult::creditRewards(const json& rewards)

@@ -73,6 +73,7 @@ private:
     void build();
     void showResultReward();
     std::vector<std::shared_ptr<plat::DisplayObject>> creditRewards(const nlohmann::json& rewards);
+    void openInput();
     void addOk();
     void onOkTriggered();
     void playSound(const char* name) const;
