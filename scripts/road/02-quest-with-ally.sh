@@ -1,8 +1,9 @@
 # Past the first lessons by the server's test seeding call: the name entry, then a quest from the
 # quest board through the ally pick, the preparation, the battle and the result. Sourced by
 # scripts/road.sh.
-make_player Takumi
 begin_seeded '"completed": [1, 2, 3, 4]'
+# Made after the guest, whom the seeding call takes for the first account of the server.
+make_player Takumi
 # Past the lessons but still under the default name: the village sends the player to the name
 # entry first, with its words.
 play_until 'addScene :: sceneName >> LandingScene' 60

@@ -3,7 +3,6 @@
 # the arena home, the challenge list, a bronze league fight through its preparation, the battle on
 # auto and the result back to the challenge list, the reward exchange with a detail and a claim,
 # and the leaderboard. Sourced by scripts/road.sh.
-make_player Takumi
 begin_seeded '"completed": [1, 2, 3, 4], "level": 30, "pal": 120, "items": [1900099, 1900100, 1900101]' \
     --social "$ROAD_SOCIAL"
 # Under the default name when this part runs alone: the name entry comes first.
@@ -24,8 +23,20 @@ bot=100001001
 # in the challenge list (rows 137 high, 12 apart, from y 132).
 arena_tab() { echo $((24 + 82 + $1 * 172)) 36; }
 challenge_row() { echo 480 $((132 + 68 + $1 * 149)); }
-# A popup's button where the popup says it is.
-answer_popup() { wait_log ":: waits :: $1 >> " 30 && _play_act "$WINDOW_LOG_MATCH"; }
+# A popup's button where the popup says it is: await_popup waits for the popup (kept for the
+# answer), answer_popup answers it, or the next one to come.
+_popup_line=""
+await_popup()
+{
+    wait_log ":: waits :: $1 >> " 30
+    _popup_line="$WINDOW_LOG_MATCH"
+}
+answer_popup()
+{
+    [ -n "$_popup_line" ] || await_popup "$1"
+    _play_act "$_popup_line"
+    _popup_line=""
+}
 open_hub()
 {
     _play_tap_until 647 264 'enableInput >> FriendListPanel'
@@ -50,9 +61,10 @@ tap 480 400
 wait_still 10
 shot 42-add-friend-card
 tap 381 454
-answer_popup OK
+await_popup OK
 settle
 shot 43-add-friend-sent
+answer_popup OK
 tap 910 36
 settle
 
@@ -69,7 +81,8 @@ settle
 open_hub
 shot 44-friend-hub-signed-in
 tap 480 279
-wait_log 'enableInput >> FriendReferral' 30
+# The referral shares the add-friend panel's help page, and the name it logs.
+wait_log 'enableInput >> (FriendReferral|AddFriend)' 30
 settle
 tap 480 325
 sleep 0.3
@@ -86,8 +99,9 @@ settle
 open_hub
 tap 480 392
 wait_log 'SendRequestPanel :: show :: rows' 30
+# Its status lines blink, so it never rests: the slide-in, then a moment for the pictures.
 settle
-wait_still 10
+settle
 shot 46-invite-window
 tap 910 36
 settle
@@ -118,8 +132,10 @@ shot 50-battle
 play_until 'ArenaResult :: waits for a tap >> ok' 300
 settle
 shot 51-arena-result
+back=$_window_log_line
 _play_tap_until 480 558 'addScene :: sceneName >> MainScene'
 wait_log 'enableInput >> ArenaChallenge' 60
+wait_since "$back" 'closeLoading :: the loading overlay is gone' 30
 settle
 shot 52-back-to-the-challenge-list
 
@@ -130,24 +146,28 @@ wait_log 'enableInput >> ArenaReward' 30
 settle
 wait_still 10
 shot 53-reward-exchange
-tap 245 158
+_play_tap_until 245 158 'ArenaReward :: showDetail :: gear'
 wait_log 'ArenaReward :: showDetail :: gear' 30
 settle
+wait_still 10
 shot 54-reward-gear-detail
-tap 910 36
+# Each detail's own close button, over the mask that hides the panel's.
+_play_tap_until 750 158 'ArenaReward :: onCloseTriggered'
+wait_log 'ArenaReward :: onCloseTriggered' 10
 settle
-tap 803 158
+_play_tap_until 803 158 'ArenaReward :: showDetail :: guardian'
 wait_log 'ArenaReward :: showDetail :: guardian' 30
 settle
 wait_still 10
 shot 55-reward-guardian-detail
-tap 910 36
+_play_tap_until 908 62 'ArenaReward :: onCloseTriggered'
+wait_log 'ArenaReward :: onCloseTriggered' 10
 settle
 tap 480 562
-wait_log 'RewardView|:: waits :: OK >> ' 30
+await_popup OK
 settle
-wait_still 10
 shot 56-reward-claimed
+answer_popup OK
 answer_popups
 settle
 

@@ -449,6 +449,7 @@ void ArenaReward::onCloseTriggered()
         _popupLayer->removeChildren(0, -1, false);
         // The gear detail stays made for the next one; a guardian's is made anew each time.
         freeDetail(_guardianDetail);
+        vk::utils::Logger::info(SOURCE, "onCloseTriggered :: the detail is off");
         return;
     }
     closePanel();

@@ -210,7 +210,8 @@ TEST_F(ArenaResultRewardTest, InfoOpensTheDetailOfAGearOrGuardianRewardAndCloseT
             EXPECT_FALSE(screen->isEnabled(layer + "/GearDetail/btnEquip")) << "a reward is not worn";
             EXPECT_FALSE(screen->isEnabled(layer + "/GearDetail/btnUpgrade"));
         }
-        ASSERT_TRUE(screen->tap(exchange("btnClose")));
+        // The detail's own close button, over the mask that hides the panel's.
+        ASSERT_TRUE(screen->tap(layer + "/" + c.detail + "/btnClose"));
         frames(20);
         EXPECT_EQ(screen->find(layer + "/*"), nullptr) << "the detail and its mask are off";
         EXPECT_EQ(panelName(), EXCHANGE) << "the panel stays";
