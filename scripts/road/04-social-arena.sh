@@ -163,6 +163,9 @@ shot 55-reward-guardian-detail
 _play_tap_until 908 62 'ArenaReward :: onCloseTriggered'
 wait_log 'ArenaReward :: onCloseTriggered' 10
 settle
+# The info button selected the guardian's offer: the first offer again by its icon, then Claim.
+tap 180 210
+settle
 tap 480 562
 await_popup OK
 settle

@@ -57,17 +57,6 @@ bool isGear(int id)
     return type >= data::AssetData::WEAPON_ID && type <= data::AssetData::BACK_ID;
 }
 
-void freeDetail(std::shared_ptr<utils::UIConverter>& detail)
-{
-    if (!detail) {
-        return;
-    }
-    detail->removeFromParent();
-    detail->removeAllEventListeners();
-    detail->dispose();
-    detail.reset();
-}
-
 controller::character::CharacterMain* mainCharacter()
 {
     controller::GameManager* hub = controller::GameManager::i();
