@@ -12,8 +12,25 @@ source scripts/lib/window.sh
 source scripts/lib/play.sh
 window_build
 out=build/shots/road-walk
-export WINDOW_SERVER_ARGS=--test-seeding
 rm -f "$out"/*.png
+
+# The local social network of the walk (a part signs in to it with ROAD_SOCIAL): the player's
+# account there with friends who play and friends to invite, and the users the server knows by
+# their tokens. Its tokens are a stand-in's, written for each walk and kept beside its shots.
+social="$PWD/$out/social"
+rm -rf "$social"
+mkdir -p "$social"
+cat >"$social/users.json" <<'JSON'
+{"users": [{"uid": "7001", "name": "Mika", "accessToken": "mika-social-token-0001"}]}
+JSON
+cat >"$social/account.json" <<'JSON'
+{"user": {"id": "7001", "name": "Mika"}, "accessToken": "mika-social-token-0001",
+ "friends": [{"id": "7002", "name": "Ren Takeda", "installed": true},
+             {"id": "7003", "name": "Sato Yui"}, {"id": "7004", "name": "Haruki Mori"},
+             {"id": "7005", "name": "Aoi Kudo"}]}
+JSON
+export ROAD_SOCIAL="$social/account.json"
+export WINDOW_SERVER_ARGS="--test-seeding --social $social/users.json"
 
 parts=()
 for file in scripts/road/[0-9][0-9]-*.sh; do

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Draws the news banners the local asset server hands out (tools/screens/news_art.py) into
-# assets/news/, and the football-cup event's atlas and page pictures (tools/screens/cup_art.py).
+# assets/news/, the football-cup event's atlas and page pictures (tools/screens/cup_art.py), and
+# the profile picture of the local server's social graph (tools/screens/avatar_art.py).
 # Needs the tools packages: scripts/install-deps.sh --tools
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -14,3 +15,4 @@ if [ ! -x "$bake" ] || [ tools/art/svgbake.cpp -nt "$bake" ] || [ tools/art/quan
 fi
 python3 tools/screens/news_art.py --bake "$bake" --work build/screens
 python3 tools/screens/cup_art.py --bake "$bake" --work build/screens
+python3 tools/screens/avatar_art.py --bake "$bake" --work build/screens

@@ -215,14 +215,17 @@ enter_name()
     tap 480 505
 }
 
-# begin_seeded 'JSON FIELDS': where a road part starts: the guest of an earlier part, or a new
-# guest made from the login when the part runs first, seeded with the fields and signed in again
-# (the tap on the login's start button is made; the part goes on from the login's answer).
+# begin_seeded 'JSON FIELDS' [game options...]: where a road part starts: the guest of an earlier
+# part, or a new guest made from the login when the part runs first, seeded with the fields and
+# signed in again with the options (the tap on the login's start button is made; the part goes on
+# from the login's answer).
 begin_seeded()
 {
+    local fields="$1"
+    shift
     make_guest
-    window_seed "$1"
-    window_restart
+    window_seed "$fields"
+    window_restart "$@"
     wait_log 'addScene :: sceneName >> LandingScene' 60
     wait_still 10
     tap 480 365

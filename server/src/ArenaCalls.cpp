@@ -15,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -203,22 +204,30 @@ json ArenaCalls::top(Call& call)
 json ArenaCalls::claim(Call& call)
 {
     std::int64_t itemId = Body::asInteger(json(call.arg), "item");
-    const json* offer = nullptr;
-    for (const auto& entry : ArenaRules(_context.data.arena()).claims()) {
-        if (JsonRead::intAt(entry, "itemId") == itemId) {
-            offer = &entry;
-        }
-    }
-    if (!offer) {
-        throw CallError("no such arena reward >> " + std::to_string(itemId));
-    }
-    auto required = JsonRead::intList(JsonRead::textAt(*offer, "material"));
-    const json& named = call.body.array("remove", required.size());
+    // Its length is the offer's to judge: a list that is not the offer's materials is refused below.
+    const json& named = call.body.array("remove", std::numeric_limits<std::size_t>::max());
     Character character = _context.characters.require(call.accountId);
-    Materials::take(character, named, required);
-    json item = character.addItem(itemId);
+    // A claim the offers or the bag refuse is an answer the game acts on (it puts the materials
+    // it took back), not a failed call; a malformed body stays an error.
+    json item;
+    try {
+        const json* offer = nullptr;
+        for (const auto& entry : ArenaRules(_context.data.arena()).claims()) {
+            if (JsonRead::intAt(entry, "itemId") == itemId) {
+                offer = &entry;
+            }
+        }
+        if (!offer) {
+            throw CallError("no such arena reward >> " + std::to_string(itemId));
+        }
+        auto required = JsonRead::intList(JsonRead::textAt(*offer, "material"));
+        Materials::take(character, named, required);
+        item = character.addItem(itemId);
+    } catch (const CallError& refusal) {
+        return {{"status", -1}, {"message", refusal.what()}};
+    }
     _context.characters.save(character, call.now);
-    return {{"item", item}};
+    return {{"status", 1}, {"item", item}};
 }
 
 } // namespace server

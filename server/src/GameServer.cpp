@@ -39,7 +39,9 @@
 
 #include <chrono>
 #include <ctime>
+#include <fstream>
 #include <iostream>
+#include <sstream>
 #include <stdexcept>
 
 namespace server {
@@ -174,6 +176,8 @@ void GameServer::installRoutes()
     });
     _http->Get("/assets/(.+)",
                [this](const httplib::Request& req, httplib::Response& res) { answerAsset(req, res); });
+    _http->Get(std::string(SocialProvider::GRAPH_ROOT) + "([^/]+)/picture",
+               [this](const httplib::Request& req, httplib::Response& res) { answerPicture(req, res); });
     if (_options.testSwitchCall) {
         _http->Post("/__test/switches/clear",
                     [this](const httplib::Request& req, httplib::Response& res,
@@ -260,6 +264,19 @@ void GameServer::answerAsset(const httplib::Request& req, httplib::Response& res
         return;
     }
     res.set_content(std::move(file->content), file->contentType.c_str());
+}
+
+void GameServer::answerPicture(const httplib::Request& req, httplib::Response& res)
+{
+    std::ifstream in(_options.staticDir / SocialProvider::PICTURE_FILE, std::ios::binary);
+    if (!SocialProvider::validUid(req.matches[1]) || !in) {
+        res.status = 404;
+        res.set_content("not found", "text/plain");
+        return;
+    }
+    std::ostringstream picture;
+    picture << in.rdbuf();
+    res.set_content(picture.str(), "image/png");
 }
 
 void GameServer::answerSwitches(const httplib::Request& req, httplib::Response& res,

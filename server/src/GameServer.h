@@ -108,6 +108,7 @@ private:
     void answerCall(const httplib::Request& req, httplib::Response& res,
                     const httplib::ContentReader& reader);
     void answerAsset(const httplib::Request& req, httplib::Response& res);
+    void answerPicture(const httplib::Request& req, httplib::Response& res);
     void answerSwitches(const httplib::Request& req, httplib::Response& res,
                         const httplib::ContentReader& reader, bool clear);
     void answerSeed(const httplib::Request& req, httplib::Response& res,

@@ -26,6 +26,11 @@ public:
     std::optional<SocialUser> userForToken(const std::string& accessToken) const;
     std::size_t size() const { return _byToken.size(); }
 
+    // The graph's profile pictures: GET <GRAPH_ROOT><uid>/picture. Users of the local network
+    // have no picture of their own, so every one gets the same drawn one of the static data.
+    static constexpr const char* GRAPH_ROOT = "/graph/";
+    static constexpr const char* PICTURE_FILE = "picture.png";
+
     static bool validUid(const std::string& uid);
     static bool validToken(const std::string& token);
 

@@ -50,7 +50,6 @@ DeploymentSettings DeploymentSettings::defaults()
     settings.appStoreUrl = "https://apps.tessaroc.invalid/ios";
     settings.googlePlayUrl = "https://apps.tessaroc.invalid/android";
     settings.supportUrl = "https://support.tessaroc.invalid/";
-    settings.socialGraph = LOCAL_SOCIAL_GRAPH;
     settings.useServer(LOCAL_SERVER);
     return settings;
 }
@@ -124,7 +123,11 @@ DeploymentSettings DeploymentSettings::fromFile(const std::filesystem::path& fil
 
 void DeploymentSettings::useServer(const std::string& root)
 {
+    const bool serversGraph = socialGraph.empty() || socialGraph == restfulGateway + GRAPH_FOLDER;
     restfulGateway = withSlash(root);
+    if (serversGraph) {
+        socialGraph = restfulGateway + GRAPH_FOLDER;
+    }
     assetServer = restfulGateway + ASSET_FOLDER;
     derivePolicyFiles();
 }

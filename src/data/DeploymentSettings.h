@@ -17,8 +17,9 @@ public:
     static constexpr const char* LOCAL_SERVER = "http://127.0.0.1:8080/";
     // The asset server's folder below a game server root.
     static constexpr const char* ASSET_FOLDER = "assets/";
-    // The graph host of the local social provider (plat::SocialNetwork's picture root).
-    static constexpr const char* LOCAL_SOCIAL_GRAPH = "https://graph.social.localhost/";
+    // The social graph's folder below a game server root: the local server stands in for the
+    // graph host of the local social provider (plat::SocialNetwork's picture root).
+    static constexpr const char* GRAPH_FOLDER = "graph/";
 
     std::string restfulGateway;
     std::string assetServer;
@@ -38,7 +39,8 @@ public:
     static DeploymentSettings fromFile(const std::filesystem::path& file);
 
     // One server for everything: the gateway at root and the asset server at root + "assets/";
-    // the policy files follow.
+    // the policy files follow, and so does the social graph while it is the server's own
+    // (root + "graph/"), not a graph host of its own.
     void useServer(const std::string& root);
 
     // Why the game must not start with these settings ("" when they are fine): the gateway, the

@@ -17,7 +17,8 @@ TEST(DeploymentSettingsTest, DefaultsPointAtTheLocalServer)
     EXPECT_EQ(settings.policyFiles, (std::vector<std::string>{"http://127.0.0.1:8080/crossdomain.xml",
                                                               "http://127.0.0.1:8080/crossdomain.xml",
                                                               "https://127.0.0.1:8080/crossdomain.xml"}));
-    EXPECT_EQ(settings.socialGraph, "https://graph.social.localhost/") << "the local social provider's host";
+    EXPECT_EQ(settings.socialGraph, "http://127.0.0.1:8080/graph/")
+        << "the local server stands in for the graph";
     EXPECT_EQ(settings.problem(), "");
     settings.apply();
     EXPECT_EQ(Config::SOCIAL_GRAPH, settings.socialGraph);
@@ -60,13 +61,18 @@ TEST(DeploymentSettingsTest, AServerRootMustBeHttpsOrLoopbackHttp)
     }
 }
 
-TEST(DeploymentSettingsTest, OneServerGivesTheGatewayAndTheAssetRoot)
+TEST(DeploymentSettingsTest, OneServerGivesTheGatewayTheAssetRootAndItsOwnGraph)
 {
     DeploymentSettings settings = DeploymentSettings::defaults();
     settings.useServer("https://play.example:8443");
     EXPECT_EQ(settings.restfulGateway, "https://play.example:8443/");
     EXPECT_EQ(settings.assetServer, "https://play.example:8443/assets/");
     EXPECT_EQ(settings.policyFiles.front(), "https://play.example:8443/crossdomain.xml");
+    EXPECT_EQ(settings.socialGraph, "https://play.example:8443/graph/");
+    // A graph host of its own stays when the server changes.
+    settings.socialGraph = "https://graph.example/";
+    settings.useServer("http://127.0.0.1:9000/");
+    EXPECT_EQ(settings.socialGraph, "https://graph.example/");
 }
 
 TEST(DeploymentSettingsTest, FileOverridesTheDefaultsItNames)

@@ -231,7 +231,7 @@ TEST_F(ArenaCallsTest, TheLeaderboardRanksByBadgeThenWinsThenFewerLossesThenAge)
     EXPECT_EQ(local.login(player)["arenaRecord"]["rank"], 11);
 }
 
-TEST(ArenaClaimTest, AnExchangeTakesOneCopyOfEachMaterialForTheReward)
+TEST(ArenaClaimTest, AnExchangeTakesOneCopyOfEachMaterialForTheRewardAndAnswersARefusalInTheBody)
 {
     LocalServer local(withStarter({{"inv", {1900099, 1900100, 1900101, 1900102}}}));
     auto player = local.newPlayer();
@@ -241,8 +241,18 @@ TEST(ArenaClaimTest, AnExchangeTakesOneCopyOfEachMaterialForTheReward)
     auto record = local.record(player);
     json remove = {copyRef(firstCopy(record, 1900099)), copyRef(firstCopy(record, 1900100)),
                    copyRef(firstCopy(record, 1900101))};
-    EXPECT_EQ(local.refusal(player, "arena/claim/1410017", {{"remove", remove}}),
+    // A refusal is an answer the game acts on, {status: -1, message}, and takes nothing.
+    auto refused = [&](const std::string& path, const json& body) {
+        json reply = local.call(player, path, body);
+        EXPECT_EQ(reply["status"], -1) << path;
+        EXPECT_FALSE(reply.contains("item")) << path;
+        return reply.value("message", "");
+    };
+    EXPECT_EQ(refused("arena/claim/1410017", {{"remove", remove}}),
               "the materials given are not the ones this needs");
+    EXPECT_EQ(refused("arena/claim/1310013", {{"remove", json::array({remove[0], remove[1]})}}),
+              "the materials given are not the ones this needs");
+    EXPECT_EQ(local.record(player)["inv"], record["inv"]);
     auto item = local.call(player, "arena/claim/1310013", {{"remove", remove}})["item"];
     EXPECT_EQ(item["id"], 1310013);
     EXPECT_EQ(item["tama"], json::array());
@@ -252,10 +262,12 @@ TEST(ArenaClaimTest, AnExchangeTakesOneCopyOfEachMaterialForTheReward)
         EXPECT_TRUE(firstCopy(after, spent).is_null()) << spent;
     }
     EXPECT_FALSE(firstCopy(after, 1900102).is_null());
-    EXPECT_EQ(local.refusal(player, "arena/claim/1310013", {{"remove", remove}}),
+    EXPECT_EQ(refused("arena/claim/1310013", {{"remove", remove}}),
               "item not owned >> 1900099-" + remove[0]["u"].get<std::string>());
-    EXPECT_EQ(local.refusal(player, "arena/claim/1310001", {{"remove", remove}}),
-              "no such arena reward >> 1310001");
+    EXPECT_EQ(refused("arena/claim/1310001", {{"remove", remove}}), "no such arena reward >> 1310001");
+    // A body that is no claim at all stays a failed call.
+    EXPECT_EQ(local.refusal(player, "arena/claim/1310013", {{"remove", "1900099"}}),
+              "field is not a list >> remove");
 }
 
 TEST(BotPlayersTest, BotsAreMadeOnceAndAlikeInEveryFreshStateAndAreNoQuestAllies)

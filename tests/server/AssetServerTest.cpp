@@ -103,3 +103,17 @@ TEST(AssetUpdateFileTest, AnUpdateWithAnUnsafePathStopsTheServer)
 }
 
 } // namespace
+
+// The social graph's stand-in: every user of the local network has the one drawn picture.
+TEST(SocialGraphTest, EveryUserGetsTheDrawnPictureAndOddPathsNothing)
+{
+    LocalServer local;
+    auto picture = local.get("graph/100002/picture?type=square");
+    EXPECT_EQ(picture.status, 200);
+    ASSERT_GE(picture.body.size(), 8u);
+    EXPECT_EQ(picture.body.substr(1, 3), "PNG");
+    EXPECT_EQ(local.get("graph/fb-7001/picture").body, picture.body);
+    for (const char* path : {"graph/../picture", "graph/1%2f2/picture", "graph//picture", "graph/1/photo"}) {
+        EXPECT_EQ(local.get(path).status, 404) << path;
+    }
+}

@@ -145,7 +145,7 @@ void ArenaResult::build()
         showResultReward();
     } else {
         _ok = QuestResult::addOk(*this);
-        enableInput();
+        openInput();
     }
     setAlpha(0);
     plat::TweenRunner::main().tween(shared_from_this(), FADE_IN)->fadeTo(1);
@@ -164,7 +164,14 @@ void ArenaResult::showResultReward()
     // sees all the server credited.
     row->show(QuestResult::creditRewards(ArenaManager::getInstance().rewards, SOURCE), Config::STAGE_WIDTH,
               ROW_Y, [this](std::size_t) { playSound(SOUND_DROP); });
-    _ok = QuestResult::addRewardCaption(*this, _owner.bind(std::function<void()>([this] { enableInput(); })));
+    _ok = QuestResult::addRewardCaption(*this, _owner.bind(std::function<void()>([this] { openInput(); })));
+}
+
+void ArenaResult::openInput()
+{
+    // Scripts that play the game in a window tap OK on this line.
+    Logger::info(SOURCE, "waits for a tap >> ok");
+    enableInput();
 }
 
 void ArenaResult::inputEvent(const plat::TouchEvent& event)

@@ -68,6 +68,7 @@ private:
 
     void build();
     void showResultReward();
+    void openInput();
     void onOkTriggered();
     void playSound(const char* name) const;
 };

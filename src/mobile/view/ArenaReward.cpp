@@ -6,10 +6,15 @@
 #include "controller/NetManager.h"
 #include "controller/Popup.h"
 #include "controller/character/CharacterMain.h"
+#include "data/AssetData.h"
 #include "mobile/elements/AssetIcon.h"
 #include "mobile/utils/AssetManifest.h"
+#include "mobile/utils/TweenBite.h"
 #include "mobile/utils/UIConverter.h"
+#include "mobile/utils/UICreator.h"
 #include "mobile/view/ArenaTabRow.h"
+#include "mobile/view/GearPanel.h"
+#include "mobile/view/GuardianProfile.h"
 #include "platform/display/Button.h"
 #include "platform/display/TextField.h"
 #include "platform/display/TouchEvent.h"
@@ -27,6 +32,7 @@ namespace vk::mobile::view {
 using elements::AssetIcon;
 using nlohmann::json;
 using plat::Json;
+using utils::UICreator;
 
 namespace {
 
@@ -43,6 +49,13 @@ constexpr const char* POS_HEAD = "posHead";
 constexpr const char* POS_REQ = "posReq";
 constexpr const char* HIGHLIGHT = "imgbg2";
 constexpr const char* REFUSED = "arena_claim_refused";
+constexpr const char* EQUIP_LABEL = "btn30";
+
+bool isGear(int id)
+{
+    const int type = controller::GameManager::getAssetType(id);
+    return type >= data::AssetData::WEAPON_ID && type <= data::AssetData::BACK_ID;
+}
 
 controller::character::CharacterMain* mainCharacter()
 {
@@ -74,8 +87,9 @@ std::string slot(const char* stem, int k)
 const utils::AssetManifest& ArenaReward::assets()
 {
     static const utils::AssetManifest list = [] {
-        utils::AssetManifest made{
-            .owner = VIEW_NAME, .sounds = {SELECT, FORBID}, .langKeys = {"btn32", "arena7", REFUSED}};
+        utils::AssetManifest made{.owner = VIEW_NAME,
+                                  .sounds = {SELECT, FORBID},
+                                  .langKeys = {"btn32", "arena7", REFUSED, EQUIP_LABEL}};
         utils::AssetManifest::Symbol symbol{
             std::string(LAYOUT_PREFIX) + VIEW_NAME,
             {BTN_CLAIM, BTN_CLOSE, TITLE, MATERIAL_WIDTH, POS_REQ, HIGHLIGHT}};
@@ -88,6 +102,8 @@ const utils::AssetManifest& ArenaReward::assets()
             symbol.children.push_back(tab);
         }
         made.symbols.push_back(std::move(symbol));
+        made.symbols.push_back({GearPanel::DETAIL_POPUP, {GearPanel::BTN_EQUIP, GearPanel::BTN_UPGRADE}});
+        made.symbols.push_back({GuardianProfile::DETAIL_POPUP, {}});
         for (const std::string& key : ArenaTabRow::langKeys()) {
             made.langKeys.push_back(key);
         }
@@ -350,19 +366,99 @@ void ArenaReward::onInfoTriggered(int k)
         return;
     }
     select(k);
+    const int id = _rewardIds[static_cast<std::size_t>(k)];
+    const controller::GameManager* hub = controller::GameManager::i();
+    const json* record = hub ? hub->getAssetData(id) : nullptr;
+    if (!record) {
+        return;
+    }
+    _detailRecord = *record;
+    if (isGear(id)) {
+        showGearDetail();
+    } else if (controller::GameManager::getAssetType(id) == data::AssetData::GUARDIAN_ID) {
+        showGuardianDetail();
+    }
+}
+
+void ArenaReward::showGearDetail()
+{
+    UICreator::addBackgroundMask(*_popupLayer);
+    if (!_gearDetail) {
+        _gearDetail = GearPanel::createDetail(
+            GearPanel::DETAIL_POPUP, owner().bind(std::function<void()>([this] { fillGearDetail(); })));
+        return;
+    }
+    if (_gearDetail->isReady()) {
+        fillGearDetail();
+    }
+}
+
+void ArenaReward::fillGearDetail()
+{
+    // Closed again before the layout was built: the mask went with it, so the detail stays away.
+    if (closing() || !_gearDetail || _popupLayer->numChildren() == 0) {
+        return;
+    }
+    GearPanel::updateDetail(_detailRecord, *_gearDetail);
+    // A reward is not in the bag yet: nothing to put on or upgrade.
+    if (auto equip = _gearDetail->child<plat::Button>(GearPanel::BTN_EQUIP)) {
+        equip->setText(lang(EQUIP_LABEL));
+        equip->setEnabled(false);
+    }
+    if (auto upgrade = _gearDetail->child<plat::Button>(GearPanel::BTN_UPGRADE)) {
+        upgrade->setEnabled(false);
+    }
+    if (_gearDetail->parent() != _popupLayer.get()) {
+        _popupLayer->addChild(_gearDetail);
+        utils::TweenBite::tweenIn(_gearDetail);
+    }
+    vk::utils::Logger::info(SOURCE, "showDetail :: gear >> %s", Json::intField(_detailRecord, "id"));
+}
+
+void ArenaReward::showGuardianDetail()
+{
+    UICreator::addBackgroundMask(*_popupLayer);
+    freeDetail(_guardianDetail);
+    auto made = std::make_shared<std::weak_ptr<utils::UIConverter>>();
+    _guardianDetail = GuardianProfile::createDetail(owner().bind(std::function<void()>([this, made] {
+        const std::shared_ptr<utils::UIConverter> built = made->lock();
+        if (closing() || !built || built != _guardianDetail || _popupLayer->numChildren() == 0) {
+            return;
+        }
+        GuardianProfile::updateDetail(_detailRecord, *built);
+        _popupLayer->addChild(built);
+        vk::utils::Logger::info(SOURCE, "showDetail :: guardian >> %s", Json::intField(_detailRecord, "id"));
+    })));
+    *made = _guardianDetail;
 }
 
 void ArenaReward::onCloseTriggered()
 {
     if (_popupLayer && _popupLayer->numChildren() > 0) {
         _popupLayer->removeChildren(0, -1, false);
+        // The gear detail stays made for the next one; a guardian's is made anew each time.
+        freeDetail(_guardianDetail);
+        vk::utils::Logger::info(SOURCE, "onCloseTriggered :: the detail is off");
         return;
     }
     closePanel();
 }
 
+void ArenaReward::freeDetails()
+{
+    freeDetail(_gearDetail);
+    freeDetail(_guardianDetail);
+}
+
+void ArenaReward::close()
+{
+    freeDetails();
+    PanelCore::close();
+}
+
 void ArenaReward::dispose()
 {
+    freeDetails();
     _rewardIcons.clear();
     PanelCore::dispose();
 }

@@ -2,7 +2,8 @@
 // server's list, the selected one under a glow, its materials with the ones the bag lacks dimmed,
 // and Claim, which is usable only while the bag holds every material (a material listed twice
 // needs two). The materials leave the bag at the claim; a claim the server does not grant puts
-// them back.
+// them back. The info button of a slot shows the reward's detail: the gear detail (its equip
+// button off) or the guardian profile; other kinds only select.
 //
 // Symbol "Panel.ArenaReward", children read: "btnClaim", "btnClose", "btninfo1" to "btninfo4",
 // "cname1", "name1" to "name4", "des2", "posHead1" to "posHead4", "posReq", "imgbg2", the arena
@@ -20,6 +21,9 @@
 
 namespace vk::mobile::elements {
 class AssetIcon;
+}
+namespace vk::mobile::utils {
+class UIConverter;
 }
 
 namespace vk::mobile::view {
@@ -48,6 +52,7 @@ public:
     bool claimable() const { return _claimable; }
     const std::vector<int>& rewardIds() const { return _rewardIds; }
 
+    void close() override;
     void dispose() override;
 
 protected:
@@ -63,6 +68,10 @@ private:
     int _selected = -1;
     bool _claimable = false;
     bool _claiming = false;
+    // The record a detail shows; the gear detail is made once and reused, the guardian one anew.
+    nlohmann::json _detailRecord;
+    std::shared_ptr<utils::UIConverter> _gearDetail;
+    std::shared_ptr<utils::UIConverter> _guardianDetail;
 
     void onListed(const nlohmann::json& reply);
     void updateRewardIcon();
@@ -71,6 +80,10 @@ private:
     void onClaimTriggered();
     void onClaimed(const nlohmann::json& reply, const nlohmann::json& removed);
     void onInfoTriggered(int slot);
+    void showGearDetail();
+    void fillGearDetail();
+    void showGuardianDetail();
+    void freeDetails();
     void onCloseTriggered();
 };
 

@@ -309,17 +309,6 @@ void InventoryPanel::parkAndNavigate(const std::string& button)
     }
 }
 
-void InventoryPanel::freeDetail(std::shared_ptr<utils::UIConverter>& detail)
-{
-    if (!detail) {
-        return;
-    }
-    detail->removeFromParent();
-    detail->removeAllEventListeners();
-    detail->dispose();
-    detail.reset();
-}
-
 bool InventoryPanel::popupOpen() const
 {
     return _popupLayer && _popupLayer->numChildren() > 0;

@@ -107,8 +107,6 @@ protected:
     const InventoryRow* tappedCell(const plat::Event& e) const;
     // The title field's text from a language key; pages call it before uiReady.
     void setTitle(const std::string& key);
-    // Takes a page's detail layout off the stage and frees it, listeners and all; empties the pointer.
-    static void freeDetail(std::shared_ptr<utils::UIConverter>& detail);
     // Empties the popup layer without freeing what was on it, so a detail can come again.
     void clearPopupLayer();
     bool popupOpen() const;

@@ -251,6 +251,17 @@ std::string PanelCore::pressed(const plat::Event& e)
     return target ? target->name() : std::string();
 }
 
+void PanelCore::freeDetail(std::shared_ptr<utils::UIConverter>& detail)
+{
+    if (!detail) {
+        return;
+    }
+    detail->removeFromParent();
+    detail->removeAllEventListeners();
+    detail->dispose();
+    detail.reset();
+}
+
 void PanelCore::playSound(const std::string& name)
 {
     utils::CommonAssets::playSound(name);

@@ -160,6 +160,8 @@ protected:
     static std::string pressed(const plat::Event& e);
     // Plays a sound of the common set ("select", "forbid").
     static void playSound(const std::string& name);
+    // Takes a detail layout off the stage and frees it, listeners and all; empties the pointer.
+    static void freeDetail(std::shared_ptr<utils::UIConverter>& detail);
     // Replies and timers bound to it are dropped once the panel is released.
     const plat::Owner& owner() const { return _owner; }
 

@@ -10,6 +10,7 @@
 #include "platform/display/AssetSet.h"
 #include "platform/io/Json.h"
 #include "platform/tween/TweenRunner.h"
+#include "utils/Logger.h"
 
 #include <nlohmann/json.hpp>
 
@@ -136,6 +137,13 @@ void RewardWindow::startInput()
     setTouchable(true);
     if (_items) {
         _items->setTouchable(true);
+    }
+    // Scripts that play the game in a window tap OK where it says, as on the other popups.
+    if (const std::shared_ptr<plat::DisplayObject> ok = getChildByName(OK)) {
+        const plat::Rectangle at = ok->getBounds(nullptr);
+        vk::utils::Logger::info("PopupView", "showReward :: waits :: OK >> %s %s",
+                                static_cast<int>(at.x + at.width / 2),
+                                static_cast<int>(at.y + at.height / 2));
     }
 }
 

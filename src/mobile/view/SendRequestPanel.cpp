@@ -242,8 +242,8 @@ void SendRequestPanel::build()
     auto title = makeField(TITLE, 180, 14, 572, 44, 30, 0xFFE111, plat::HAlign::Center);
     title->setText(lang(TITLES[static_cast<std::size_t>(_mode)]));
     _content->addChild(title);
-    _content->addChild(
-        UICreator::createButton({{"name", BTN_CLOSE}, {"texture", CLOSE_TEXTURE}, {"x", 880 - CONTENT_X}, {"y", 6 - CONTENT_Y}}));
+    _content->addChild(UICreator::createButton(
+        {{"name", BTN_CLOSE}, {"texture", CLOSE_TEXTURE}, {"x", 880 - CONTENT_X}, {"y", 6 - CONTENT_Y}}));
     _content->addChild(UICreator::createButton(
         {{"name", BTN_INVITE}, {"text", lang("request5")}, {"x", 250}, {"y", BAND_Y}}));
     if (_mode == Mode::Stone || _mode == Mode::Scroll) {
@@ -269,6 +269,7 @@ void SendRequestPanel::build()
     _content->addChild(_rows);
     refreshItems();
     utils::TweenBite::tweenIn(_content);
+    vk::utils::Logger::info(SOURCE, "show :: rows >> %s", _shown.size());
 }
 
 void SendRequestPanel::refreshItems()

@@ -1,7 +1,8 @@
 // The arena result scene and the reward exchange: a won fight's rewards of every type credited
 // as their icons come in, the badge count-up, OK back to the village with the challenge list and
 // the fight forgotten; the exchange's offers, its dimmed materials (a material listed twice needs
-// two in the bag), an empty offer list, and claims against the local server.
+// two in the bag), an empty offer list, the details of gear and guardian rewards, and claims
+// against the local server, granted and refused.
 #include "ArenaFixture.h"
 
 #include "controller/Account.h"
@@ -182,6 +183,70 @@ TEST_F(ArenaResultRewardTest, AClaimTakesTheMaterialsAndTheServersItemAndAgreesW
     }
     EXPECT_EQ(onServer, 2);
     EXPECT_EQ(record["inv"].size(), main().inv().size());
+}
+
+TEST_F(ArenaResultRewardTest, InfoOpensTheDetailOfAGearOrGuardianRewardAndCloseTakesItOffFirst)
+{
+    ASSERT_NO_FATAL_FAILURE(startArena());
+    ASSERT_NO_FATAL_FAILURE(openExchange());
+    const std::string layer = exchange("popupLayer");
+    struct Case
+    {
+        const char* info;
+        int selected;
+        const char* detail;
+    };
+    // Slot 1 offers a weapon, slot 4 a guardian; each opens twice (the gear detail is reused).
+    for (const Case& c : {Case{"btninfo1", 0, "GearDetail"}, Case{"btninfo4", 3, "GuardianDetail"},
+                          Case{"btninfo1", 0, "GearDetail"}, Case{"btninfo4", 3, "GuardianDetail"}}) {
+        SCOPED_TRACE(c.info);
+        ASSERT_TRUE(screen->tap(exchange(c.info)));
+        ASSERT_TRUE(pump([&] { return screen->find(layer + "/" + c.detail) != nullptr; }, 600)) << log.text();
+        frames(40);
+        EXPECT_EQ(offers().selected(), c.selected);
+        const int reward = offers().rewardIds()[static_cast<std::size_t>(c.selected)];
+        EXPECT_EQ(screen->iconIds(layer + "/" + c.detail + "/posIcon"), std::vector<int>{reward});
+        if (std::string(c.detail) == "GearDetail") {
+            EXPECT_FALSE(screen->isEnabled(layer + "/GearDetail/btnEquip")) << "a reward is not worn";
+            EXPECT_FALSE(screen->isEnabled(layer + "/GearDetail/btnUpgrade"));
+        }
+        // The detail's own close button, over the mask that hides the panel's.
+        ASSERT_TRUE(screen->tap(layer + "/" + c.detail + "/btnClose"));
+        frames(20);
+        EXPECT_EQ(screen->find(layer + "/*"), nullptr) << "the detail and its mask are off";
+        EXPECT_EQ(panelName(), EXCHANGE) << "the panel stays";
+    }
+    ASSERT_TRUE(screen->tap(exchange("btnClose")));
+    ASSERT_TRUE(pump([&] { return panels.curPanel() == nullptr; }, 300));
+}
+
+TEST_F(ArenaResultRewardTest, AClaimTheServerRefusesPutsTheMaterialsBackAndSaysSo)
+{
+    ASSERT_NO_FATAL_FAILURE(startArena({{"items", {1900099, 1900100}}}));
+    // The bag shows a copy the server never had (a bag the server no longer agrees with).
+    main().insertInv({{"id", 1900101}, {"u", "not-on-the-server"}});
+    const json before = main().inv();
+    ASSERT_NO_FATAL_FAILURE(openExchange());
+    const int reward = offers().rewardIds()[0];
+    ASSERT_TRUE(offers().claimable());
+    ASSERT_TRUE(screen->tap(exchange("btnClaim")));
+    EXPECT_EQ(owned(1900101), 0) << "the materials leave the bag at the claim";
+    ASSERT_TRUE(pump([&] { return run->popupText() == lang("arena_claim_refused"); }, 600)) << log.text();
+    EXPECT_EQ(main().inv().size(), before.size());
+    for (const int id : {1900099, 1900100, 1900101}) {
+        EXPECT_EQ(owned(id), 1) << id;
+    }
+    EXPECT_EQ(owned(reward), 0);
+    EXPECT_FALSE(run->hub().stopped()) << "a refusal is no failure of the game";
+    ASSERT_NO_FATAL_FAILURE(answerAll());
+    EXPECT_TRUE(screen->isEnabled(exchange("btnClaim")));
+
+    signInAfresh();
+    EXPECT_EQ(owned(reward), 0);
+    EXPECT_EQ(owned(1900099), 1);
+    EXPECT_EQ(owned(1900100), 1);
+    EXPECT_EQ(owned(1900101), 0);
+    EXPECT_EQ(serverRecord()["inv"].size(), main().inv().size());
 }
 
 } // namespace
