@@ -19,7 +19,9 @@ begin_seeded '"completed": [1, 2, 3, 4, 5], "level": 10, "gold": 3000, "jade": 2
              {"type": "system", "title": "Market day", "message": "The market has new offers today."}],
     "news": [{"id": 1, "url": "news/festival.png", "target": "102", "startDate": 1577836800, "expiryDate": 4102444800},
              {"id": 3, "url": "news/treasure.png", "target": "200", "startDate": 1577836800, "expiryDate": 4102444800}],
-    "switches": {"BUTTON_ENABLED": {"MainScene": ["btnEvent"]}}'
+    "switches": {"BUTTON_ENABLED": {"MainScene": ["btnEvent"]}}' \
+    --social "$ROAD_SOCIAL" # the social account part 04 links signs in again with the game
+
 
 # A player still under the default name goes through the name entry first (when this part runs
 # alone); then the login's news.
