@@ -226,9 +226,12 @@ begin_seeded()
     make_guest
     window_seed "$fields"
     window_restart "$@"
-    wait_log 'addScene :: sceneName >> LandingScene' 60
-    wait_still 10
-    tap 480 365
+    # A player linked to the social network signs in by itself and goes straight to the village.
+    wait_log 'addScene :: sceneName >> (LandingScene|MainScene)' 60
+    if grep -q 'LandingScene' <<<"$WINDOW_LOG_MATCH"; then
+        wait_still 10
+        tap 480 365
+    fi
 }
 
 # make_player NAME: another player on the server (the ally pick offers players who played lately).
