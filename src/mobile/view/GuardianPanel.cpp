@@ -376,15 +376,13 @@ void GuardianPanel::onIconTapped(const json& src)
 
 void GuardianPanel::buttonHandler(plat::Event& e)
 {
-    const auto* button = dynamic_cast<const plat::Button*>(e.target());
-    if (!button || _state == RESULT) {
+    if (_state == RESULT) {
         return;
     }
-    if (!button->enabled()) {
-        playSound(FORBID);
+    const std::string name = enabledPressed(e);
+    if (name.empty()) {
         return;
     }
-    const std::string name = button->name();
     playSound(SELECT);
     if (name == BTN_CLOSE) {
         if (_popupLayer->numChildren() > 0) {

@@ -257,19 +257,6 @@ void InventoryPanel::buySlots()
     refreshList();
 }
 
-std::string InventoryPanel::enabledPressed(const plat::Event& e)
-{
-    const auto* button = dynamic_cast<const plat::Button*>(e.target());
-    if (!button) {
-        return {};
-    }
-    if (!button->enabled()) {
-        playSound(FORBID);
-        return {};
-    }
-    return button->name();
-}
-
 void InventoryPanel::buttonHandler(plat::Event& e)
 {
     const std::string name = enabledPressed(e);

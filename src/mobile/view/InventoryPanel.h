@@ -100,9 +100,6 @@ protected:
     // The sale value of an entry, in gold.
     static int saleValue(const nlohmann::json& item);
 
-    // The name of the enabled button a "triggered" event rose from; "" for none, and for a
-    // disabled one after the sound "forbid".
-    static std::string enabledPressed(const plat::Event& e);
     // The row of the cell a tap ended on, or null (also while a drag's end is guarded).
     const InventoryRow* tappedCell(const plat::Event& e) const;
     // The title field's text from a language key; pages call it before uiReady.

@@ -248,15 +248,10 @@ void MarketPanel::eventTriggered(plat::Event& e)
 
 void MarketPanel::buttonHandler(plat::Event& e)
 {
-    const auto* button = dynamic_cast<const plat::Button*>(e.target());
-    if (!button) {
+    const std::string name = enabledPressed(e);
+    if (name.empty()) {
         return;
     }
-    if (!button->enabled()) {
-        playSound(FORBID);
-        return;
-    }
-    const std::string name = button->name();
     playSound(SELECT);
     if (name == BTN_CLOSE) {
         if (popupOpen()) {

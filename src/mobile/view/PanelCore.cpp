@@ -251,6 +251,19 @@ std::string PanelCore::pressed(const plat::Event& e)
     return target ? target->name() : std::string();
 }
 
+std::string PanelCore::enabledPressed(const plat::Event& e)
+{
+    const auto* button = dynamic_cast<const plat::Button*>(e.target());
+    if (!button) {
+        return {};
+    }
+    if (!button->enabled()) {
+        playSound(FORBID);
+        return {};
+    }
+    return button->name();
+}
+
 void PanelCore::freeDetail(std::shared_ptr<utils::UIConverter>& detail)
 {
     if (!detail) {

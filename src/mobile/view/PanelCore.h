@@ -158,6 +158,9 @@ protected:
     void closePanel();
     // The name of the button a "triggered" event rose from ("" for none).
     static std::string pressed(const plat::Event& e);
+    // The name of the enabled button a "triggered" event rose from; "" for none, and for a
+    // disabled one after the sound "forbid".
+    static std::string enabledPressed(const plat::Event& e);
     // Plays a sound of the common set ("select", "forbid").
     static void playSound(const std::string& name);
     // Takes a detail layout off the stage and frees it, listeners and all; empties the pointer.

@@ -331,15 +331,10 @@ void TamaPanel::eventTriggered(plat::Event& e)
 
 void TamaPanel::buttonHandler(plat::Event& e)
 {
-    const auto* button = dynamic_cast<const plat::Button*>(e.target());
-    if (!button) {
+    const std::string name = enabledPressed(e);
+    if (name.empty()) {
         return;
     }
-    if (!button->enabled()) {
-        playSound(FORBID);
-        return;
-    }
-    const std::string name = button->name();
     playSound(SELECT);
     if (name == CLOSE) {
         if (popupOpen()) {
@@ -354,7 +349,8 @@ void TamaPanel::buttonHandler(plat::Event& e)
     } else if (name == BTN_MERGE_MODE) {
         setMode(MERGE);
     } else if (name == BTN_EMBED) {
-        const plat::DisplayObject* socket = button->parent();
+        const auto* button = dynamic_cast<const plat::DisplayObject*>(e.target());
+        const plat::DisplayObject* socket = button ? button->parent() : nullptr;
         const std::string slot = socket ? socket->name() : "";
         if (slot.starts_with(SLOT_PREFIX)) {
             openMount(std::stoi(slot.substr(std::string_view(SLOT_PREFIX).size())));
