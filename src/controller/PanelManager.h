@@ -53,6 +53,16 @@ public:
     // Closes the panel; the current one is forgotten and the scene comes back. The mode word
     // becomes "" and the hand-over value null in both cases.
     void closePanel(const std::shared_ptr<view::IPanelCore>& panel);
+    // Closes a panel from within itself: through closePanel while a pointer holds it (so the
+    // scene comes back when it is the current one), else by its own close().
+    template <class Panel> static void closeFromWithin(Panel& panel)
+    {
+        if (auto self = std::dynamic_pointer_cast<view::IPanelCore>(panel.weak_from_this().lock())) {
+            getInstance().closePanel(self);
+        } else {
+            panel.close();
+        }
+    }
     // Hides the scene and shows a panel by name without making it current; null, with nothing
     // changed, for a name no view is registered under.
     std::shared_ptr<view::IPanelCore> overlayPanel(const std::string& panelName);

@@ -292,11 +292,7 @@ void NewsEventPanel::follow(const std::string& bannerId)
 
 void NewsEventPanel::closeThroughManager()
 {
-    if (auto self = std::dynamic_pointer_cast<vk::view::IPanelCore>(weak_from_this().lock())) {
-        controller::PanelManager::getInstance().closePanel(self);
-    } else {
-        close();
-    }
+    controller::PanelManager::closeFromWithin(*this);
 }
 
 void NewsEventPanel::close()

@@ -216,11 +216,7 @@ void NewsPanel::onTouch(plat::Event& event)
 
 void NewsPanel::closeThroughManager()
 {
-    if (auto self = std::dynamic_pointer_cast<vk::view::IPanelCore>(weak_from_this().lock())) {
-        controller::PanelManager::getInstance().closePanel(self);
-    } else {
-        close();
-    }
+    controller::PanelManager::closeFromWithin(*this);
 }
 
 void NewsPanel::close()

@@ -270,11 +270,7 @@ void OptionPanel::act(const std::string& name)
 {
     controller::GameManager* hub = controller::GameManager::i();
     if (name == BTN_CLOSE) {
-        if (auto self = std::dynamic_pointer_cast<vk::view::IPanelCore>(weak_from_this().lock())) {
-            controller::PanelManager::getInstance().closePanel(self);
-        } else {
-            close();
-        }
+        controller::PanelManager::closeFromWithin(*this);
     } else if (name == BTN_BGM_ON || name == BTN_BGM_OFF) {
         if (hub) {
             hub->changeSetting(Config::SETTING_BGM, name == BTN_BGM_ON ? 1 : 0);

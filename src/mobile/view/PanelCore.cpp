@@ -237,12 +237,7 @@ elements::AssetIcon* PanelCore::iconUnder(const plat::Touch& touch, const plat::
 
 void PanelCore::closePanel()
 {
-    auto self = std::dynamic_pointer_cast<vk::view::IPanelCore>(weak_from_this().lock());
-    if (self) {
-        controller::PanelManager::getInstance().closePanel(self);
-    } else {
-        close();
-    }
+    controller::PanelManager::closeFromWithin(*this);
 }
 
 std::string PanelCore::pressed(const plat::Event& e)

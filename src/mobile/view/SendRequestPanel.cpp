@@ -487,12 +487,7 @@ void SendRequestPanel::onSendTriggered(int row)
 
 void SendRequestPanel::closePanel()
 {
-    auto self = std::dynamic_pointer_cast<vk::view::IPanelCore>(weak_from_this().lock());
-    if (self) {
-        PanelManager::getInstance().closePanel(self);
-    } else {
-        close();
-    }
+    PanelManager::closeFromWithin(*this);
 }
 
 void SendRequestPanel::close()
