@@ -172,7 +172,7 @@ void UIConverter::build(const std::shared_ptr<plat::AssetSet>& group)
             records = measureAndStore(*symbol);
             vk::utils::GF::removeAllChild(symbol);
         }
-        render(*records, *atlas);
+        placeRecords(*records, *atlas);
     } catch (const plat::ClassNotFoundError& e) {
         Logger::error(SOURCE, "build :: no symbol >> %s :: %s", _uiName, e.what());
     } catch (const std::exception& e) {
@@ -244,7 +244,7 @@ std::vector<UiLayoutRecord> UIConverter::measureAndStore(plat::MovieContainer& s
     return records;
 }
 
-void UIConverter::render(const std::vector<UiLayoutRecord>& records, const plat::TextureAtlas& atlas)
+void UIConverter::placeRecords(const std::vector<UiLayoutRecord>& records, const plat::TextureAtlas& atlas)
 {
     for (const UiLayoutRecord& record : records) {
         std::shared_ptr<plat::DisplayObject> object;

@@ -98,7 +98,7 @@ private:
                                              const std::shared_ptr<plat::AssetSet>& group) const;
     std::optional<std::vector<UiLayoutRecord>> storedLayout() const;
     std::vector<UiLayoutRecord> measureAndStore(plat::MovieContainer& symbol) const;
-    void render(const std::vector<UiLayoutRecord>& records, const plat::TextureAtlas& atlas);
+    void placeRecords(const std::vector<UiLayoutRecord>& records, const plat::TextureAtlas& atlas);
     void finish();
     std::shared_ptr<plat::DisplayObject> lookUp(const std::string& name) const;
     void reportMissing(const std::string& name);
