@@ -21,6 +21,20 @@ constexpr const char* SOURCE = "BattleField";
 // The field's shape, for the searches that need no field of their own.
 constexpr plat::BitTileMap SHAPE{BattleField::COLS, BattleField::ROWS};
 
+// The cell of each tile index, so the answers' loops divide nothing.
+constexpr BattleField::CellList CELLS = [] {
+    BattleField::CellList cells{};
+    for (int index = 0; index < BattleField::COLS * BattleField::ROWS; ++index) {
+        cells[static_cast<std::size_t>(index)] = {index % BattleField::COLS, index / BattleField::COLS};
+    }
+    return cells;
+}();
+
+plat::Tile cellAt(int index)
+{
+    return CELLS[static_cast<std::size_t>(index)];
+}
+
 std::unique_ptr<BattleField>& instanceSlot()
 {
     static std::unique_ptr<BattleField> instance;
@@ -98,6 +112,7 @@ void BattleField::clear()
     _requests.clear();
     _nextRequest = 0;
     _pending = 0;
+    _displayLeft = 0;
     removeEventListeners(plat::Event::COMPLETE);
     if (_thread) {
         // A job may be running this very call; the thread object goes with the next init.
@@ -108,7 +123,7 @@ void BattleField::clear()
 BattleField::Mask BattleField::coveredMask(const CharacterCore& object)
 {
     if (object.sizeX <= 1 && object.sizeY <= 1) {
-        return SHAPE.bit({object.gridX, object.gridY});
+        return SHAPE.bit({object.gridX, object.gridY}); // the most common case, a unit
     }
     const int spanX = std::max(1, object.sizeX) - 1;
     const int spanY = std::max(1, object.sizeY) - 1;
@@ -151,7 +166,7 @@ void BattleField::showGridRange(plat::Tile start, int range)
     // A request for every walkable cell within range as the crow walks, row by row; one entry
     // holds them all, and their answers come in that order.
     const Mask cells = _map.diamond(start, range) & _map.walkableTiles();
-    if (cells == 0 && _pending == 0) {
+    if (cells == 0 && pendingRequests() == 0) {
         dispatchEventWith(plat::Event::COMPLETE);
         return;
     }
@@ -224,18 +239,16 @@ void BattleField::answerDisplay(const Request& request)
         _thread->setProcessTime(0);
     }
     // Each cell's answer leaves the cells after it pending, as one request a cell would.
-    Mask unanswered = request.cells;
+    _pending -= std::popcount(request.cells);
     plat::forEachTile(lit, [&](int index) {
-        const Mask through = unanswered & (~Mask{0} >> (63 - index));
-        _pending -= std::popcount(through);
-        unanswered &= ~through;
-        const plat::Tile cell = _map.tileAt(index);
+        _displayLeft = request.cells & (~Mask{0} << index << 1);
+        const plat::Tile cell = cellAt(index);
         if (_screen.activateGrid) {
             _screen.activateGrid(cell.x, cell.y);
         }
         results.push_back(cell);
     });
-    _pending -= std::popcount(unanswered);
+    _displayLeft = 0;
     completeWhenDone();
 }
 
@@ -263,7 +276,7 @@ void BattleField::answerMove(const Request& request, bool found)
 
 void BattleField::completeWhenDone()
 {
-    if (_pending == 0) {
+    if (pendingRequests() == 0) {
         dispatchEventWith(plat::Event::COMPLETE);
     }
 }
@@ -317,7 +330,7 @@ int BattleField::emptyCells(const std::vector<CharacterCore*>& fieldObjects, Cel
     }
     int count = 0;
     plat::forEachTile(SHAPE.all() & ~covered,
-                      [&](int index) { cells[static_cast<std::size_t>(count++)] = SHAPE.tileAt(index); });
+                      [&](int index) { cells[static_cast<std::size_t>(count++)] = cellAt(index); });
     return count;
 }
 

@@ -11,6 +11,7 @@
 #include "platform/path/BitTileMap.h"
 
 #include <array>
+#include <bit>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -92,7 +93,7 @@ public:
     std::vector<plat::Tile> results;
 
     // The cells of range displays and the walks not answered yet.
-    int pendingRequests() const { return _pending; }
+    int pendingRequests() const { return _pending + std::popcount(_displayLeft); }
 
 private:
     using Mask = plat::BitTileMap::Mask;
@@ -137,7 +138,10 @@ private:
     // Requests in order; those before _nextRequest are answered. Emptied once all are.
     std::vector<Request> _requests;
     std::size_t _nextRequest = 0;
+    // The requests queued, but for the cells of the display being answered: those after the
+    // cell being answered are in _displayLeft.
     int _pending = 0;
+    Mask _displayLeft = 0;
     // The walk of the last move request.
     plat::Path _walk;
     // The last reach found and what it was found from.
