@@ -46,6 +46,24 @@ bool onField(plat::Tile tile)
     return tile.x >= 0 && tile.y >= 0 && tile.x < BattleField::COLS && tile.y < BattleField::ROWS;
 }
 
+// The cells an object covers on the field, cut at its edges.
+plat::BitTileMap::Mask coveredRectangle(const CharacterCore& object)
+{
+    const int spanX = std::max(1, object.sizeX) - 1;
+    const int spanY = std::max(1, object.sizeY) - 1;
+    return SHAPE.rectangle(object.gridX - spanX, object.gridY - spanY, object.gridX + spanX,
+                           object.gridY + spanY);
+}
+
+// The same, without a rectangle for a unit's one cell.
+plat::BitTileMap::Mask coveredMask(const CharacterCore& object)
+{
+    if (object.sizeX <= 1 && object.sizeY <= 1) {
+        return SHAPE.bit({object.gridX, object.gridY});
+    }
+    return coveredRectangle(object);
+}
+
 std::string tileText(plat::Tile tile)
 {
     return "(" + std::to_string(tile.x) + "," + std::to_string(tile.y) + ")";
@@ -118,17 +136,6 @@ void BattleField::clear()
         // A job may be running this very call; the thread object goes with the next init.
         _thread->dispose();
     }
-}
-
-BattleField::Mask BattleField::coveredMask(const CharacterCore& object)
-{
-    if (object.sizeX <= 1 && object.sizeY <= 1) {
-        return SHAPE.bit({object.gridX, object.gridY}); // the most common case, a unit
-    }
-    const int spanX = std::max(1, object.sizeX) - 1;
-    const int spanY = std::max(1, object.sizeY) - 1;
-    return SHAPE.rectangle(object.gridX - spanX, object.gridY - spanY, object.gridX + spanX,
-                           object.gridY + spanY);
 }
 
 void BattleField::refreshWalkable(const std::vector<CharacterCore*>& fieldObjects)

@@ -115,8 +115,6 @@ private:
     };
 
     static BattleField& makeInstance();
-    // The cells an object covers on the field.
-    static Mask coveredMask(const character::CharacterCore& object);
 
     // Calls visit with each cell the object covers, row by row.
     template <class Visit>
