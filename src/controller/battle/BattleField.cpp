@@ -6,8 +6,8 @@
 #include "utils/Logger.h"
 
 #include <algorithm>
+#include <bit>
 #include <chrono>
-#include <cstdlib>
 
 namespace vk::controller::battle {
 
@@ -18,6 +18,23 @@ namespace {
 
 constexpr const char* SOURCE = "BattleField";
 
+// The field's shape, for the searches that need no field of their own.
+constexpr plat::BitTileMap SHAPE{BattleField::COLS, BattleField::ROWS};
+
+// The cell of each tile index, so the answers' loops divide nothing.
+constexpr BattleField::CellList CELLS = [] {
+    BattleField::CellList cells{};
+    for (int index = 0; index < BattleField::COLS * BattleField::ROWS; ++index) {
+        cells[static_cast<std::size_t>(index)] = {index % BattleField::COLS, index / BattleField::COLS};
+    }
+    return cells;
+}();
+
+plat::Tile cellAt(int index)
+{
+    return CELLS[static_cast<std::size_t>(index)];
+}
+
 std::unique_ptr<BattleField>& instanceSlot()
 {
     static std::unique_ptr<BattleField> instance;
@@ -27,6 +44,24 @@ std::unique_ptr<BattleField>& instanceSlot()
 bool onField(plat::Tile tile)
 {
     return tile.x >= 0 && tile.y >= 0 && tile.x < BattleField::COLS && tile.y < BattleField::ROWS;
+}
+
+// The cells an object covers on the field, cut at its edges.
+plat::BitTileMap::Mask coveredRectangle(const CharacterCore& object)
+{
+    const int spanX = std::max(1, object.sizeX) - 1;
+    const int spanY = std::max(1, object.sizeY) - 1;
+    return SHAPE.rectangle(object.gridX - spanX, object.gridY - spanY, object.gridX + spanX,
+                           object.gridY + spanY);
+}
+
+// The same, without a rectangle for a unit's one cell.
+plat::BitTileMap::Mask coveredMask(const CharacterCore& object)
+{
+    if (object.sizeX <= 1 && object.sizeY <= 1) {
+        return SHAPE.bit({object.gridX, object.gridY});
+    }
+    return coveredRectangle(object);
 }
 
 std::string tileText(plat::Tile tile)
@@ -49,17 +84,21 @@ template <class Visit> void BattleField::forEachCoveredCell(const CharacterCore&
     }
 }
 
-BattleField& BattleField::getInstance()
+BattleField* BattleField::_instance = nullptr;
+
+BattleField& BattleField::makeInstance()
 {
     auto& slot = instanceSlot();
     if (!slot) {
         slot = std::make_unique<BattleField>();
     }
+    _instance = slot.get();
     return *slot;
 }
 
 void BattleField::resetInstance()
 {
+    _instance = nullptr;
     instanceSlot().reset();
 }
 
@@ -81,8 +120,7 @@ void BattleField::init(Screen screen, PathHandler onPath, NoPathHandler onNoPath
     if (_screen.createField) {
         _screen.createField();
     }
-    _map = plat::TileMap(COLS, ROWS, true);
-    _stepsValid = false;
+    _map.setAllWalkable(true);
     _thread = std::make_unique<mobile::utils::FrameThread>(false);
     _thread->name = SOURCE;
 }
@@ -91,6 +129,8 @@ void BattleField::clear()
 {
     _requests.clear();
     _nextRequest = 0;
+    _pending = 0;
+    _displayLeft = 0;
     removeEventListeners(plat::Event::COMPLETE);
     if (_thread) {
         // A job may be running this very call; the thread object goes with the next init.
@@ -100,24 +140,18 @@ void BattleField::clear()
 
 void BattleField::refreshWalkable(const std::vector<CharacterCore*>& fieldObjects)
 {
-    _map.setAllWalkable(true);
-    _stepsValid = false;
+    Mask covered = 0;
     for (CharacterCore* object : fieldObjects) {
         if (object != nullptr && object->blockage) {
-            forEachCoveredCell(*object, [this](plat::Tile cell) { _map.setWalkable(cell, false); });
+            covered |= coveredMask(*object);
         }
     }
+    _map.setWalkableTiles(~covered);
 }
 
 void BattleField::setWalkable(plat::Tile grid, bool walkable)
 {
-    setTileWalkable(grid, walkable);
-}
-
-void BattleField::setTileWalkable(plat::Tile grid, bool walkable)
-{
     _map.setWalkable(grid, walkable);
-    _stepsValid = false;
 }
 
 std::vector<plat::Tile> BattleField::coveredCells(const CharacterCore& object)
@@ -136,18 +170,16 @@ void BattleField::showGridRange(plat::Tile start, int range)
     if (_screen.resetGridDisplay) {
         _screen.resetGridDisplay();
     }
-    int added = 0;
-    for (int y = 0; y < ROWS; ++y) {
-        for (int x = 0; x < COLS; ++x) {
-            if (getDistance(start, {x, y}) <= range && _map.isWalkable({x, y})) {
-                _requests.push_back({start, {x, y}, range, RequestType::DISPLAY});
-                ++added;
-            }
-        }
-    }
-    if (added == 0 && pendingRequests() == 0) {
+    // A request for every walkable cell within range as the crow walks, row by row; one entry
+    // holds them all, and their answers come in that order.
+    const Mask cells = _map.diamond(start, range) & _map.walkableTiles();
+    if (cells == 0 && pendingRequests() == 0) {
         dispatchEventWith(plat::Event::COMPLETE);
         return;
+    }
+    if (cells != 0) {
+        _requests.push_back({start, start, range, RequestType::DISPLAY, cells});
+        _pending += std::popcount(cells);
     }
     // One job answers every request waiting, so the display takes one.
     _thread->addProcess([this] { process(); });
@@ -156,7 +188,8 @@ void BattleField::showGridRange(plat::Tile start, int range)
 
 void BattleField::getPath(plat::Tile start, plat::Tile end)
 {
-    _requests.push_back({start, end, 0, RequestType::MOVE});
+    _requests.push_back({start, end, 0, RequestType::MOVE, 0});
+    ++_pending;
     _thread->addProcess([this] { process(); });
     _thread->start();
 }
@@ -178,6 +211,7 @@ void BattleField::process()
         if (request.type == RequestType::DISPLAY) {
             answerDisplay(request);
         } else {
+            --_pending;
             const auto began = std::chrono::steady_clock::now();
             const bool found = _finder.findPath(_map, request.start, request.end, _walk);
             if (found && _thread) {
@@ -191,38 +225,44 @@ void BattleField::process()
     _processing = false;
 }
 
-int BattleField::stepsTo(plat::Tile start, plat::Tile cell, int most)
+BattleField::Mask BattleField::reach(plat::Tile start, int most)
 {
-    if (!_stepsValid || !(_stepsStart == start) || _stepsMost != most) {
-        _finder.stepsFrom(_map, start, _steps, most);
-        _stepsStart = start;
-        _stepsMost = most;
-        _stepsValid = true;
+    const Mask walkable = _map.walkableTiles();
+    if (_reachWalkable != walkable || !(_reachStart == start) || _reachMost != most) {
+        _reach = plat::BitPathFinder::reach(_map, start, most);
+        _reachWalkable = walkable;
+        _reachStart = start;
+        _reachMost = most;
     }
-    return _map.isWalkable(cell) ? _steps[_map.index(cell)] : plat::PathFinder::NO_WALK;
+    return _reach;
 }
 
 void BattleField::answerDisplay(const Request& request)
 {
-    // The walk's length is all a display needs; a lookup in one search's step counts gives it,
-    // and takes no time worth reporting.
-    const int steps = stepsTo(request.start, request.end, request.range);
-    if (steps != plat::PathFinder::NO_WALK && _thread) {
+    // A cell is lit when a walk of at most range steps leads there: the reach holds them all,
+    // and a lookup in it takes no time worth reporting.
+    const Mask lit = request.cells & reach(request.start, request.range) & _map.walkableTiles();
+    if (lit != 0 && _thread) {
         _thread->setProcessTime(0);
     }
-    if (steps != plat::PathFinder::NO_WALK && steps <= request.range) {
+    // Each cell's answer leaves the cells after it pending, as one request a cell would.
+    _pending -= std::popcount(request.cells);
+    plat::forEachTile(lit, [&](int index) {
+        _displayLeft = request.cells & (~Mask{0} << index << 1);
+        const plat::Tile cell = cellAt(index);
         if (_screen.activateGrid) {
-            _screen.activateGrid(request.end.x, request.end.y);
+            _screen.activateGrid(cell.x, cell.y);
         }
-        results.push_back(request.end);
-    }
+        results.push_back(cell);
+    });
+    _displayLeft = 0;
     completeWhenDone();
 }
 
 void BattleField::answerMove(const Request& request, bool found)
 {
     if (found) {
-        setTileWalkable(request.start, true);
+        _map.setWalkable(request.start, true);
         if (_screen.activateGrid) {
             for (plat::Tile cell : _walk) {
                 _screen.activateGrid(cell.x, cell.y);
@@ -246,11 +286,6 @@ void BattleField::completeWhenDone()
     if (pendingRequests() == 0) {
         dispatchEventWith(plat::Event::COMPLETE);
     }
-}
-
-int BattleField::getDistance(plat::Tile p1, plat::Tile p2)
-{
-    return std::abs(p1.x - p2.x) + std::abs(p1.y - p2.y);
 }
 
 plat::Tile BattleField::getNearestEmptyGrid(plat::Tile targetGrid,
@@ -294,21 +329,15 @@ void BattleField::markCovered(const CharacterCore& object, CellMask& cells)
 
 int BattleField::emptyCells(const std::vector<CharacterCore*>& fieldObjects, CellList& cells)
 {
-    CellMask covered{};
+    Mask covered = 0;
     for (CharacterCore* object : fieldObjects) {
-        if (object == nullptr || !object->blockage || object->gridX < 0 || object->gridY < 0) {
-            continue;
+        if (object != nullptr && object->blockage && object->gridX >= 0 && object->gridY >= 0) {
+            covered |= coveredMask(*object);
         }
-        markCovered(*object, covered);
     }
     int count = 0;
-    for (int y = 0; y < ROWS; ++y) {
-        for (int x = 0; x < COLS; ++x) {
-            if (!covered[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)]) {
-                cells[static_cast<std::size_t>(count++)] = {x, y};
-            }
-        }
-    }
+    plat::forEachTile(SHAPE.all() & ~covered,
+                      [&](int index) { cells[static_cast<std::size_t>(count++)] = cellAt(index); });
     return count;
 }
 

@@ -1,15 +1,18 @@
 // The 9 x 5 battle field: which tiles can be walked, the cells a unit can reach in a turn, the
 // walks themselves and the empty-cell searches used for placement. Path requests run as jobs of
 // a frame job queue, so a range display answers on the next frame, never inside the call. The
-// searches reuse the field's buffers: a turn's requests allocate nothing.
+// field's tiles are the bits of one word and its searches run in fixed arrays: a turn's requests
+// allocate nothing.
 #pragma once
 
 #include "mobile/utils/FrameThread.h"
 #include "platform/core/EventDispatcher.h"
-#include "platform/path/PathFinder.h"
-#include "platform/path/TileMap.h"
+#include "platform/path/BitPathFinder.h"
+#include "platform/path/BitTileMap.h"
 
 #include <array>
+#include <bit>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -31,7 +34,7 @@ public:
     // Up to every cell of the field, in a list's order; the count says how many are used.
     using CellList = std::array<plat::Tile, COLS * ROWS>;
 
-    static BattleField& getInstance();
+    static BattleField& getInstance() { return _instance ? *_instance : makeInstance(); }
     static BattleField& i() { return getInstance(); }
     // Test hook: a fresh field for the next test.
     static void resetInstance();
@@ -68,7 +71,10 @@ public:
     // Finds a walk; its answer goes to the path handler, or to the no-path handler.
     void getPath(plat::Tile start, plat::Tile end);
 
-    static int getDistance(plat::Tile p1, plat::Tile p2);
+    static int getDistance(plat::Tile p1, plat::Tile p2)
+    {
+        return std::abs(p1.x - p2.x) + std::abs(p1.y - p2.y);
+    }
     // The nearest cell, columns then rows, without a living unit on its own cell; (0, 0) when
     // none is free.
     plat::Tile getNearestEmptyGrid(plat::Tile targetGrid, const std::vector<plat::Tile>& occupied) const;
@@ -86,10 +92,13 @@ public:
     // The cells found reachable by the last range display.
     std::vector<plat::Tile> results;
 
-    int pendingRequests() const { return static_cast<int>(_requests.size() - _nextRequest); }
+    // The cells of range displays and the walks not answered yet.
+    int pendingRequests() const { return _pending + std::popcount(_displayLeft); }
 
 private:
-    // A cell of a range display, or a walk.
+    using Mask = plat::BitTileMap::Mask;
+
+    // The cells of one range display, answered together, or a walk.
     enum class RequestType
     {
         DISPLAY,
@@ -101,7 +110,11 @@ private:
         plat::Tile end;
         int range = 0;
         RequestType type = RequestType::DISPLAY;
+        // A display's cells, each a request of its own to pendingRequests().
+        Mask cells = 0;
     };
+
+    static BattleField& makeInstance();
 
     // Calls visit with each cell the object covers, row by row.
     template <class Visit>
@@ -111,25 +124,29 @@ private:
     void answerDisplay(const Request& request);
     void answerMove(const Request& request, bool found);
     void completeWhenDone();
-    // Every tile walkable change goes through here, so the walk lengths are found again.
-    void setTileWalkable(plat::Tile grid, bool walkable);
-    // The fewest steps from start to the cell, or PathFinder::NO_WALK when there are more than
-    // most: one search answers every cell of a range display, until the start, the reach or a
-    // tile changes.
-    int stepsTo(plat::Tile start, plat::Tile cell, int most);
+    // The tiles a walk from start reaches in at most most steps on the map as it is now; one
+    // search serves again while the start, the reach and every tile stay the same.
+    Mask reach(plat::Tile start, int most);
 
-    plat::TileMap _map{COLS, ROWS, true};
-    plat::PathFinder _finder;
+    // The field while one exists; its owner lives in the .cpp.
+    static BattleField* _instance;
+
+    plat::BitTileMap _map{COLS, ROWS, true};
+    plat::BitPathFinder _finder;
     // Requests in order; those before _nextRequest are answered. Emptied once all are.
     std::vector<Request> _requests;
     std::size_t _nextRequest = 0;
+    // The requests queued, but for the cells of the display being answered: those after the
+    // cell being answered are in _displayLeft.
+    int _pending = 0;
+    Mask _displayLeft = 0;
     // The walk of the last move request.
     plat::Path _walk;
-    // Steps from _stepsStart to every tile, while _stepsValid.
-    std::vector<int> _steps;
-    plat::Tile _stepsStart;
-    int _stepsMost = 0;
-    bool _stepsValid = false;
+    // The last reach found and what it was found from.
+    Mask _reach = 0;
+    Mask _reachWalkable = 0;
+    plat::Tile _reachStart{-1, -1};
+    int _reachMost = -1;
     bool _processing = false;
     Screen _screen;
     PathHandler _onPath;
