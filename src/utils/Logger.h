@@ -33,19 +33,19 @@ public:
     static int logLevel();
     // True when lines of the level are written; a caller whose arguments cost text to build
     // (a hot path's) checks first.
-    static bool writes(int level) { return state().level >= level; }
+    static bool writes(int level) { return _level >= level; }
 
     template <class... Args>
     static void info(std::string_view source, std::string_view message, const Args&... args)
     {
-        if (state().level >= LOG_INFO) {
+        if (_level >= LOG_INFO) {
             write(" -- INFO :: ", source, message, {toText(args)...}, false);
         }
     }
     template <class... Args>
     static void debug(std::string_view source, std::string_view message, const Args&... args)
     {
-        if (state().level >= LOG_DEBUG) {
+        if (_level >= LOG_DEBUG) {
             write(" ++ DEBUG :: ", source, message, {toText(args)...}, false);
         }
     }
@@ -104,10 +104,12 @@ private:
     struct State
     {
         std::string name = "[Logger]";
-        int level = LOG_VERBOSE;
         std::deque<std::string> errors;
         Sink sink;
     };
+    // Kept apart from the state, as a plain value, so that a line below the level costs one
+    // compare: the battle's turns log thousands of them.
+    static inline int _level = LOG_VERBOSE;
     static State& state();
     static std::string jsonText(const nlohmann::json& value);
     static void write(const char* tag, std::string_view source, std::string_view message,
