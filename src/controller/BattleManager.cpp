@@ -20,6 +20,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace vk::controller {
@@ -517,9 +518,10 @@ void BattleManager::placeUnit(CharacterDisplay& unit)
     }
 }
 
-std::vector<plat::Tile> BattleManager::occupiedCells() const
+const std::vector<plat::Tile>& BattleManager::occupiedCells()
 {
-    std::vector<plat::Tile> cells;
+    std::vector<plat::Tile>& cells = _scratch.occupied;
+    cells.clear();
     for (const auto& unit : _charArr) {
         if (!unit->isDead) {
             cells.push_back({unit->gridX, unit->gridY});
@@ -850,8 +852,8 @@ void BattleManager::actionCompleteNow()
     });
     if (leap && _defender != nullptr) {
         _attacker->selectedSkill = 0;
-        std::vector<plat::Tile> others = occupiedCells();
-        const plat::Tile cell = field().getNearestEmptyGrid({_defender->gridX, _defender->gridY}, others);
+        const plat::Tile cell =
+            field().getNearestEmptyGrid({_defender->gridX, _defender->gridY}, occupiedCells());
         _actionPending = true;
         _attacker->move(cell.x, cell.y, 0);
         return;
@@ -881,12 +883,14 @@ bool BattleManager::checkResult(const char* src)
     }
     int sideOne = 0;
     int sideTwo = 0;
-    for (const auto& unit : _charArr) {
-        if (unit->isDead) {
+    // Only an empty side counts: the count stops once both sides have a living unit.
+    for (std::size_t i = 0; i < _charArr.size() && (sideOne == 0 || sideTwo == 0); ++i) {
+        const CharacterDisplay& unit = *_charArr[i];
+        if (unit.isDead) {
             continue;
         }
-        sideOne += unit->side == TEAM_1 ? 1 : 0;
-        sideTwo += unit->side == TEAM_2 ? 1 : 0;
+        sideOne += unit.side == TEAM_1 ? 1 : 0;
+        sideTwo += unit.side == TEAM_2 ? 1 : 0;
     }
     if (sideOne == 0) {
         winner = 2;
@@ -1049,8 +1053,11 @@ void BattleManager::generateRandomOrbs()
     if (orbs >= MAX_ORB_COUNT) {
         return;
     }
-    const int n = NumberUtil::randomInteger(0, std::min(2, MAX_ORB_COUNT - orbs));
-    std::vector<TrapPtr> made;
+    constexpr int MAX_ORBS_AT_ONCE = 2;
+    const int n = NumberUtil::randomInteger(0, std::min(MAX_ORBS_AT_ONCE, MAX_ORB_COUNT - orbs));
+    // The orbs made now, held by the trap list meanwhile.
+    std::array<Trap*, MAX_ORBS_AT_ONCE> made{};
+    std::size_t madeCount = 0;
     for (int k = 0; k < n; ++k) {
         const auto& ids = data::TrapData::ORBS;
         const int id =
@@ -1063,11 +1070,11 @@ void BattleManager::generateRandomOrbs()
         orb->gridX = RANDOM_CELL;
         orb->gridY = RANDOM_CELL;
         _trapArr.push_back(orb);
-        made.push_back(orb);
+        made[madeCount++] = orb.get();
     }
     randomPlacement();
-    for (const auto& orb : made) {
-        _scene->placeTrap(*orb, true);
+    for (std::size_t k = 0; k < madeCount; ++k) {
+        _scene->placeTrap(*made[k], true);
     }
 }
 
@@ -1744,19 +1751,24 @@ void BattleManager::collectTargets(int sid, std::vector<CharacterDisplay*>& targ
         distance = 99;
     }
     const int rule = skill->target;
+    // The attacker's cell, reach and side, read once: the list's units may not alias them for the
+    // compiler, but nothing here moves a unit.
+    const int fromX = attacker.gridX;
+    const int fromY = attacker.gridY;
+    const int spanX = attacker.sizeX - 1;
+    const int spanY = attacker.sizeY - 1;
+    const int side = attacker.side;
     for (const auto& held : _charArr) {
         CharacterDisplay* unit = held.get();
         if (unit->isDead) {
             continue;
         }
-        const int gapX =
-            std::max(0, std::abs(attacker.gridX - unit->gridX) - ((attacker.sizeX - 1) + (unit->sizeX - 1)));
-        const int gapY =
-            std::max(0, std::abs(attacker.gridY - unit->gridY) - ((attacker.sizeY - 1) + (unit->sizeY - 1)));
+        const int gapX = std::max(0, std::abs(fromX - unit->gridX) - (spanX + (unit->sizeX - 1)));
+        const int gapY = std::max(0, std::abs(fromY - unit->gridY) - (spanY + (unit->sizeY - 1)));
         if (gapX + gapY > distance) {
             continue;
         }
-        const bool sameSide = unit->side == attacker.side;
+        const bool sameSide = unit->side == side;
         if ((rule == EffectData::TARGET_ENEMY && !sameSide) ||
             (rule == EffectData::TARGET_TEAM && sameSide) || rule == EffectData::TARGET_ALL) {
             targets.push_back(unit);

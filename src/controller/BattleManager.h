@@ -253,8 +253,8 @@ private:
     // True when a stun skips the turn.
     bool applyStartEffects(character::CharacterDisplay& unit);
     void passTurn(character::CharacterDisplay& unit);
-    // Cells holding a living unit's own cell.
-    std::vector<plat::Tile> occupiedCells() const;
+    // Cells holding a living unit's own cell, in a list of the battle's kept until the next call.
+    const std::vector<plat::Tile>& occupiedCells();
     TrapPtr makeTrap(int id, int level) const;
     void summon(int id, character::CharacterDisplay& owner);
 
@@ -315,6 +315,8 @@ private:
         std::vector<plat::Tile> claimed;
         // applyStartEffects: the entries as the turn starts.
         std::vector<character::BattleEffectEntry> startEffects;
+        // occupiedCells: the living units' cells.
+        std::vector<plat::Tile> occupied;
     } _scratch;
     bool _draining = false;
     // The frame-clock call that lets go of released units, while one is pending.

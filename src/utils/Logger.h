@@ -35,24 +35,26 @@ public:
     // (a hot path's) checks first.
     static bool writes(int level) { return _level >= level; }
 
+    // The level check stays at the caller and the line is built apart, so that a line below the
+    // level costs the check alone.
     template <class... Args>
     static void info(std::string_view source, std::string_view message, const Args&... args)
     {
         if (_level >= LOG_INFO) {
-            write(" -- INFO :: ", source, message, {toText(args)...}, false);
+            writeLine(" -- INFO :: ", source, message, false, args...);
         }
     }
     template <class... Args>
     static void debug(std::string_view source, std::string_view message, const Args&... args)
     {
         if (_level >= LOG_DEBUG) {
-            write(" ++ DEBUG :: ", source, message, {toText(args)...}, false);
+            writeLine(" ++ DEBUG :: ", source, message, false, args...);
         }
     }
     template <class... Args>
     static void error(std::string_view source, std::string_view message, const Args&... args)
     {
-        write(" ** ERROR :: ", source, message, {toText(args)...}, true);
+        writeLine(" ** ERROR :: ", source, message, true, args...);
     }
 
     // The error ring's lines joined by ",", oldest first.
@@ -114,6 +116,12 @@ private:
     static std::string jsonText(const nlohmann::json& value);
     static void write(const char* tag, std::string_view source, std::string_view message,
                       const std::vector<std::string>& args, bool isError);
+    template <class... Args>
+    [[gnu::noinline]] static void writeLine(const char* tag, std::string_view source,
+                                            std::string_view message, bool isError, const Args&... args)
+    {
+        write(tag, source, message, {toText(args)...}, isError);
+    }
 };
 
 } // namespace vk::utils
