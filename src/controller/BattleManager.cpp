@@ -20,6 +20,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace vk::controller {
@@ -62,10 +63,19 @@ std::optional<character::SkillRow> skillOf(const CharacterCore& unit, int sid)
     return sid > 0 ? unit.skillRow(sid) : std::nullopt;
 }
 
-std::string effectName(int code)
+// Calls use with the row of a skill the unit uses, or with nullptr: the row lives only for the
+// call.
+template <class Use> auto withSkillOf(const CharacterCore& unit, int sid, Use use)
 {
+    const std::optional<character::SkillRow> row = skillOf(unit, sid);
+    return use(row ? &*row : nullptr);
+}
+
+const std::string& effectName(int code)
+{
+    static const std::string none;
     const data::EffectRow* row = EffectData::getRow(code);
-    return row ? row->name : std::string();
+    return row ? row->name : none;
 }
 
 void say(CharacterDisplay& unit, const std::string& text, std::uint32_t color, double delay = 0)
@@ -120,12 +130,13 @@ template <class T, class Visit> void forEachPresent(const std::vector<T>& list, 
 
 } // namespace
 
-BattleManager& BattleManager::getInstance()
+BattleManager& BattleManager::create()
 {
     auto& slot = instanceSlot();
     if (!slot) {
         slot = std::make_unique<BattleManager>();
     }
+    _current = slot.get();
     return *slot;
 }
 
@@ -136,6 +147,7 @@ battle::BattleField& BattleManager::field()
 
 void BattleManager::resetInstance()
 {
+    _current = nullptr;
     instanceSlot().reset();
     battle::BattleField::resetInstance();
 }
@@ -144,6 +156,9 @@ BattleManager::BattleManager() : _host(std::make_shared<IBattleHost>()) {}
 
 BattleManager::~BattleManager()
 {
+    if (_current == this) {
+        _current = nullptr;
+    }
     if (_cleanupCall != 0) {
         plat::FrameClock::main().removeCall(_cleanupCall);
     }
@@ -156,9 +171,21 @@ std::shared_ptr<IBattleHost> BattleManager::setHost(std::shared_ptr<IBattleHost>
     return previous;
 }
 
-void BattleManager::post(std::function<void()> step)
+void BattleManager::post(StepKind kind, int a, int b)
 {
-    _steps.push_back(std::move(step));
+    _steps.push_back({kind, a, b});
+    drainSteps();
+}
+
+void BattleManager::post(std::function<void()> closure)
+{
+    _closures.push_back(std::move(closure));
+    _steps.push_back({StepKind::Closure, 0, 0});
+    drainSteps();
+}
+
+void BattleManager::drainSteps()
+{
     if (_draining) {
         return;
     }
@@ -168,13 +195,67 @@ void BattleManager::post(std::function<void()> step)
         bool& flag;
         ~Reset() { flag = false; }
     } reset{_draining};
+    std::function<void()> closure;
     while (_nextStep < _steps.size()) {
-        auto next = std::move(_steps[_nextStep++]);
+        const Step next = _steps[_nextStep++];
+        if (next.kind == StepKind::Closure) {
+            closure = std::move(_closures[_nextClosure++]);
+        }
         if (_nextStep == _steps.size()) {
             _steps.clear();
             _nextStep = 0;
+            _closures.clear();
+            _nextClosure = 0;
         }
-        next();
+        runStep(next, closure);
+    }
+}
+
+void BattleManager::runStep(Step step, std::function<void()>& closure)
+{
+    switch (step.kind) {
+    case StepKind::Start:
+        startNow();
+        break;
+    case StepKind::NextAction:
+        nextActionNow();
+        break;
+    case StepKind::ActionComplete:
+        actionCompleteNow();
+        break;
+    case StepKind::NoPath:
+        noPath();
+        break;
+    case StepKind::End:
+        endNow();
+        break;
+    case StepKind::SelectSkill:
+        selectSkillNow(step.a);
+        break;
+    case StepKind::ClickGrid:
+        clickGridNow(step.a, step.b);
+        break;
+    case StepKind::EffectHit:
+        effectHitNow();
+        break;
+    case StepKind::EffectItem:
+        effectItemNow(step.a);
+        break;
+    case StepKind::Walk:
+        movePathNow(_walk);
+        _walkQueued = false;
+        break;
+    case StepKind::SkillAction:
+        skillActionAfterCutIn(step.a, step.b);
+        break;
+    case StepKind::Closure: {
+        // Taken out first: what it holds goes as soon as it has run, and a clear of the queue
+        // while it runs leaves it whole.
+        const std::function<void()> run = std::move(closure);
+        closure = nullptr;
+        run();
+        break;
+    }
     }
 }
 
@@ -223,7 +304,7 @@ void BattleManager::show()
 
 void BattleManager::start()
 {
-    post([this] { startNow(); });
+    post(StepKind::Start);
 }
 
 void BattleManager::startNow()
@@ -242,8 +323,7 @@ void BattleManager::startNow()
     field().init(
         {[this] { _scene->createField(); }, [this] { _scene->resetGridDisplay(); },
          [this](int x, int y) { _scene->activateGrid(x, y); }},
-        [this](const std::vector<plat::Tile>& path) { movePath(path); },
-        [this] { post([this] { noPath(); }); });
+        [this](const std::vector<plat::Tile>& path) { movePath(path); }, [this] { post(StepKind::NoPath); });
     winner = 0;
     _charArr.clear();
     _trapArr.clear();
@@ -438,9 +518,10 @@ void BattleManager::placeUnit(CharacterDisplay& unit)
     }
 }
 
-std::vector<plat::Tile> BattleManager::occupiedCells() const
+const std::vector<plat::Tile>& BattleManager::occupiedCells()
 {
-    std::vector<plat::Tile> cells;
+    std::vector<plat::Tile>& cells = _scratch.occupied;
+    cells.clear();
     for (const auto& unit : _charArr) {
         if (!unit->isDead) {
             cells.push_back({unit->gridX, unit->gridY});
@@ -536,7 +617,7 @@ void BattleManager::separateUnits()
 
 void BattleManager::nextAction()
 {
-    post([this] { nextActionNow(); });
+    post(StepKind::NextAction);
 }
 
 void BattleManager::nextActionNow()
@@ -579,7 +660,7 @@ void BattleManager::nextActionNow()
     firePersistentTraps(minTick);
     if (_attacker->isDead) {
         // Killed by the trap it stands on: the next unit's turn.
-        post([this] { nextActionNow(); });
+        post(StepKind::NextAction);
         return;
     }
 
@@ -589,14 +670,14 @@ void BattleManager::nextActionNow()
     // A poison before the stun entry may kill the unit whose turn is skipped: it dies all the
     // same instead of staying on the field at 0 HP.
     if (stunned && _attacker->hp() > 0) {
-        post([this] { nextActionNow(); });
+        post(StepKind::NextAction);
         return;
     }
     if (_attacker->hp() <= 0) {
         killUnit(*_attacker);
         _actionPending = true;
         if (_attacker->view() == nullptr) {
-            post([this] { actionCompleteNow(); });
+            post(StepKind::ActionComplete);
         }
         return;
     }
@@ -671,7 +752,7 @@ bool BattleManager::applyStartEffects(CharacterDisplay& unit)
             continue;
         }
         const double delay = static_cast<double>(i) * TEXT_STEP;
-        const std::string name = effectName(entry.effect);
+        const std::string& name = effectName(entry.effect);
         switch (entry.effect) {
         case EffectData::STUN:
             say(unit, name + " (" + std::to_string(entry.duration - entry.turnPassed) + ")", WHITE, delay);
@@ -736,7 +817,7 @@ void BattleManager::enableInput()
 
 void BattleManager::actionComplete()
 {
-    post([this] { actionCompleteNow(); });
+    post(StepKind::ActionComplete);
 }
 
 void BattleManager::actionCompleteNow()
@@ -766,11 +847,13 @@ void BattleManager::actionCompleteNow()
     }
     _actionPending = false;
 
-    const auto skill = skillOf(*_attacker, _attacker->selectedSkill);
-    if (skill && skill->effect == EffectData::LEAP && _defender != nullptr) {
+    const bool leap = withSkillOf(*_attacker, _attacker->selectedSkill, [](const character::SkillRow* row) {
+        return row != nullptr && row->effect == EffectData::LEAP;
+    });
+    if (leap && _defender != nullptr) {
         _attacker->selectedSkill = 0;
-        std::vector<plat::Tile> others = occupiedCells();
-        const plat::Tile cell = field().getNearestEmptyGrid({_defender->gridX, _defender->gridY}, others);
+        const plat::Tile cell =
+            field().getNearestEmptyGrid({_defender->gridX, _defender->gridY}, occupiedCells());
         _actionPending = true;
         _attacker->move(cell.x, cell.y, 0);
         return;
@@ -800,12 +883,14 @@ bool BattleManager::checkResult(const char* src)
     }
     int sideOne = 0;
     int sideTwo = 0;
-    for (const auto& unit : _charArr) {
-        if (unit->isDead) {
+    // Only an empty side counts: the count stops once both sides have a living unit.
+    for (std::size_t i = 0; i < _charArr.size() && (sideOne == 0 || sideTwo == 0); ++i) {
+        const CharacterDisplay& unit = *_charArr[i];
+        if (unit.isDead) {
             continue;
         }
-        sideOne += unit->side == TEAM_1 ? 1 : 0;
-        sideTwo += unit->side == TEAM_2 ? 1 : 0;
+        sideOne += unit.side == TEAM_1 ? 1 : 0;
+        sideTwo += unit.side == TEAM_2 ? 1 : 0;
     }
     if (sideOne == 0) {
         winner = 2;
@@ -880,7 +965,7 @@ void BattleManager::revive()
 
 void BattleManager::end()
 {
-    post([this] { endNow(); });
+    post(StepKind::End);
 }
 
 void BattleManager::releaseField()
@@ -924,6 +1009,8 @@ void BattleManager::endNow()
     // Steps of this battle still waiting are void; a start posted by a listener below is not.
     _steps.clear();
     _nextStep = 0;
+    _closures.clear();
+    _nextClosure = 0;
     _skillRows.clear();
     _walkQueued = false;
     if (_cleanupCall == 0 && !_released.empty()) {
@@ -966,8 +1053,11 @@ void BattleManager::generateRandomOrbs()
     if (orbs >= MAX_ORB_COUNT) {
         return;
     }
-    const int n = NumberUtil::randomInteger(0, std::min(2, MAX_ORB_COUNT - orbs));
-    std::vector<TrapPtr> made;
+    constexpr int MAX_ORBS_AT_ONCE = 2;
+    const int n = NumberUtil::randomInteger(0, std::min(MAX_ORBS_AT_ONCE, MAX_ORB_COUNT - orbs));
+    // The orbs made now, held by the trap list meanwhile.
+    std::array<Trap*, MAX_ORBS_AT_ONCE> made{};
+    std::size_t madeCount = 0;
     for (int k = 0; k < n; ++k) {
         const auto& ids = data::TrapData::ORBS;
         const int id =
@@ -980,11 +1070,11 @@ void BattleManager::generateRandomOrbs()
         orb->gridX = RANDOM_CELL;
         orb->gridY = RANDOM_CELL;
         _trapArr.push_back(orb);
-        made.push_back(orb);
+        made[madeCount++] = orb.get();
     }
     randomPlacement();
-    for (const auto& orb : made) {
-        _scene->placeTrap(*orb, true);
+    for (std::size_t k = 0; k < madeCount; ++k) {
+        _scene->placeTrap(*made[k], true);
     }
 }
 
@@ -1014,7 +1104,7 @@ BattleManager::TrapPtr BattleManager::makeTrap(int id, int level) const
 
 void BattleManager::selectSkill(int skillId)
 {
-    post([this, skillId] { selectSkillNow(skillId); });
+    post(StepKind::SelectSkill, skillId);
 }
 
 void BattleManager::selectSkillNow(int skillId)
@@ -1038,12 +1128,23 @@ void BattleManager::selectSkillNow(int skillId)
 void BattleManager::clearTargets()
 {
     std::vector<CharacterDisplay*>& byRow = _scratch.byRow;
-    byRow.clear();
-    for (const auto& unit : _charArr) {
-        byRow.push_back(unit.get());
+    std::vector<std::pair<const CharacterDisplay*, int>>& from = _scratch.byRowFrom;
+    // Most calls find the units where the last one left them: the sort is done again only when
+    // a unit joined, left or changed rows.
+    bool same = from.size() == _charArr.size();
+    for (std::size_t i = 0; same && i < from.size(); ++i) {
+        same = from[i].first == _charArr[i].get() && from[i].second == _charArr[i]->gridY;
     }
-    sortKeepingTies(byRow,
-                    [](const CharacterDisplay* a, const CharacterDisplay* b) { return a->gridY < b->gridY; });
+    if (!same) {
+        from.clear();
+        byRow.clear();
+        for (const auto& unit : _charArr) {
+            from.emplace_back(unit.get(), unit->gridY);
+            byRow.push_back(unit.get());
+        }
+        sortKeepingTies(
+            byRow, [](const CharacterDisplay* a, const CharacterDisplay* b) { return a->gridY < b->gridY; });
+    }
     for (CharacterDisplay* unit : byRow) {
         if (auto* view = unit->view()) {
             view->hideTargetIcon();
@@ -1054,7 +1155,7 @@ void BattleManager::clearTargets()
 
 void BattleManager::clickGrid(int gridX, int gridY)
 {
-    post([this, gridX, gridY] { clickGridNow(gridX, gridY); });
+    post(StepKind::ClickGrid, gridX, gridY);
 }
 
 void BattleManager::clickGridNow(int gridX, int gridY)
@@ -1104,7 +1205,18 @@ void BattleManager::useSkillOn(CharacterDisplay& target)
 {
     CharacterDisplay& attacker = *_attacker;
     const int sid = attacker.selectedSkill;
-    const auto skill = skillOf(attacker, sid);
+    // What the use reads of the skill's row.
+    struct Use
+    {
+        int type;
+        int range;
+        int position;
+        int rarity;
+    };
+    const std::optional<Use> skill = withSkillOf(attacker, sid, [](const character::SkillRow* row) {
+        return row ? std::optional<Use>(Use{row->type, row->range, row->position, row->rarity})
+                   : std::nullopt;
+    });
     if (!skill) {
         Logger::error(SOURCE, "useSkillOn :: skill not found >> %s", sid);
         if (_aiTurn) {
@@ -1137,11 +1249,11 @@ void BattleManager::useSkillOn(CharacterDisplay& target)
     _scene->disableInput();
     _scene->resetGridDisplay();
     clearTargets();
-    for (int y = 0; y < FIELD_ROW; ++y) {
-        for (int x = 0; x < FIELD_COL; ++x) {
-            if (std::abs(x - target.gridX) + std::abs(y - target.gridY) <= range) {
-                _scene->activateGrid(x, y);
-            }
+    // The cells within range of the target, row by row: each row's run of the diamond.
+    for (int y = std::max(0, target.gridY - range); y < FIELD_ROW && y <= target.gridY + range; ++y) {
+        const int reach = range - std::abs(y - target.gridY);
+        for (int x = std::max(0, target.gridX - reach); x < FIELD_COL && x <= target.gridX + reach; ++x) {
+            _scene->activateGrid(x, y);
         }
     }
     _actionPending = true;
@@ -1154,23 +1266,25 @@ void BattleManager::useSkillOn(CharacterDisplay& target)
     const int rarity = skill->rarity;
     if (rarity == 2 || rarity == 3) {
         const int serial = _serial;
-        _scene->playCutIn(sid, [this, serial, sid] {
-            post([this, serial, sid] {
-                if (_running && serial == _serial && _attacker != nullptr) {
-                    startSkillAction(sid);
-                }
-            });
-        });
+        _scene->playCutIn(sid, [this, serial, sid] { post(StepKind::SkillAction, serial, sid); });
     } else {
+        startSkillAction(sid);
+    }
+}
+
+void BattleManager::skillActionAfterCutIn(int serial, int sid)
+{
+    if (_running && serial == _serial && _attacker != nullptr) {
         startSkillAction(sid);
     }
 }
 
 void BattleManager::startSkillAction(int sid)
 {
-    const auto skill = skillOf(*_attacker, sid);
-    const std::string action = skill && !skill->action.empty() ? skill->action : "Attack_1";
-    _attacker->playAction(action, sid);
+    static const std::string fallback = "Attack_1";
+    withSkillOf(*_attacker, sid, [this, sid](const character::SkillRow* row) {
+        _attacker->playAction(row && !row->action.empty() ? row->action : fallback, sid);
+    });
     if (_scene) {
         _scene->playActionEffect(sid);
     }
@@ -1185,10 +1299,7 @@ void BattleManager::movePath(const std::vector<plat::Tile>& paths)
     }
     _walk.assign(paths.begin(), paths.end());
     _walkQueued = true;
-    post([this] {
-        movePathNow(_walk);
-        _walkQueued = false;
-    });
+    post(StepKind::Walk);
 }
 
 void BattleManager::movePathNow(const std::vector<plat::Tile>& paths)
@@ -1259,32 +1370,35 @@ plat::Point BattleManager::getDefendPoint() const
 
 void BattleManager::effectItem(int id)
 {
-    post([this, id] {
-        if (!_running || _attacker == nullptr) {
-            return;
-        }
-        const json* item = CharacterCore::context().getAssetData(id);
-        if (item == nullptr) {
-            return;
-        }
-        const int amount = intOf(*item, "amount");
-        const int effect = intOf(*item, "effect");
-        if (effect == EffectData::HP_RESTORE) {
-            say(*_attacker, "+" + std::to_string(amount), GREEN);
-            _attacker->changeHP(amount);
-        } else if (effect == EffectData::CP_RESTORE) {
-            say(*_attacker, "+" + std::to_string(amount), BLUE);
-            _attacker->changeCP(amount);
-        }
-        _attacker->refreshHealthBar();
-    });
+    post(StepKind::EffectItem, id);
+}
+
+void BattleManager::effectItemNow(int id)
+{
+    if (!_running || _attacker == nullptr) {
+        return;
+    }
+    const json* item = CharacterCore::context().getAssetData(id);
+    if (item == nullptr) {
+        return;
+    }
+    const int amount = intOf(*item, "amount");
+    const int effect = intOf(*item, "effect");
+    if (effect == EffectData::HP_RESTORE) {
+        say(*_attacker, "+" + std::to_string(amount), GREEN);
+        _attacker->changeHP(amount);
+    } else if (effect == EffectData::CP_RESTORE) {
+        say(*_attacker, "+" + std::to_string(amount), BLUE);
+        _attacker->changeCP(amount);
+    }
+    _attacker->refreshHealthBar();
 }
 
 // ---------------------------------------------------------------- hits
 
 void BattleManager::effectHit()
 {
-    post([this] { effectHitNow(); });
+    post(StepKind::EffectHit);
 }
 
 void BattleManager::effectHitNow()
@@ -1618,7 +1732,16 @@ void BattleManager::collectTargets(int sid, std::vector<CharacterDisplay*>& targ
     if (_attacker == nullptr) {
         return;
     }
-    const auto skill = skillOf(*_attacker, sid);
+    // What targeting reads of the skill's row.
+    struct Reach
+    {
+        int distance;
+        int type;
+        int target;
+    };
+    const std::optional<Reach> skill = withSkillOf(*_attacker, sid, [](const character::SkillRow* row) {
+        return row ? std::optional<Reach>(Reach{row->distance, row->type, row->target}) : std::nullopt;
+    });
     if (!skill) {
         return;
     }
@@ -1628,19 +1751,24 @@ void BattleManager::collectTargets(int sid, std::vector<CharacterDisplay*>& targ
         distance = 99;
     }
     const int rule = skill->target;
+    // The attacker's cell, reach and side, read once: the list's units may not alias them for the
+    // compiler, but nothing here moves a unit.
+    const int fromX = attacker.gridX;
+    const int fromY = attacker.gridY;
+    const int spanX = attacker.sizeX - 1;
+    const int spanY = attacker.sizeY - 1;
+    const int side = attacker.side;
     for (const auto& held : _charArr) {
         CharacterDisplay* unit = held.get();
         if (unit->isDead) {
             continue;
         }
-        const int gapX =
-            std::max(0, std::abs(attacker.gridX - unit->gridX) - ((attacker.sizeX - 1) + (unit->sizeX - 1)));
-        const int gapY =
-            std::max(0, std::abs(attacker.gridY - unit->gridY) - ((attacker.sizeY - 1) + (unit->sizeY - 1)));
+        const int gapX = std::max(0, std::abs(fromX - unit->gridX) - (spanX + (unit->sizeX - 1)));
+        const int gapY = std::max(0, std::abs(fromY - unit->gridY) - (spanY + (unit->sizeY - 1)));
         if (gapX + gapY > distance) {
             continue;
         }
-        const bool sameSide = unit->side == attacker.side;
+        const bool sameSide = unit->side == side;
         if ((rule == EffectData::TARGET_ENEMY && !sameSide) ||
             (rule == EffectData::TARGET_TEAM && sameSide) || rule == EffectData::TARGET_ALL) {
             targets.push_back(unit);

@@ -19,6 +19,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace vk::view {
@@ -68,7 +69,8 @@ public:
     using UnitPtr = std::shared_ptr<character::CharacterDisplay>;
     using TrapPtr = std::shared_ptr<character::Trap>;
 
-    static BattleManager& getInstance();
+    // Inline: the units and their AI ask for the engine hundreds of times a battle.
+    static BattleManager& getInstance() { return _current != nullptr ? *_current : create(); }
     static BattleManager& i() { return getInstance(); }
     // The field of the battles.
     static battle::BattleField& field();
@@ -164,9 +166,40 @@ public:
     bool autoMode = false;
 
 private:
+    static BattleManager& create();
+    // The engine made by create(), owned by its slot in BattleManager.cpp; null until then and
+    // after a reset.
+    static inline BattleManager* _current = nullptr;
+
+    // What a queued step runs: an engine call with up to two numbers, or the next of the queued
+    // closures (the rare steps that carry more, such as a popup's answer).
+    enum class StepKind : std::uint8_t
+    {
+        Start,
+        NextAction,
+        ActionComplete,
+        NoPath,
+        End,
+        SelectSkill,
+        ClickGrid,
+        EffectHit,
+        EffectItem,
+        Walk,
+        SkillAction,
+        Closure
+    };
+    struct Step
+    {
+        StepKind kind;
+        int a;
+        int b;
+    };
     // Runs engine steps one after another: a step that views answer at once only queues the
     // next one, so turns never nest on the stack.
-    void post(std::function<void()> step);
+    void post(StepKind kind, int a = 0, int b = 0);
+    void post(std::function<void()> closure);
+    void drainSteps();
+    void runStep(Step step, std::function<void()>& closure);
 
     void startNow();
     // The tutorial step now, or none.
@@ -202,6 +235,9 @@ private:
     void movePathNow(const std::vector<plat::Tile>& paths);
     void noPath();
     void effectHitNow();
+    void effectItemNow(int id);
+    // The skill action after its cut-in, unless the battle it was meant for is over.
+    void skillActionAfterCutIn(int serial, int sid);
     void applyTrap();
     bool checkResult(const char* src);
     void revive();
@@ -217,8 +253,8 @@ private:
     // True when a stun skips the turn.
     bool applyStartEffects(character::CharacterDisplay& unit);
     void passTurn(character::CharacterDisplay& unit);
-    // Cells holding a living unit's own cell.
-    std::vector<plat::Tile> occupiedCells() const;
+    // Cells holding a living unit's own cell, in a list of the battle's kept until the next call.
+    const std::vector<plat::Tile>& occupiedCells();
     TrapPtr makeTrap(int id, int level) const;
     void summon(int id, character::CharacterDisplay& owner);
 
@@ -250,9 +286,12 @@ private:
     std::vector<plat::Tile> _walk;
     bool _walkQueued = false;
     // Steps waiting to run; those before _nextStep have run. Emptied when the last is taken, so
-    // the queue keeps its storage from step to step.
-    std::vector<std::function<void()>> _steps;
+    // the queue keeps its storage from step to step. The closures of Closure steps wait in
+    // _closures, in the same order.
+    std::vector<Step> _steps;
     std::size_t _nextStep = 0;
+    std::vector<std::function<void()>> _closures;
+    std::size_t _nextClosure = 0;
     // The skill rows read this battle, by skill id; emptied at every end.
     std::unordered_map<int, std::optional<character::SkillRow>> _skillRows;
     std::optional<std::uint64_t> _skillRowsVersion;
@@ -265,8 +304,10 @@ private:
         // nextActionNow: the field objects for walkability, and the living units in turn order.
         std::vector<character::CharacterCore*> walkable;
         std::vector<character::CharacterDisplay*> turnOrder;
-        // clearTargets: the units by row.
+        // clearTargets: the units by row, and each unit of the battle's list with its row as
+        // they were when byRow was sorted (the order holds while they are the same).
         std::vector<character::CharacterDisplay*> byRow;
+        std::vector<std::pair<const character::CharacterDisplay*, int>> byRowFrom;
         // randomPlacement: the field objects to place.
         std::vector<character::CharacterCore*> placing;
         // separateUnits: the units on a cell claimed before them, and the cells claimed.
@@ -274,6 +315,8 @@ private:
         std::vector<plat::Tile> claimed;
         // applyStartEffects: the entries as the turn starts.
         std::vector<character::BattleEffectEntry> startEffects;
+        // occupiedCells: the living units' cells.
+        std::vector<plat::Tile> occupied;
     } _scratch;
     bool _draining = false;
     // The frame-clock call that lets go of released units, while one is pending.

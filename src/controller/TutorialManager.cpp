@@ -70,13 +70,7 @@ void messageThen(const char* key, std::function<void()> next)
 }
 } // namespace
 
-TutorialManager& TutorialManager::getInstance()
-{
-    static TutorialManager instance;
-    return instance;
-}
-
-std::optional<std::string> TutorialManager::getStep()
+std::optional<std::string> TutorialManager::keepWorkedOutStep()
 {
     std::optional<std::string> step = workOutStep();
     if (step) {

@@ -65,14 +65,19 @@ public:
         std::shared_ptr<plat::Sprite> ui;
     };
 
-    static TutorialManager& getInstance();
+    static TutorialManager& getInstance()
+    {
+        static TutorialManager instance;
+        return instance;
+    }
 
     // Installs where the character is read (null: nobody is signed in).
     void setSource(std::shared_ptr<const Source> source) { _source = std::move(source); }
 
     // The current step, or none when the tutorial is over or nobody is signed in. A step is
     // remembered as the current one; a different step than before resets the sub-step to 0.
-    std::optional<std::string> getStep();
+    // Inline for its first answer: the battle asks every turn, mostly with nobody in a lesson.
+    std::optional<std::string> getStep() { return _source ? keepWorkedOutStep() : std::nullopt; }
     // The sub-step that screens advance within a step.
     TutorialSubStep stepData() const { return _stepData; }
     void setStepData(TutorialSubStep value) { _stepData = value; }
@@ -101,6 +106,8 @@ private:
     TutorialSubStep _stepData;
 
     std::optional<std::string> workOutStep() const;
+    // getStep with a source: the step worked out, remembered as the current one.
+    std::optional<std::string> keepWorkedOutStep();
     void pointAtSkillPage(plat::Sprite& ui);
     void explainTraining(const std::shared_ptr<plat::Sprite>& ui);
 };

@@ -39,6 +39,7 @@ Logger::State& Logger::state()
 void Logger::reset()
 {
     state() = State{};
+    _level = LOG_VERBOSE;
 }
 
 void Logger::setName(const std::string& name)
@@ -54,7 +55,8 @@ const std::string& Logger::name()
 void Logger::setLogLevel(int level)
 {
     if (level == LOG_VERBOSE || level == LOG_INFO || level == LOG_DEBUG || level == LOG_ERROR) {
-        state().level = level;
+        state(); // the platform's lines come through this log from here on, whatever the level
+        _level = level;
         return;
     }
     std::string line = state().name + " :: log level is not supported :: supported log levels >> 99,30,20,10";
@@ -67,7 +69,7 @@ void Logger::setLogLevel(int level)
 
 int Logger::logLevel()
 {
-    return state().level;
+    return _level;
 }
 
 Logger::Sink Logger::setSink(Sink sink)
@@ -94,7 +96,7 @@ void Logger::write(const char* tag, std::string_view source, std::string_view me
         while (s.errors.size() > ERROR_RING_SIZE) {
             s.errors.pop_front();
         }
-        if (s.level < LOG_ERROR) {
+        if (_level < LOG_ERROR) {
             return;
         }
     }

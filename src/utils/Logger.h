@@ -33,26 +33,28 @@ public:
     static int logLevel();
     // True when lines of the level are written; a caller whose arguments cost text to build
     // (a hot path's) checks first.
-    static bool writes(int level) { return state().level >= level; }
+    static bool writes(int level) { return _level >= level; }
 
+    // The level check stays at the caller and the line is built apart, so that a line below the
+    // level costs the check alone.
     template <class... Args>
     static void info(std::string_view source, std::string_view message, const Args&... args)
     {
-        if (state().level >= LOG_INFO) {
-            write(" -- INFO :: ", source, message, {toText(args)...}, false);
+        if (_level >= LOG_INFO) {
+            writeLine(" -- INFO :: ", source, message, false, args...);
         }
     }
     template <class... Args>
     static void debug(std::string_view source, std::string_view message, const Args&... args)
     {
-        if (state().level >= LOG_DEBUG) {
-            write(" ++ DEBUG :: ", source, message, {toText(args)...}, false);
+        if (_level >= LOG_DEBUG) {
+            writeLine(" ++ DEBUG :: ", source, message, false, args...);
         }
     }
     template <class... Args>
     static void error(std::string_view source, std::string_view message, const Args&... args)
     {
-        write(" ** ERROR :: ", source, message, {toText(args)...}, true);
+        writeLine(" ** ERROR :: ", source, message, true, args...);
     }
 
     // The error ring's lines joined by ",", oldest first.
@@ -104,14 +106,22 @@ private:
     struct State
     {
         std::string name = "[Logger]";
-        int level = LOG_VERBOSE;
         std::deque<std::string> errors;
         Sink sink;
     };
+    // Kept apart from the state, as a plain value, so that a line below the level costs one
+    // compare: the battle's turns log thousands of them.
+    static inline int _level = LOG_VERBOSE;
     static State& state();
     static std::string jsonText(const nlohmann::json& value);
     static void write(const char* tag, std::string_view source, std::string_view message,
                       const std::vector<std::string>& args, bool isError);
+    template <class... Args>
+    [[gnu::noinline]] static void writeLine(const char* tag, std::string_view source,
+                                            std::string_view message, bool isError, const Args&... args)
+    {
+        write(tag, source, message, {toText(args)...}, isError);
+    }
 };
 
 } // namespace vk::utils
