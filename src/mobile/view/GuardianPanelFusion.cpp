@@ -268,12 +268,15 @@ void GuardianPanel::openPicker()
     _ui->removeFromParent();
     _popupLayer->addChild(picker.shown);
     std::weak_ptr<plat::DisplayObject> weak = picker.shown;
-    picker.shown->addEventListener(plat::Event::CHANGE,
-                                   owner().bind(std::function<void(plat::Event&)>([this, weak](plat::Event&) {
-                                       if (auto still = weak.lock()) {
-                                           pickerChanged(*still);
-                                       }
-                                   })));
+    std::weak_ptr<vk::view::IInventorySelection> weakSelection = picker.selection;
+    picker.shown->addEventListener(plat::Event::CHANGE, owner().bind(std::function<void(plat::Event&)>(
+                                                            [this, weak, weakSelection](plat::Event&) {
+                                                                auto still = weak.lock();
+                                                                auto selection = weakSelection.lock();
+                                                                if (still && selection) {
+                                                                    pickerChanged(*still, selection->picks());
+                                                                }
+                                                            })));
     picker.shown->addEventListener(
         plat::Event::REMOVED_FROM_STAGE,
         owner().bind(std::function<void(plat::Event&)>([this](plat::Event&) { pickerClosed(); })));
@@ -304,7 +307,7 @@ void GuardianPanel::openPicker()
     }
 }
 
-void GuardianPanel::pickerChanged(plat::DisplayObject& picker)
+void GuardianPanel::pickerChanged(plat::DisplayObject& picker, const std::vector<json>& picks)
 {
     if (atLesson()) {
         // The totem picked (the one cell offered): the picker's OK takes it over.
@@ -314,7 +317,8 @@ void GuardianPanel::pickerChanged(plat::DisplayObject& picker)
     }
     if (auto* strip = dynamic_cast<plat::TextField*>(findNamed(picker, STRIP_TEXT))) {
         strip->setColor(GAIN_COLOR);
-        strip->setText(lang("gp4", std::to_string(GuardianGrowth::fusionXp(_selection, lookup))));
+        // The picks as they stand: the fusion's own list takes them only when the picker closes.
+        strip->setText(lang("gp4", std::to_string(GuardianGrowth::fusionXp(picks, lookup))));
     }
 }
 
@@ -556,6 +560,9 @@ void GuardianPanel::showFusionResult()
     }
     main->updateGuardian(_fused->guardian);
     _selected = _fused->guardian;
+    // The list under the result shows the fed guardian's new level at once, not when it closes.
+    buildRows();
+    refreshList();
 
     if (TutorialManager::getInstance().getStep() == std::optional<std::string>(TutorialManager::STEP_6)) {
         lessonFused();
