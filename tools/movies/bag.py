@@ -119,7 +119,7 @@ def tama_embed(movie):
         field("description", ox + 34, oy + 130, 548, 48, "A long field sword that few can swing;\nits reach is its strength.",
               size=17, colour=DESCRIPTION),
         placeholder("posTama", sx, sy, 554, 124),
-        field("tamadesc", ox + 34, oy + 326, 548, 44, "Raises power while socketed.\nRaises armor while socketed.",
+        field("tamadesc", ox + 34, oy + 330, 548, 42, "Raises power while socketed.\nRaises armor while socketed.",
               size=17, colour=DESCRIPTION),
     ])
     pp.mock_icon("InventoryPanel.TamaEmbed", "posIcon", "itemicon_weapon_border+weapon5")

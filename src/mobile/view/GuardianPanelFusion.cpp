@@ -49,6 +49,8 @@ constexpr const char* POPUP_BACKGROUND = "popupbg";
 constexpr const char* LESSON_MASK = "lessonMask";
 constexpr const char* LESSON_ARROW = "arrow";
 constexpr const char* START_SOUND = "start";
+// The picker's strip and its text (the grid's cells carry captions of the same name).
+constexpr const char* STRIP = "selection";
 constexpr const char* STRIP_TEXT = "txt";
 constexpr int EMPTY_SLOT = 2;
 constexpr double FLASH_IN = 0.3;
@@ -315,7 +317,8 @@ void GuardianPanel::pickerChanged(plat::DisplayObject& picker, const std::vector
             utils::LessonPointer::log(PICKER_OK, ok->shared_from_this());
         }
     }
-    if (auto* strip = dynamic_cast<plat::TextField*>(findNamed(picker, STRIP_TEXT))) {
+    plat::DisplayObject* shown = findNamed(picker, STRIP);
+    if (auto* strip = shown ? dynamic_cast<plat::TextField*>(findNamed(*shown, STRIP_TEXT)) : nullptr) {
         strip->setColor(GAIN_COLOR);
         // The picks as they stand: the fusion's own list takes them only when the picker closes.
         strip->setText(lang("gp4", std::to_string(GuardianGrowth::fusionXp(picks, lookup))));

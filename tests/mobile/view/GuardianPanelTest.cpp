@@ -53,8 +53,11 @@ public:
     PickerProbe()
     {
         setName("InventorySelection");
-        auto strip = std::make_shared<plat::TextField>(200, 30);
-        strip->setName("txt");
+        auto strip = std::make_shared<plat::Sprite>();
+        strip->setName("selection");
+        auto text = std::make_shared<plat::TextField>(200, 30);
+        text->setName("txt");
+        strip->addChild(text);
         addChild(strip);
     }
     ~PickerProbe() override
@@ -351,7 +354,7 @@ TEST_F(GuardianPanelTest, AFusionFeedsTheGuardianAndBothSidesAgreeAfterAFreshLog
     EXPECT_EQ(offered, (std::vector<int>{STONE, TOTEM})) << "neither the fed cub, the worn one nor the pill";
     picker.pick(*bagEntry(TOTEM));
     picker.pick(*bagEntry(STONE));
-    EXPECT_EQ(screen->text("**/InventorySelection/txt"), lang("gp4", std::to_string(2683 + 36)));
+    EXPECT_EQ(screen->text("**/InventorySelection/selection/txt"), lang("gp4", std::to_string(2683 + 36)));
     picker.leave();
     screen->stepSeconds(0.3);
     EXPECT_EQ(screen->text(detail + "xpgain"), std::to_string(2683 + 36));
@@ -388,7 +391,8 @@ TEST_F(GuardianPanelTest, AFusionFeedsTheGuardianAndBothSidesAgreeAfterAFreshLog
 
 TEST_F(GuardianPanelTest, TheRealPickerShowsEachPicksGainAndTheListTheNewLevelUnderTheResult)
 {
-    ASSERT_NO_FATAL_FAILURE(startWith({{"inv", {CUB, TOTEM, STONE}}, {"gold", 300}}, {}, true));
+    // The monk on offer puts a "Lv." caption into the picker's grid.
+    ASSERT_NO_FATAL_FAILURE(startWith({{"inv", {CUB, MONK, TOTEM, STONE}}, {"gold", 300}}, {}, true));
     open("GuardianPanel");
     const std::string u = plat::Json::toText(cell(CUB)->dataSource()["u"]);
     ASSERT_TRUE(tapCell(CUB));
