@@ -260,7 +260,6 @@ TEST_F(GuardianPanelTest, TheGuardianPageListsGuardiansFirstAndProfilesOne)
     screen->stepSeconds(0.5);
     EXPECT_EQ(screen->text(detail + "gname"), "Kitsune Sage");
     screen->stepSeconds(1);
-    fprintf(stderr, "DEBUGX %s\n", log.text().c_str());
     EXPECT_EQ(screen->text(detail + "level"), "Lv.1");
     EXPECT_EQ(screen->text(detail + "maxlevel"), lang("gp8", "40"));
     EXPECT_EQ(screen->text(detail + "xp"),
