@@ -102,21 +102,25 @@ def popup(movie, d, ox, oy, deco_box, body):
 
 
 def tama_embed(movie):
-    """InventoryPanel.TamaEmbed: a gear's sockets, each with an embed button the code adds."""
+    """InventoryPanel.TamaEmbed: a gear's sockets, each with an embed button the code adds, and
+    under them one line per socketed tama saying what it does."""
     ox, oy = pp.POPUP
     d = movie.draw()
     head = popup_head(movie, d, "itemname", ox, oy, "Drying Pole Nodachi")
-    # The sockets: five 83 wide icons centred in 100.8 wide slots 110.8 apart, their buttons below.
-    sx, sy = ox + 36, oy + 212
+    # The sockets: five 83 wide icons centred in 100.8 wide slots 110.8 apart, their buttons below,
+    # then two lines of the socketed tama's descriptions (more shrink to fit).
+    sx, sy = ox + 36, oy + 198
     d.add(pp.recess(d, ox + 24, oy + 126, 568, 56, 10),
-          pp.night_panel(d, ox + 24, oy + 196, 568, 176))
+          pp.night_panel(d, ox + 24, oy + 188, 568, 184))
     for i in range(5):
         x = sx + 110.8 * i + 8.9
         d.add(pp.icon_well(d, x, sy))
     children = popup(movie, d, ox, oy, (ox + 20, oy + 10, 576, 366), head + [
         field("description", ox + 34, oy + 130, 548, 48, "A long field sword that few can swing;\nits reach is its strength.",
               size=17, colour=DESCRIPTION),
-        placeholder("posTama", sx, sy, 554, 134),
+        placeholder("posTama", sx, sy, 554, 124),
+        field("tamadesc", ox + 34, oy + 330, 548, 42, "Raises power while socketed.\nRaises armor while socketed.",
+              size=17, colour=DESCRIPTION),
     ])
     pp.mock_icon("InventoryPanel.TamaEmbed", "posIcon", "itemicon_weapon_border+weapon5")
     mock("InventoryPanel.TamaEmbed", "posTama", "row", 83, 110.8, 8.9, 0, "itemicon_tama_border+tama1",

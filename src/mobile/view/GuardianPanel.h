@@ -144,7 +144,7 @@ private:
     void showMaterials();
     void stopBlinks();
     void openPicker();
-    void pickerChanged(plat::DisplayObject& picker);
+    void pickerChanged(plat::DisplayObject& picker, const std::vector<nlohmann::json>& picks);
     void pickerClosed();
     void startFusion();
     void fusionFlash();

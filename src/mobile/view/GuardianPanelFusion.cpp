@@ -49,6 +49,8 @@ constexpr const char* POPUP_BACKGROUND = "popupbg";
 constexpr const char* LESSON_MASK = "lessonMask";
 constexpr const char* LESSON_ARROW = "arrow";
 constexpr const char* START_SOUND = "start";
+// The picker's strip and its text (the grid's cells carry captions of the same name).
+constexpr const char* STRIP = "selection";
 constexpr const char* STRIP_TEXT = "txt";
 constexpr int EMPTY_SLOT = 2;
 constexpr double FLASH_IN = 0.3;
@@ -268,12 +270,15 @@ void GuardianPanel::openPicker()
     _ui->removeFromParent();
     _popupLayer->addChild(picker.shown);
     std::weak_ptr<plat::DisplayObject> weak = picker.shown;
-    picker.shown->addEventListener(plat::Event::CHANGE,
-                                   owner().bind(std::function<void(plat::Event&)>([this, weak](plat::Event&) {
-                                       if (auto still = weak.lock()) {
-                                           pickerChanged(*still);
-                                       }
-                                   })));
+    std::weak_ptr<vk::view::IInventorySelection> weakSelection = picker.selection;
+    picker.shown->addEventListener(plat::Event::CHANGE, owner().bind(std::function<void(plat::Event&)>(
+                                                            [this, weak, weakSelection](plat::Event&) {
+                                                                auto still = weak.lock();
+                                                                auto selection = weakSelection.lock();
+                                                                if (still && selection) {
+                                                                    pickerChanged(*still, selection->picks());
+                                                                }
+                                                            })));
     picker.shown->addEventListener(
         plat::Event::REMOVED_FROM_STAGE,
         owner().bind(std::function<void(plat::Event&)>([this](plat::Event&) { pickerClosed(); })));
@@ -304,7 +309,7 @@ void GuardianPanel::openPicker()
     }
 }
 
-void GuardianPanel::pickerChanged(plat::DisplayObject& picker)
+void GuardianPanel::pickerChanged(plat::DisplayObject& picker, const std::vector<json>& picks)
 {
     if (atLesson()) {
         // The totem picked (the one cell offered): the picker's OK takes it over.
@@ -312,9 +317,11 @@ void GuardianPanel::pickerChanged(plat::DisplayObject& picker)
             utils::LessonPointer::log(PICKER_OK, ok->shared_from_this());
         }
     }
-    if (auto* strip = dynamic_cast<plat::TextField*>(findNamed(picker, STRIP_TEXT))) {
+    plat::DisplayObject* shown = findNamed(picker, STRIP);
+    if (auto* strip = shown ? dynamic_cast<plat::TextField*>(findNamed(*shown, STRIP_TEXT)) : nullptr) {
         strip->setColor(GAIN_COLOR);
-        strip->setText(lang("gp4", std::to_string(GuardianGrowth::fusionXp(_selection, lookup))));
+        // The picks as they stand: the fusion's own list takes them only when the picker closes.
+        strip->setText(lang("gp4", std::to_string(GuardianGrowth::fusionXp(picks, lookup))));
     }
 }
 
@@ -556,6 +563,9 @@ void GuardianPanel::showFusionResult()
     }
     main->updateGuardian(_fused->guardian);
     _selected = _fused->guardian;
+    // The list under the result shows the fed guardian's new level at once, not when it closes.
+    buildRows();
+    refreshList();
 
     if (TutorialManager::getInstance().getStep() == std::optional<std::string>(TutorialManager::STEP_6)) {
         lessonFused();

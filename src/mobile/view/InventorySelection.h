@@ -53,7 +53,7 @@ public:
                        OnChange onChange);
     bool confirmed() const override { return _confirmed; }
     // The picks as they stand (the caller's list changes only on OK).
-    const std::vector<nlohmann::json>& picks() const { return _picks; }
+    const std::vector<nlohmann::json>& picks() const override { return _picks; }
     void dispose() override;
 
 protected:

@@ -147,6 +147,20 @@ void fitIcon(elements::AssetIcon& icon, double size)
     icon.setScaleY(size / ICON_SIZE);
 }
 
+// One line per tama in the first count sockets, in socket order: what each does.
+std::string socketDescriptions(const std::vector<int>& held, int count)
+{
+    std::string lines;
+    for (std::size_t i = 0; i < held.size() && static_cast<int>(i) < count; ++i) {
+        const int tama = held[i];
+        const std::string text = tama > 0 ? recordText(recordOf(tama), "description") : std::string();
+        if (!text.empty()) {
+            lines += (lines.empty() ? "" : "\n") + text;
+        }
+    }
+    return lines;
+}
+
 std::shared_ptr<plat::DisplayObject> currencyIcon(const char* texture, double x, double y)
 {
     AssetManifest::note(AssetManifest::Kind::Texture, texture);
@@ -168,7 +182,8 @@ const AssetManifest& TamaPanel::assets()
         .symbols = {{LAYOUT,
                      {"posBackground", "title", "posList", CLOSE, BTN_EMBED_MODE, BTN_MERGE_MODE,
                       BTN_EXTRACT_MODE, "btnHelp"}},
-                    {EMBED_DETAIL, {"posBackground", "itemname", "description", "posIcon", "posTama", CLOSE}},
+                    {EMBED_DETAIL,
+                     {"posBackground", "itemname", "description", "posIcon", "posTama", "tamadesc", CLOSE}},
                     {EXTRACT_DETAIL,
                      {"posBackground", "itemname", "description", "posIcon", "posTama", "tamadesc",
                       "posCurrency", "price", BTN_TRADE, CLOSE}}},
@@ -439,9 +454,6 @@ void TamaPanel::fillEmbedDetail()
             icon->setX((SOCKET_WIDTH - icon->width()) / 2);
             socket->addChild(icon);
             if (i < open) {
-                if (filled) {
-                    icon->setText(recordText(recordOf(tama), "description"));
-                }
                 nlohmann::json descriptor = nlohmann::json::array({{{"type", UICreator::BUTTON_EXTENDED},
                                                                     {"name", BTN_EMBED},
                                                                     {"text", lang(EMBED_LABEL)},
@@ -456,6 +468,12 @@ void TamaPanel::fillEmbedDetail()
                 icon->setTouchable(false);
             }
             place->addChild(socket);
+        }
+        // What the socketed tama do, on lines of their own under the sockets: a caption on an
+        // icon this small is unreadable.
+        _embedDetail->setChildText("tamadesc", socketDescriptions(held, open));
+        if (auto lines = _embedDetail->child<plat::TextField>("tamadesc")) {
+            lines->setVAlign(plat::VAlign::Top);
         }
     }
     if (_embedDetail->parent() != _popupLayer.get()) {
@@ -504,7 +522,6 @@ void TamaPanel::fillExtractDetail()
         icon->setTouchable(false);
         place->addChild(icon);
     }
-    std::string descriptions;
     if (auto place = _extractDetail->child<plat::Sprite>("posTama")) {
         place->setTouchable(false);
         place->removeChildren(0, -1, true);
@@ -518,13 +535,10 @@ void TamaPanel::fillExtractDetail()
             fitIcon(*icon, SMALL_SOCKET);
             icon->setX(SMALL_SOCKET_STEP * i);
             place->addChild(icon);
-            if (tama > 0) {
-                const std::string text = recordText(recordOf(tama), "description");
-                descriptions += (descriptions.empty() || text.empty() ? "" : "\n") + text;
-            }
         }
     }
-    _extractDetail->setChildText("tamadesc", descriptions);
+    _extractDetail->setChildText("tamadesc",
+                                 socketDescriptions(TamaRules::sockets(_selected), TamaRules::MAX_SOCKETS));
     if (auto place = _extractDetail->child<plat::Sprite>("posCurrency")) {
         place->removeChildren(0, -1, true);
         std::shared_ptr<plat::DisplayObject> gold =

@@ -46,15 +46,18 @@ class PickerProbe : public plat::Sprite, public vk::view::IPanelCore, public vk:
 {
 public:
     static inline PickerProbe* last = nullptr;
-    std::vector<json>* picks = nullptr;
+    std::vector<json>* chosen = nullptr;
     json offered;
     int limit = 0;
 
     PickerProbe()
     {
         setName("InventorySelection");
-        auto strip = std::make_shared<plat::TextField>(200, 30);
-        strip->setName("txt");
+        auto strip = std::make_shared<plat::Sprite>();
+        strip->setName("selection");
+        auto text = std::make_shared<plat::TextField>(200, 30);
+        text->setName("txt");
+        strip->addChild(text);
         addChild(strip);
     }
     ~PickerProbe() override
@@ -70,13 +73,14 @@ public:
     {
         last = this;
         offered = items;
-        picks = &selected;
+        chosen = &selected;
         limit = most;
     }
+    const std::vector<json>& picks() const override { return *chosen; }
     bool confirmed() const override { return true; }
     void pick(const json& item)
     {
-        picks->push_back(item);
+        chosen->push_back(item);
         dispatchEventWith(plat::Event::CHANGE);
     }
     void leave()
@@ -115,7 +119,8 @@ protected:
     testing_support::ClassRegistryScope classes;
     PanelManager& panels = PanelManager::getInstance();
 
-    void startWith(json starter, const std::function<void(json&)>& guardians = {})
+    // The material picker is the probe unless realPicker: then it is the game's own.
+    void startWith(json starter, const std::function<void(json&)>& guardians = {}, bool realPicker = false)
     {
         ASSERT_NO_FATAL_FAILURE(startPastTutorial([&](server::ServerOptions& options) {
             server_tests::withStarter(starter)(options);
@@ -123,6 +128,9 @@ protected:
                 server_tests::editData(options.staticDir, "guardians.json", guardians);
             }
         }));
+        if (realPicker) {
+            return;
+        }
         plat::ClassRegistry& registry = plat::ClassRegistry::instance();
         const std::string picker = "korvane.vk.mobile.view.InventorySelection";
         if (registry.contains(picker)) {
@@ -252,7 +260,6 @@ TEST_F(GuardianPanelTest, TheGuardianPageListsGuardiansFirstAndProfilesOne)
     screen->stepSeconds(0.5);
     EXPECT_EQ(screen->text(detail + "gname"), "Kitsune Sage");
     screen->stepSeconds(1);
-    fprintf(stderr, "DEBUGX %s\n", log.text().c_str());
     EXPECT_EQ(screen->text(detail + "level"), "Lv.1");
     EXPECT_EQ(screen->text(detail + "maxlevel"), lang("gp8", "40"));
     EXPECT_EQ(screen->text(detail + "xp"),
@@ -346,7 +353,7 @@ TEST_F(GuardianPanelTest, AFusionFeedsTheGuardianAndBothSidesAgreeAfterAFreshLog
     EXPECT_EQ(offered, (std::vector<int>{STONE, TOTEM})) << "neither the fed cub, the worn one nor the pill";
     picker.pick(*bagEntry(TOTEM));
     picker.pick(*bagEntry(STONE));
-    EXPECT_EQ(screen->text("**/InventorySelection/txt"), lang("gp4", std::to_string(2683 + 36)));
+    EXPECT_EQ(screen->text("**/InventorySelection/selection/txt"), lang("gp4", std::to_string(2683 + 36)));
     picker.leave();
     screen->stepSeconds(0.3);
     EXPECT_EQ(screen->text(detail + "xpgain"), std::to_string(2683 + 36));
@@ -379,6 +386,56 @@ TEST_F(GuardianPanelTest, AFusionFeedsTheGuardianAndBothSidesAgreeAfterAFreshLog
 
     const Holdings here = holdings();
     EXPECT_EQ(afterFreshLogin(), here);
+}
+
+TEST_F(GuardianPanelTest, TheRealPickerShowsEachPicksGainAndTheListTheNewLevelUnderTheResult)
+{
+    // The monk on offer puts a "Lv." caption into the picker's grid.
+    ASSERT_NO_FATAL_FAILURE(startWith({{"inv", {CUB, MONK, TOTEM, STONE}}, {"gold", 300}}, {}, true));
+    open("GuardianPanel");
+    const std::string u = plat::Json::toText(cell(CUB)->dataSource()["u"]);
+    ASSERT_TRUE(tapCell(CUB));
+    const std::string detail = "**/popupLayer/GuardianFusion/";
+    ASSERT_TRUE(screen->until([&] { return screen->find(detail + "btnAdd") != nullptr; }));
+    screen->stepSeconds(0.5);
+    ASSERT_TRUE(press(detail + "btnAdd"));
+    const std::string picker = "**/popupLayer/InventorySelection/";
+    ASSERT_TRUE(screen->until([&] { return screen->find(picker + "**/selection/btnOK") != nullptr; }));
+    screen->stepSeconds(0.6);
+    auto* grid = dynamic_cast<plat::ui::List*>(screen->find(picker + "**/posList/list"));
+    ASSERT_NE(grid, nullptr);
+    const auto pickerCell = [&](int id) -> plat::DisplayObject* {
+        for (int i = 0; i < grid->length(); ++i) {
+            if (plat::Json::intField(grid->itemAt(i)["src"], "id") == id) {
+                return grid->rendererAt(i);
+            }
+        }
+        return nullptr;
+    };
+    // Each change shows the gain of the picks as they stand, from the tap on.
+    const std::pair<int, int> taps[] = {{TOTEM, 2683}, {TOTEM, 0}, {STONE, 36}};
+    for (const auto& [id, gain] : taps) {
+        ASSERT_NE(pickerCell(id), nullptr) << id;
+        ASSERT_TRUE(screen->tap(*pickerCell(id))) << id;
+        EXPECT_EQ(screen->text(picker + "**/selection/txt"), lang("gp4", std::to_string(gain))) << id;
+    }
+    ASSERT_TRUE(screen->tap(picker + "**/selection/btnOK"));
+    ASSERT_TRUE(screen->until([&] { return screen->find("**/popupLayer/InventorySelection") == nullptr; }));
+    screen->stepSeconds(0.3);
+    EXPECT_EQ(screen->text(detail + "xpgain"), "36");
+
+    ASSERT_TRUE(press(detail + "btnFusion"));
+    ASSERT_TRUE(waitForTouches()) << log.text();
+    screen->tapAt(480, 600);
+    ASSERT_TRUE(screen->until(
+        [&] { return screen->find(detail + "xp") != nullptr && screen->text(detail + "xp")[0] == '+'; }));
+    ASSERT_EQ(guardianPanel()->state(), GuardianPanel::RESULT);
+    const json* grown = main().getInv(CUB, u);
+    ASSERT_NE(grown, nullptr);
+    const int level = plat::Json::intField(*grown, "level");
+    EXPECT_GT(level, 1) << "36 XP and more lift the cub past its first levels";
+    EXPECT_EQ(screen->text(screen->pathOf(cell(CUB)) + "/**/txt"), "Lv." + std::to_string(level))
+        << "the list under the result already shows the new level";
 }
 
 TEST_F(GuardianPanelTest, ARefusedFusionLeavesBothSidesAsTheyWere)

@@ -54,7 +54,7 @@ class PickerProbe : public plat::Sprite, public vk::view::IPanelCore, public vk:
 {
 public:
     static inline PickerProbe* last = nullptr;
-    std::vector<json>* picks = nullptr;
+    std::vector<json>* chosen = nullptr;
     json items;
     bool ok = false;
 
@@ -71,8 +71,9 @@ public:
     {
         last = this;
         items = offered;
-        picks = &selected;
+        chosen = &selected;
     }
+    const std::vector<json>& picks() const override { return *chosen; }
     bool confirmed() const override { return ok; }
     void leave(bool withOk)
     {
@@ -383,9 +384,9 @@ TEST_F(QuestBoardTest, TheGuardianPickerEditsACopyThatOnlyOkWritesBack)
     for (bool ok : {false, true}) {
         SCOPED_TRACE(ok ? "OK" : "Close");
         ASSERT_TRUE(screen->tap(PREPARATION + "/guardian/0/btnChange"));
-        ASSERT_TRUE(PickerProbe::last && PickerProbe::last->picks);
+        ASSERT_TRUE(PickerProbe::last && PickerProbe::last->chosen);
         ASSERT_EQ(PickerProbe::last->items.size(), 1u);
-        PickerProbe::last->picks->push_back(PickerProbe::last->items[0]);
+        PickerProbe::last->chosen->push_back(PickerProbe::last->items[0]);
         EXPECT_TRUE(main().guardian().empty()) << "the equipped list is untouched while picking";
         PickerProbe::last->leave(ok);
         screen->step(2);
@@ -456,6 +457,20 @@ TEST_F(QuestBoardTest, TheLessonsBoardShowsItsOneQuestAndLeadsToThePreparation)
     auto* list = dynamic_cast<plat::ui::List*>(screen->find(picker + "/**/list"));
     ASSERT_TRUE(list && list->length() == 1);
     ASSERT_TRUE(pump([&] { return list->rendererAt(0) != nullptr; }, 60));
+    // The arrow points at the cell from its left all through its bob, clear of the bag count
+    // that stands right above the cell.
+    plat::DisplayObject* arrow = screen->find(picker + "/**/posList/arrow");
+    plat::DisplayObject* count = screen->find(picker + "/**/txtTotal");
+    ASSERT_TRUE(arrow && count);
+    const plat::Rectangle first = list->rendererAt(0)->getBounds();
+    for (int frame = 0; frame < 40; ++frame) {
+        const plat::Rectangle at = arrow->getBounds();
+        ASSERT_TRUE(at.intersection(count->getBounds()).isEmpty()) << "frame " << frame;
+        ASSERT_LE(at.right(), first.left()) << "frame " << frame;
+        const double middle = at.y + at.height / 2;
+        ASSERT_TRUE(middle > first.top() && middle < first.bottom()) << "frame " << frame;
+        screen->step(1);
+    }
     ASSERT_TRUE(screen->tap(*list->rendererAt(0)));
     EXPECT_TRUE(screen->isEnabled(picker + "/**/selection/btnOK"));
     EXPECT_TRUE(screen->find(picker + "/**/selection/arrow")) << "the arrow moves beside OK";

@@ -3,6 +3,7 @@
 // read back by a fresh login, and the refusals that leave both sides as they were.
 #include "BagPageFixture.h"
 
+#include "controller/character/RecordReader.h"
 #include "mobile/elements/AssetIcon.h"
 #include "mobile/view/TamaPanel.h"
 #include "platform/display/Button.h"
@@ -110,8 +111,8 @@ TEST_F(TamaPanelTest, EmbeddingThroughTheItemPageFillsTheSocketAndAFilledSocketG
     EXPECT_EQ(screen->iconId(embedDetail("posTama/slot_0")), 2);
     EXPECT_EQ(screen->iconId(embedDetail("posTama/slot_2")), 0);
 
-    const auto embedWith = [&](int tama) {
-        ASSERT_TRUE(screen->tap(embedDetail("posTama/slot_0/btnEmbed")));
+    const auto embedWith = [&](int tama, int slot = 0) {
+        ASSERT_TRUE(screen->tap(embedDetail("posTama/slot_" + std::to_string(slot) + "/btnEmbed")));
         ASSERT_TRUE(screen->until([&] { return screen->find("**/ItemPanel/**/list") != nullptr; }));
         screen->stepSeconds(0.6);
         // The tabs refuse and only tama open their detail.
@@ -130,6 +131,12 @@ TEST_F(TamaPanelTest, EmbeddingThroughTheItemPageFillsTheSocketAndAFilledSocketG
     ASSERT_NO_FATAL_FAILURE(embedWith(MIGHT));
     EXPECT_EQ(screen->iconId(embedDetail("posTama/slot_0")), MIGHT) << "the detail shows the new tama";
     EXPECT_TRUE(entries(MIGHT).empty());
+    // What it does reads on its own line under the sockets, not as a caption over its icon.
+    const auto description = [&](int id) {
+        return vk::controller::character::RecordReader::textOf((*hub().getAssetData(id))["description"]);
+    };
+    EXPECT_EQ(screen->text(embedDetail("tamadesc")), description(MIGHT));
+    EXPECT_EQ(screen->find(embedDetail("posTama/slot_0/*/txt")), nullptr);
 
     const std::string stoneKey = key(STONE);
     ASSERT_NO_FATAL_FAILURE(embedWith(STONE));
@@ -137,6 +144,11 @@ TEST_F(TamaPanelTest, EmbeddingThroughTheItemPageFillsTheSocketAndAFilledSocketG
     ASSERT_EQ(entries(MIGHT).size(), 1u) << "the tama that sat there is back";
     EXPECT_EQ(plat::Json::toText(entries(MIGHT)[0]["u"]), stoneKey);
     EXPECT_NE(stoneKey, mightKey);
+    EXPECT_EQ(screen->text(embedDetail("tamadesc")), description(STONE));
+
+    // A second socket filled: one line each, in socket order.
+    ASSERT_NO_FATAL_FAILURE(embedWith(MIGHT, 1));
+    EXPECT_EQ(screen->text(embedDetail("tamadesc")), description(STONE) + "\n" + description(MIGHT));
 
     const Balances here = balances();
     EXPECT_EQ(afterFreshLogin(), here);
