@@ -24,6 +24,8 @@ EMBLEMS = {
 }
 # The bag page's list, right of the page tabs.
 LIST = (pages.CONTENT_LEFT + 4, 106)
+# The bag count's plate: between the title (to x 660) and the help button (from x 812).
+COUNT_X = 666
 
 
 def tab_x(i):
@@ -43,14 +45,16 @@ def list_recess(d, x, y, w, h):
 # ---------------------------------------------------------------- the bag page
 
 def inventory_panel(movie):
-    """InventoryPanel: the bag count, the 760 x 470 icon grid beside the page tabs, the frame."""
+    """InventoryPanel: the bag count, the 760 x 470 icon grid beside the page tabs, the frame.
+    The count stands right of the title, clear of the grid's first cells, where lessons point."""
     x, y = LIST
+    count_x = COUNT_X
     d = movie.draw()
     d.add(list_recess(d, x, y, 760, 470),
-          pp.recess(d, x - 2, 54, 136, 38, 12), EMBLEMS["item"](d, x + 18, 73))
+          pp.recess(d, count_x - 2, 54, 136, 38, 12), EMBLEMS["item"](d, count_x + 18, 73))
     children = pages.page_frame(movie, "My Guardians", [
         drawn(movie, d, "deco", x - 10, 52, 780, 534),
-        pp.value("txtTotal", x + 36, 57, 94, "120/125", size=22, align="right"),
+        pp.value("txtTotal", count_x + 36, 57, 94, "120/125", size=22, align="right"),
         placeholder("posList", x, y, 760, 470),
     ])
     pp.symbol(movie, "InventoryPanel", children)

@@ -55,9 +55,8 @@ constexpr double TEXT_SIZE = 20;
 constexpr double BUTTON_Y = 18;
 constexpr double CLEAR_X = 10;
 constexpr double OK_X = 620;
-// The lesson's arrow: at the first cell from the empty margin on its left (the bag count stands
-// right above the cell), then beside OK.
-constexpr double LESSON_ARROW_GAP = 6;
+// The lesson's arrow: into the grid, then beside OK.
+constexpr double LESSON_ARROW_X = 60;
 constexpr double ARROW_BESIDE_OK = 30;
 constexpr double LESSON_MESSAGE_Y = 400;
 constexpr double LESSON_PICK = 4.41;
@@ -291,12 +290,9 @@ void InventorySelection::startLesson()
         }
     }
     if (auto place = _ui ? _ui->child<plat::Sprite>(LIST) : nullptr) {
-        auto arrow = UICreator::createArrow("right");
+        auto arrow = UICreator::createArrow("down");
+        arrow->setX(LESSON_ARROW_X);
         place->addChild(arrow);
-        // Turned about its top-left corner, it points right with its tip at its x and reaches
-        // down from its y: centred on the cell's middle, left of the cell.
-        arrow->setX(-LESSON_ARROW_GAP);
-        arrow->setY(utils::LessonPointer::FIRST_CELL_Y - arrow->height() / 2);
         utils::TweenVibration::create(arrow);
         utils::LessonPointer::log(
             "cell", place,

@@ -457,8 +457,7 @@ TEST_F(QuestBoardTest, TheLessonsBoardShowsItsOneQuestAndLeadsToThePreparation)
     auto* list = dynamic_cast<plat::ui::List*>(screen->find(picker + "/**/list"));
     ASSERT_TRUE(list && list->length() == 1);
     ASSERT_TRUE(pump([&] { return list->rendererAt(0) != nullptr; }, 60));
-    // The arrow points at the cell from its left all through its bob, clear of the bag count
-    // that stands right above the cell.
+    // The arrow points down at the first cell all through its bob, clear of the bag count.
     plat::DisplayObject* arrow = screen->find(picker + "/**/posList/arrow");
     plat::DisplayObject* count = screen->find(picker + "/**/txtTotal");
     ASSERT_TRUE(arrow && count);
@@ -466,9 +465,8 @@ TEST_F(QuestBoardTest, TheLessonsBoardShowsItsOneQuestAndLeadsToThePreparation)
     for (int frame = 0; frame < 40; ++frame) {
         const plat::Rectangle at = arrow->getBounds();
         ASSERT_TRUE(at.intersection(count->getBounds()).isEmpty()) << "frame " << frame;
-        ASSERT_LE(at.right(), first.left()) << "frame " << frame;
-        const double middle = at.y + at.height / 2;
-        ASSERT_TRUE(middle > first.top() && middle < first.bottom()) << "frame " << frame;
+        const double middle = at.x + at.width / 2;
+        ASSERT_TRUE(middle > first.left() && middle < first.right()) << "frame " << frame;
         screen->step(1);
     }
     ASSERT_TRUE(screen->tap(*list->rendererAt(0)));
