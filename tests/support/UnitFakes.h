@@ -51,14 +51,14 @@ using vk::controller::character::Trap;
 class FakeCharacterView;
 
 // One completion: a plain call on a target, the end of an animation of a character view (skipped
-// when the view is gone or disposed by then), or a function. Whole battles run on the first two,
-// which cost no allocation and no type-erased call.
+// when the view is disposed or gone by then), or a function. Whole battles run on the first two,
+// which cost no allocation, no type-erased call and no shared count.
 struct Completion
 {
     void (*call)(void*) = nullptr;
     void* target = nullptr;
     void (*onView)(FakeCharacterView&) = nullptr;
-    std::weak_ptr<FakeCharacterView> view;
+    FakeCharacterView* view = nullptr;
     std::function<void()> done;
     // Runs before done, for a trace line of its own.
     void (*before)() = nullptr;
@@ -70,18 +70,17 @@ struct Completion
 // order they were made; with delay 0 every completion, and every one it causes, is delivered
 // within the frame it was made in. What is due waits in a list of its own in the order made, so a
 // frame takes the next from its front; what waits for a later frame joins it in that order.
+// A view's completions are counted on the view: a view that goes first takes them back, and a
+// queue that is cleared first lets go of the view.
 class CompletionQueue
 {
 public:
-    void push(Completion done, int delayFrames)
-    {
-        const long frame = _frame + std::max(0, delayFrames);
-        if (frame <= _frame) {
-            _due.push_back({frame, _made++, std::move(done)});
-        } else {
-            _waiting.push_back({frame, _made++, std::move(done)});
-        }
-    }
+    CompletionQueue() = default;
+    CompletionQueue(const CompletionQueue&) = delete;
+    CompletionQueue& operator=(const CompletionQueue&) = delete;
+    ~CompletionQueue() { clear(); }
+
+    void push(Completion&& done, int delayFrames);
 
     // Delivers what is due by this frame, including what those deliveries add for it.
     void deliverFrame()
@@ -97,21 +96,18 @@ public:
                 _next = 0;
                 return;
             }
-            Completion done = std::move(_due[_next++].done);
-            done.run();
+            deliver(_due[_next++].done);
         }
         throw std::logic_error("CompletionQueue::deliverFrame :: completions never settle");
     }
 
     bool empty() const { return _next == _due.size() && _waiting.empty(); }
     std::size_t size() const { return _due.size() - _next + _waiting.size(); }
-    void clear()
-    {
-        _due.clear();
-        _next = 0;
-        _waiting.clear();
-    }
+    void clear();
     long frame() const { return _frame; }
+
+    // Drops the completions of a view that is going.
+    void forget(const FakeCharacterView& view);
 
 private:
     struct Item
@@ -121,6 +117,9 @@ private:
         std::uint64_t made;
         Completion done;
     };
+
+    // Runs one completion taken from the due list, which the run may grow.
+    void deliver(Completion& done);
 
     // Moves what came due from the waiting list into the due list, in the order made.
     void admitDue()
@@ -144,6 +143,7 @@ private:
         _merged.insert(_merged.end(), due, dueEnd);
         std::erase_if(_waiting, comesDue);
         _due.swap(_merged);
+        _merged.clear();
         _next = 0;
     }
 
@@ -199,7 +199,7 @@ struct Stage
         completion.target = target;
         later(std::move(completion), delay);
     }
-    void later(Completion done, int delay)
+    void later(Completion&& done, int delay)
     {
         if (synchronous) {
             done.run();
@@ -507,18 +507,43 @@ public:
                 handlers.push_back(handler);
             }
         }
+        // A handler may end the unit's part in the battle and with it this view: the rest still
+        // run, from the list on the stack, and the view is not touched again.
+        struct Watch
+        {
+            FakeCharacterView& view;
+            bool* outer;
+            bool gone = false;
+            ~Watch()
+            {
+                if (!gone) {
+                    view._goneWhileFiring = outer;
+                } else if (outer != nullptr) {
+                    *outer = true;
+                }
+            }
+        } watch{*this, _goneWhileFiring};
+        _goneWhileFiring = &watch.gone;
         for (auto& handler : handlers) {
             handler();
         }
+        if (watch.gone) {
+            return;
+        }
         _firing = std::move(handlers);
     }
+
+    FakeCharacterView() = default;
+    FakeCharacterView(const FakeCharacterView&) = delete;
+    FakeCharacterView& operator=(const FakeCharacterView&) = delete;
+    ~FakeCharacterView() override;
 
     // Runs fn on this view through the stage's queue, unless the view is gone by then.
     void later(void (*fn)(FakeCharacterView&), int delay)
     {
         Completion completion;
         completion.onView = fn;
-        completion.view = weak_from_this();
+        completion.view = this;
         Stage::current()->later(std::move(completion), delay);
     }
 
@@ -551,6 +576,14 @@ public:
     int facing = 1;
     int hits = 0;
     int deaths = 0;
+
+private:
+    friend class CompletionQueue;
+    // Completions of this view waiting in a queue, and the queue.
+    CompletionQueue* _queuedIn = nullptr;
+    int _queued = 0;
+    // Set by the destructor while fire() runs handlers.
+    bool* _goneWhileFiring = nullptr;
 };
 
 // A trap view that counts its plays; its animation ends through the stage's queue, or on demand.
@@ -885,8 +918,8 @@ inline void Completion::run()
     if (call != nullptr) {
         call(target);
     } else if (onView != nullptr) {
-        if (auto alive = view.lock(); alive && !alive->disposed) {
-            onView(*alive);
+        if (!view->disposed) {
+            onView(*view);
         }
     } else {
         if (before != nullptr) {
@@ -956,6 +989,76 @@ inline void FakeCharacterView::playAction(const std::string& name, int effect)
             view.unit->actionComplete();
         },
         s.timing.actionEnd);
+}
+
+inline void CompletionQueue::push(Completion&& done, int delayFrames)
+{
+    if (done.onView != nullptr) {
+        FakeCharacterView& view = *done.view;
+        if (view._queued > 0 && view._queuedIn != this) {
+            throw std::logic_error("CompletionQueue::push :: view waits in another queue >> " +
+                                   std::to_string(view.unitId));
+        }
+        view._queuedIn = this;
+        ++view._queued;
+    }
+    const long frame = _frame + std::max(0, delayFrames);
+    (frame <= _frame ? _due : _waiting).emplace_back(frame, _made++, std::move(done));
+}
+
+inline void CompletionQueue::deliver(Completion& done)
+{
+    if (done.onView != nullptr) {
+        // The due list may grow, and the view may go, while the completion runs.
+        FakeCharacterView& view = *done.view;
+        void (*const onView)(FakeCharacterView&) = done.onView;
+        --view._queued;
+        if (!view.disposed) {
+            onView(view);
+        }
+    } else if (done.call != nullptr) {
+        void (*const call)(void*) = done.call;
+        call(done.target);
+    } else {
+        Completion taken = std::move(done);
+        taken.run();
+    }
+}
+
+inline void CompletionQueue::clear()
+{
+    for (auto* items : {&_due, &_waiting}) {
+        for (Item& item : *items) {
+            if (item.done.onView != nullptr && (items != &_due || &item >= _due.data() + _next)) {
+                --item.done.view->_queued;
+            }
+        }
+        items->clear();
+    }
+    _next = 0;
+}
+
+inline void CompletionQueue::forget(const FakeCharacterView& view)
+{
+    for (auto* items : {&_due, &_waiting}) {
+        for (Item& item : *items) {
+            if (item.done.onView != nullptr && item.done.view == &view) {
+                item.done.onView = nullptr;
+                item.done.view = nullptr;
+                item.done.call = [](void*) {};
+            }
+        }
+    }
+}
+
+inline FakeCharacterView::~FakeCharacterView()
+{
+    if (_goneWhileFiring != nullptr) {
+        *_goneWhileFiring = true;
+    }
+    if (_queued > 0) {
+        _queuedIn->forget(*this);
+    }
 }
 
 inline int FakeBattleScene::effectTargets(const vk::controller::character::SkillRow& skill) const
