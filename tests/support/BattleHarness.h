@@ -163,9 +163,11 @@ public:
         trace([] { return std::string("payRevive"); });
     }
 
-    template <class Make> static void trace(Make make)
+    template <class Make> static void trace(const Make& make)
     {
-        Stage::traceCurrent([&] { return "host " + make(); });
+        if (Stage::tracing()) [[unlikely]] {
+            Stage::current()->noteMade([&] { return "host " + make(); });
+        }
     }
 
     // Answers the open question; the callbacks are kept, so a test can answer twice.

@@ -215,18 +215,24 @@ struct Stage
     }
     // Notes the line that make() builds, only while the stage logs: whole battles pay a test of
     // one flag, with the building kept out of line.
-    template <class Make> void trace(Make make)
+    template <class Make> void trace(const Make& make)
     {
         if (logging) [[unlikely]] {
             noteMade(make);
         }
     }
+    // True while there is a stage and it logs: the one test a whole battle pays per call.
+    static bool tracing()
+    {
+        const Stage* stage = current();
+        return stage != nullptr && stage->logging;
+    }
 
     // Notes a call of a fake on the current stage, when there is one and it logs.
-    template <class Make> static void traceCurrent(Make make)
+    template <class Make> static void traceCurrent(const Make& make)
     {
-        if (Stage* stage = current(); stage != nullptr && stage->logging) [[unlikely]] {
-            stage->noteMade(make);
+        if (tracing()) [[unlikely]] {
+            current()->noteMade(make);
         }
     }
     // A number as it is, to the last bit, for traces.
@@ -237,7 +243,10 @@ struct Stage
         return text;
     }
 
-    template <class Make> [[gnu::noinline, gnu::cold]] void noteMade(Make& make) { log.push_back(make()); }
+    template <class Make> [[gnu::noinline, gnu::cold]] void noteMade(const Make& make)
+    {
+        log.push_back(make());
+    }
 
     // True off a stage, and on one that keeps records.
     static bool recordsCurrent()
@@ -490,9 +499,11 @@ public:
         }
     }
     // Notes a call on the stage's log, after the unit id of the view.
-    template <class Make> void trace(Make make) const
+    template <class Make> void trace(const Make& make) const
     {
-        Stage::traceCurrent([&] { return "view " + std::to_string(unitId) + " " + make(); });
+        if (Stage::tracing()) [[unlikely]] {
+            Stage::current()->noteMade([&] { return "view " + std::to_string(unitId) + " " + make(); });
+        }
     }
 
     // Runs every listener of the event, as the view does when an animation ends.
@@ -852,9 +863,11 @@ public:
         }
         trace([sid] { return "tweenSkillIcon " + std::to_string(sid); });
     }
-    template <class Make> static void trace(Make make)
+    template <class Make> static void trace(const Make& make)
     {
-        Stage::traceCurrent([&] { return "scene " + make(); });
+        if (Stage::tracing()) [[unlikely]] {
+            Stage::current()->noteMade([&] { return "scene " + make(); });
+        }
     }
 
     // The skill effects the screen adds for an action of that skill: one on each unit of the
