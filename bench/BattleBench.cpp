@@ -62,6 +62,8 @@ void BM_AutoBattle3v6(benchmark::State& state)
     plat::FrameClock::main().start();
     BattleHarness harness(serverData());
     harness.stage.timing = Timing::instant();
+    // The views keep only the state a battle relies on, not the lists tests read.
+    harness.stage.records = false;
     // The records stay as loaded, as the game's stay between downloads.
     harness.context->recordsVersion = 1;
     std::mt19937 rng(12345);

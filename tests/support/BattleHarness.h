@@ -80,38 +80,54 @@ public:
     }
     void changeScene(const std::string& name) override
     {
-        scenesOpened.push_back(name);
+        if (Stage::recordsCurrent()) {
+            scenesOpened.push_back(name);
+        }
         trace([&] { return "changeScene " + name; });
     }
     vk::view::IBattleScene* currentBattleScene() const override { return scene; }
     std::shared_ptr<CharacterDisplay> mainChar() const override { return main; }
     void dispatchEvent(const std::string& type) override
     {
-        events.push_back(type + (type == BattleManager::EVT_BATTLE_END
-                                     ? ":" + std::to_string(BattleManager::i().winner)
-                                     : ""));
-        trace([this] { return "dispatchEvent " + events.back(); });
+        const auto event = [&type] {
+            return type + (type == BattleManager::EVT_BATTLE_END
+                               ? ":" + std::to_string(BattleManager::i().winner)
+                               : "");
+        };
+        if (Stage::recordsCurrent()) {
+            events.push_back(event());
+        }
+        trace([&event] { return "dispatchEvent " + event(); });
         if (auto it = listeners.find(type); it != listeners.end() && it->second) {
             it->second();
         }
     }
     void message(const std::string& key, const std::vector<std::string>& args) override
     {
-        std::string text = key;
-        for (const auto& arg : args) {
-            text += ":" + arg;
+        const auto text = [&] {
+            std::string line = key;
+            for (const auto& arg : args) {
+                line += ":" + arg;
+            }
+            return line;
+        };
+        if (Stage::recordsCurrent()) {
+            messages.push_back(text());
         }
-        messages.push_back(text);
-        trace([&] { return "message " + text; });
+        trace([&text] { return "message " + text(); });
     }
     void info(const std::string& key) override
     {
-        infos.push_back(key);
+        if (Stage::recordsCurrent()) {
+            infos.push_back(key);
+        }
         trace([&] { return "info " + key; });
     }
     void confirm(const std::string& key, std::function<void()> yes, std::function<void()> no) override
     {
-        questions.push_back(key);
+        if (Stage::recordsCurrent()) {
+            questions.push_back(key);
+        }
         trace([&] { return "confirm " + key; });
         pendingYes = std::move(yes);
         pendingNo = std::move(no);
@@ -121,7 +137,9 @@ public:
     }
     void playSound(const std::string& name) override
     {
-        sounds.push_back(name);
+        if (Stage::recordsCurrent()) {
+            sounds.push_back(name);
+        }
         trace([&] { return "playSound " + name; });
     }
     int countItem(int id) const override
@@ -131,7 +149,9 @@ public:
     }
     void useItem(int id) override
     {
-        ++used[id];
+        if (Stage::recordsCurrent()) {
+            ++used[id];
+        }
         --items[id];
         trace([id] { return "useItem " + std::to_string(id); });
     }
@@ -143,9 +163,11 @@ public:
         trace([] { return std::string("payRevive"); });
     }
 
-    template <class Make> static void trace(Make make)
+    template <class Make> static void trace(const Make& make)
     {
-        Stage::traceCurrent([&] { return "host " + make(); });
+        if (Stage::tracing()) [[unlikely]] {
+            Stage::current()->noteMade([&] { return "host " + make(); });
+        }
     }
 
     // Answers the open question; the callbacks are kept, so a test can answer twice.

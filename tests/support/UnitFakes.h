@@ -35,6 +35,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -49,57 +50,108 @@ using vk::controller::character::Trap;
 
 class FakeCharacterView;
 
-// One completion: a call, or the end of an animation of a character view, which is skipped
-// when the view is gone or disposed by then. The view's kind costs no allocation.
+// One completion: a plain call on a target, the end of an animation of a character view (skipped
+// when the view is disposed or gone by then), or a function. Whole battles run on the first two,
+// which cost no allocation, no type-erased call and no shared count.
 struct Completion
 {
-    std::function<void()> done;
-    std::weak_ptr<FakeCharacterView> view;
+    void (*call)(void*) = nullptr;
+    void* target = nullptr;
     void (*onView)(FakeCharacterView&) = nullptr;
+    FakeCharacterView* view = nullptr;
+    std::function<void()> done;
+    // Runs before done, for a trace line of its own.
+    void (*before)() = nullptr;
 
     void run();
 };
 
-// Completions waiting for their frame. With delay 0 every completion, and every one it causes,
-// is delivered within the frame it was made in, in the order they were made.
+// Completions waiting for their frame. Each is delivered at the first frame it is due, in the
+// order they were made; with delay 0 every completion, and every one it causes, is delivered
+// within the frame it was made in. What is due waits in a list of its own in the order made, so a
+// frame takes the next from its front; what waits for a later frame joins it in that order.
+// A view's completions are counted on the view: a view that goes first takes them back, and a
+// queue that is cleared first lets go of the view.
 class CompletionQueue
 {
 public:
-    void push(Completion done, int delayFrames)
-    {
-        _items.push_back({_frame + std::max(0, delayFrames), std::move(done)});
-    }
+    CompletionQueue() = default;
+    CompletionQueue(const CompletionQueue&) = delete;
+    CompletionQueue& operator=(const CompletionQueue&) = delete;
+    ~CompletionQueue() { clear(); }
+
+    void push(Completion&& done, int delayFrames);
 
     // Delivers what is due by this frame, including what those deliveries add for it.
     void deliverFrame()
     {
         ++_frame;
+        if (!_waiting.empty()) {
+            admitDue();
+        }
         for (int guard = 0; guard < 100000; ++guard) {
-            auto due = std::find_if(_items.begin(), _items.end(),
-                                    [this](const Item& i) { return i.frame <= _frame; });
-            if (due == _items.end()) {
+            if (_next == _due.size()) {
+                // Kept in place, so a battle's completions reuse the storage.
+                _due.clear();
+                _next = 0;
                 return;
             }
-            Completion done = std::move(due->done);
-            _items.erase(due);
-            done.run();
+            deliver(_due[_next++].done);
         }
         throw std::logic_error("CompletionQueue::deliverFrame :: completions never settle");
     }
 
-    bool empty() const { return _items.empty(); }
-    std::size_t size() const { return _items.size(); }
-    void clear() { _items.clear(); }
+    bool empty() const { return _next == _due.size() && _waiting.empty(); }
+    std::size_t size() const { return _due.size() - _next + _waiting.size(); }
+    void clear();
     long frame() const { return _frame; }
+
+    // Drops the completions of a view that is going.
+    void forget(const FakeCharacterView& view);
 
 private:
     struct Item
     {
         long frame;
+        // The order it was made in, which is the order of delivery among what is due.
+        std::uint64_t made;
         Completion done;
     };
-    // Kept in place, so a battle's completions reuse the storage.
-    std::vector<Item> _items;
+
+    // Runs one completion taken from the due list, which the run may grow.
+    void deliver(Completion& done);
+
+    // Moves what came due from the waiting list into the due list, in the order made.
+    void admitDue()
+    {
+        const auto comesDue = [this](const Item& i) { return i.frame <= _frame; };
+        if (std::none_of(_waiting.begin(), _waiting.end(), comesDue)) {
+            return;
+        }
+        _merged.clear();
+        auto due = std::make_move_iterator(_due.begin() + static_cast<std::ptrdiff_t>(_next));
+        const auto dueEnd = std::make_move_iterator(_due.end());
+        for (Item& waiting : _waiting) {
+            if (!comesDue(waiting)) {
+                continue;
+            }
+            for (; due != dueEnd && due->made < waiting.made; ++due) {
+                _merged.push_back(*due);
+            }
+            _merged.push_back(std::move(waiting));
+        }
+        _merged.insert(_merged.end(), due, dueEnd);
+        std::erase_if(_waiting, comesDue);
+        _due.swap(_merged);
+        _merged.clear();
+        _next = 0;
+    }
+
+    std::vector<Item> _due;
+    std::size_t _next = 0;
+    std::vector<Item> _waiting;
+    std::vector<Item> _merged;
+    std::uint64_t _made = 0;
     long _frame = 0;
 };
 
@@ -128,12 +180,26 @@ struct Stage
     std::vector<std::string> log;
     // While set, notes go to the log and the character views record their calls.
     bool logging = false;
+    // While cleared, the fakes keep no lists of what a battle asked of them (actions, texts,
+    // walks, skills, sounds, events), only the state the battle relies on: a bench that plays
+    // battle after battle pays nothing for them.
+    bool records = true;
 
     void later(std::function<void()> done, int delay)
     {
-        later(Completion{std::move(done), {}, nullptr}, delay);
+        Completion completion;
+        completion.done = std::move(done);
+        later(std::move(completion), delay);
     }
-    void later(Completion done, int delay)
+    // Calls call(target) later: what a fake that knows its callee queues.
+    void later(void (*call)(void*), void* target, int delay)
+    {
+        Completion completion;
+        completion.call = call;
+        completion.target = target;
+        later(std::move(completion), delay);
+    }
+    void later(Completion&& done, int delay)
     {
         if (synchronous) {
             done.run();
@@ -147,19 +213,26 @@ struct Stage
             log.push_back(line);
         }
     }
-    // Notes the line that make() builds, only while the stage logs: whole battles pay nothing.
-    template <class Make> void trace(Make make)
+    // Notes the line that make() builds, only while the stage logs: whole battles pay a test of
+    // one flag, with the building kept out of line.
+    template <class Make> void trace(const Make& make)
     {
-        if (logging) {
-            log.push_back(make());
+        if (logging) [[unlikely]] {
+            noteMade(make);
         }
+    }
+    // True while there is a stage and it logs: the one test a whole battle pays per call.
+    static bool tracing()
+    {
+        const Stage* stage = current();
+        return stage != nullptr && stage->logging;
     }
 
     // Notes a call of a fake on the current stage, when there is one and it logs.
-    template <class Make> static void traceCurrent(Make make)
+    template <class Make> static void traceCurrent(const Make& make)
     {
-        if (Stage* stage = current()) {
-            stage->trace(make);
+        if (tracing()) [[unlikely]] {
+            current()->noteMade(make);
         }
     }
     // A number as it is, to the last bit, for traces.
@@ -168,6 +241,18 @@ struct Stage
         char text[32];
         std::snprintf(text, sizeof text, "%.17g", value);
         return text;
+    }
+
+    template <class Make> [[gnu::noinline, gnu::cold]] void noteMade(const Make& make)
+    {
+        log.push_back(make());
+    }
+
+    // True off a stage, and on one that keeps records.
+    static bool recordsCurrent()
+    {
+        const Stage* stage = current();
+        return stage == nullptr || stage->records;
     }
 
     // The stage of the running headless battle, or null.
@@ -197,7 +282,9 @@ public:
     int createIdCounter(int prefix) override { return prefix * 10000 + ++counter; }
     void changeSoundVolume(double volume) override
     {
-        volumes.push_back(volume);
+        if (Stage::recordsCurrent()) {
+            volumes.push_back(volume);
+        }
         Stage::traceCurrent([volume] { return "context changeSoundVolume " + Stage::number(volume); });
     }
     vk::view::IBattleScene* battleScene() const override { return scene; }
@@ -241,9 +328,11 @@ public:
         unitId = id;
         unit = &attached;
         ++instances;
-        // Room for a battle's worth, so a whole battle on the bench grows no list.
-        actions.reserve(64);
-        combatTexts.reserve(32);
+        if (Stage::recordsCurrent()) {
+            // Room for a battle's worth, so a whole battle grows no list.
+            actions.reserve(64);
+            combatTexts.reserve(32);
+        }
         trace([] { return std::string("attach"); });
     }
     void setFps(int value) override
@@ -349,7 +438,9 @@ public:
     }
     void showCombatText(const std::string& text, std::uint32_t color, double delay) override
     {
-        combatTexts.push_back({text, color == 0 ? 0xFF0000u : color});
+        if (Stage::recordsCurrent()) {
+            combatTexts.push_back({text, color == 0 ? 0xFF0000u : color});
+        }
         trace([&] {
             return "showCombatText " + text + " " + std::to_string(color) + " " + Stage::number(delay);
         });
@@ -408,9 +499,11 @@ public:
         }
     }
     // Notes a call on the stage's log, after the unit id of the view.
-    template <class Make> void trace(Make make) const
+    template <class Make> void trace(const Make& make) const
     {
-        Stage::traceCurrent([&] { return "view " + std::to_string(unitId) + " " + make(); });
+        if (Stage::tracing()) [[unlikely]] {
+            Stage::current()->noteMade([&] { return "view " + std::to_string(unitId) + " " + make(); });
+        }
     }
 
     // Runs every listener of the event, as the view does when an animation ends.
@@ -425,16 +518,44 @@ public:
                 handlers.push_back(handler);
             }
         }
+        // A handler may end the unit's part in the battle and with it this view: the rest still
+        // run, from the list on the stack, and the view is not touched again.
+        struct Watch
+        {
+            FakeCharacterView& view;
+            bool* outer;
+            bool gone = false;
+            ~Watch()
+            {
+                if (!gone) {
+                    view._goneWhileFiring = outer;
+                } else if (outer != nullptr) {
+                    *outer = true;
+                }
+            }
+        } watch{*this, _goneWhileFiring};
+        _goneWhileFiring = &watch.gone;
         for (auto& handler : handlers) {
             handler();
+        }
+        if (watch.gone) {
+            return;
         }
         _firing = std::move(handlers);
     }
 
+    FakeCharacterView() = default;
+    FakeCharacterView(const FakeCharacterView&) = delete;
+    FakeCharacterView& operator=(const FakeCharacterView&) = delete;
+    ~FakeCharacterView() override;
+
     // Runs fn on this view through the stage's queue, unless the view is gone by then.
     void later(void (*fn)(FakeCharacterView&), int delay)
     {
-        Stage::current()->later(Completion{{}, weak_from_this(), fn}, delay);
+        Completion completion;
+        completion.onView = fn;
+        completion.view = this;
+        Stage::current()->later(std::move(completion), delay);
     }
 
     // Views made and disposed so far; a disposed view may be gone, so tests count instead.
@@ -466,6 +587,14 @@ public:
     int facing = 1;
     int hits = 0;
     int deaths = 0;
+
+private:
+    friend class CompletionQueue;
+    // Completions of this view waiting in a queue, and the queue.
+    CompletionQueue* _queuedIn = nullptr;
+    int _queued = 0;
+    // Set by the destructor while fire() runs handlers.
+    bool* _goneWhileFiring = nullptr;
 };
 
 // A trap view that counts its plays; its animation ends through the stage's queue, or on demand.
@@ -543,6 +672,35 @@ public:
 class FakeBattleScene : public vk::view::IBattleScene
 {
 public:
+    FakeBattleScene()
+    {
+        _nextAlive = _firstAlive;
+        _firstAlive = this;
+    }
+    ~FakeBattleScene() override
+    {
+        FakeBattleScene** link = &_firstAlive;
+        while (*link != this) {
+            link = &(*link)->_nextAlive;
+        }
+        *link = _nextAlive;
+    }
+    FakeBattleScene(const FakeBattleScene&) = delete;
+    FakeBattleScene& operator=(const FakeBattleScene&) = delete;
+
+    // The fake behind a battle screen, or null for a real one. The views ask at every action, so
+    // this looks among the few fakes alive instead of casting.
+    static FakeBattleScene* of(const vk::view::IBattleScene* scene)
+    {
+        for (FakeBattleScene* fake = _firstAlive; fake != nullptr && scene != nullptr;
+             fake = fake->_nextAlive) {
+            if (static_cast<const vk::view::IBattleScene*>(fake) == scene) {
+                return fake;
+            }
+        }
+        return nullptr;
+    }
+
     void show() override
     {
         trace([] { return std::string("show"); });
@@ -599,7 +757,9 @@ public:
     }
     void moveChar(CharacterDisplay& unit, int gridX, int gridY) override
     {
-        walks.push_back({unit.id(), gridX, gridY});
+        if (Stage::recordsCurrent()) {
+            walks.push_back({unit.id(), gridX, gridY});
+        }
         trace([&] {
             return "moveChar " + std::to_string(unit.id()) + " to " + std::to_string(gridX) + "," +
                    std::to_string(gridY);
@@ -627,12 +787,10 @@ public:
             callback();
             return;
         }
-        Stage::current()->later(
-            [callback = std::move(callback)] {
-                trace([] { return std::string("cut-in ends"); });
-                callback();
-            },
-            Stage::current()->timing.cutIn);
+        Completion completion;
+        completion.done = std::move(callback);
+        completion.before = [] { trace([] { return std::string("cut-in ends"); }); };
+        Stage::current()->later(std::move(completion), Stage::current()->timing.cutIn);
     }
     void playActionEffect(int sid) override
     {
@@ -648,29 +806,19 @@ public:
     void resetGridDisplay() override
     {
         trace([] { return std::string("resetGridDisplay"); });
-        for (auto& column : cells) {
-            column.fill(false);
-        }
+        _lit = 0;
     }
     void activateGrid(int x, int y) override
     {
         trace([=] { return "activateGrid " + std::to_string(x) + "," + std::to_string(y); });
-        if (x >= 0 && y >= 0 && x < 9 && y < 5) {
-            cells[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)] = true;
-        }
+        _lit |= cellBit(x, y);
     }
     void deactivateGrid(int x, int y) override
     {
         trace([=] { return "deactivateGrid " + std::to_string(x) + "," + std::to_string(y); });
-        if (x >= 0 && y >= 0 && x < 9 && y < 5) {
-            cells[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)] = false;
-        }
+        _lit &= ~cellBit(x, y);
     }
-    bool isMovable(int x, int y) const override
-    {
-        return x >= 0 && y >= 0 && x < 9 && y < 5 &&
-               cells[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)];
-    }
+    bool isMovable(int x, int y) const override { return (_lit & cellBit(x, y)) != 0; }
     void updateMenu(const std::string& name, int level, int hp, int cp, double hpScale,
                     double cpScale) override
     {
@@ -710,12 +858,16 @@ public:
     }
     void tweenSkillIcon(int sid) override
     {
-        usedSkills.push_back(sid);
+        if (Stage::recordsCurrent()) {
+            usedSkills.push_back(sid);
+        }
         trace([sid] { return "tweenSkillIcon " + std::to_string(sid); });
     }
-    template <class Make> static void trace(Make make)
+    template <class Make> static void trace(const Make& make)
     {
-        Stage::traceCurrent([&] { return "scene " + make(); });
+        if (Stage::tracing()) [[unlikely]] {
+            Stage::current()->noteMade([&] { return "scene " + make(); });
+        }
     }
 
     // The skill effects the screen adds for an action of that skill: one on each unit of the
@@ -738,7 +890,6 @@ public:
 
     // Called at every hand-over of a turn (the menu is updated then).
     std::function<void()> onMenu;
-    std::array<std::array<bool, 5>, 9> cells{};
     int effectsOnScreen = 0;
     // Skill effects added over all actions.
     int effectsShown = 0;
@@ -757,6 +908,15 @@ public:
     std::vector<std::array<int, 3>> walks;
 
 private:
+    // The cell's bit in the set of lit cells; none for a cell off the field.
+    static std::uint64_t cellBit(int x, int y)
+    {
+        return x >= 0 && y >= 0 && x < 9 && y < 5 ? std::uint64_t{1} << (x * 5 + y) : 0;
+    }
+
+    std::uint64_t _lit = 0;
+    static inline FakeBattleScene* _firstAlive = nullptr;
+    FakeBattleScene* _nextAlive = nullptr;
     struct Menu
     {
         std::string name;
@@ -768,23 +928,32 @@ private:
 
 inline void Completion::run()
 {
-    if (onView == nullptr) {
+    if (call != nullptr) {
+        call(target);
+    } else if (onView != nullptr) {
+        if (!view->disposed) {
+            onView(*view);
+        }
+    } else {
+        if (before != nullptr) {
+            before();
+        }
         done();
-    } else if (auto alive = view.lock(); alive && !alive->disposed) {
-        onView(*alive);
     }
 }
 
 inline void FakeCharacterView::playAction(const std::string& name, int effect)
 {
     record([&] { return "playAction:" + name + (effect > 0 ? ":" + std::to_string(effect) : ""); });
-    actions.push_back(name);
-    if (Stage::current() == nullptr || name == CharacterDisplay::AB_STANDBY ||
-        name == CharacterDisplay::AB_RUN) {
+    if (Stage::recordsCurrent()) {
+        actions.push_back(name);
+    }
+    if (Stage::current() == nullptr || name == std::string_view(CharacterDisplay::AB_STANDBY) ||
+        name == std::string_view(CharacterDisplay::AB_RUN)) {
         return;
     }
     Stage& s = *Stage::current();
-    auto* scene = dynamic_cast<FakeBattleScene*>(BattleManager::i().scene());
+    FakeBattleScene* scene = FakeBattleScene::of(BattleManager::i().scene());
     // The skill's record, as the unit reads it (once while it fights).
     const auto skill = effect > 0 && unit != nullptr ? unit->skillRow(effect) : std::nullopt;
     if (skill && scene == nullptr) {
@@ -817,14 +986,14 @@ inline void FakeCharacterView::playAction(const std::string& name, int effect)
                         s.timing.hit);
                 }
             }
+            // The scene outlives the views of one battle; it is dropped with the harness.
             s.later(
-                [scene] {
-                    // The scene outlives the views of one battle; it is dropped with the harness.
-                    --scene->effectsOnScreen;
+                [](void* onScene) {
+                    --static_cast<FakeBattleScene*>(onScene)->effectsOnScreen;
                     FakeBattleScene::trace([] { return std::string("effect ends"); });
                     BattleManager::i().actionComplete();
                 },
-                s.timing.effectEnd);
+                scene, s.timing.effectEnd);
         }
     }
     later(
@@ -833,6 +1002,76 @@ inline void FakeCharacterView::playAction(const std::string& name, int effect)
             view.unit->actionComplete();
         },
         s.timing.actionEnd);
+}
+
+inline void CompletionQueue::push(Completion&& done, int delayFrames)
+{
+    if (done.onView != nullptr) {
+        FakeCharacterView& view = *done.view;
+        if (view._queued > 0 && view._queuedIn != this) {
+            throw std::logic_error("CompletionQueue::push :: view waits in another queue >> " +
+                                   std::to_string(view.unitId));
+        }
+        view._queuedIn = this;
+        ++view._queued;
+    }
+    const long frame = _frame + std::max(0, delayFrames);
+    (frame <= _frame ? _due : _waiting).emplace_back(frame, _made++, std::move(done));
+}
+
+inline void CompletionQueue::deliver(Completion& done)
+{
+    if (done.onView != nullptr) {
+        // The due list may grow, and the view may go, while the completion runs.
+        FakeCharacterView& view = *done.view;
+        void (*const onView)(FakeCharacterView&) = done.onView;
+        --view._queued;
+        if (!view.disposed) {
+            onView(view);
+        }
+    } else if (done.call != nullptr) {
+        void (*const call)(void*) = done.call;
+        call(done.target);
+    } else {
+        Completion taken = std::move(done);
+        taken.run();
+    }
+}
+
+inline void CompletionQueue::clear()
+{
+    for (auto* items : {&_due, &_waiting}) {
+        for (Item& item : *items) {
+            if (item.done.onView != nullptr && (items != &_due || &item >= _due.data() + _next)) {
+                --item.done.view->_queued;
+            }
+        }
+        items->clear();
+    }
+    _next = 0;
+}
+
+inline void CompletionQueue::forget(const FakeCharacterView& view)
+{
+    for (auto* items : {&_due, &_waiting}) {
+        for (Item& item : *items) {
+            if (item.done.onView != nullptr && item.done.view == &view) {
+                item.done.onView = nullptr;
+                item.done.view = nullptr;
+                item.done.call = [](void*) {};
+            }
+        }
+    }
+}
+
+inline FakeCharacterView::~FakeCharacterView()
+{
+    if (_goneWhileFiring != nullptr) {
+        *_goneWhileFiring = true;
+    }
+    if (_queued > 0) {
+        _queuedIn->forget(*this);
+    }
 }
 
 inline int FakeBattleScene::effectTargets(const vk::controller::character::SkillRow& skill) const

@@ -30,7 +30,7 @@ void FrameThread::addProcess(Runnable runnable)
 {
     _processArr.push_back(std::move(runnable));
     if (verbose) {
-        Logger::info(source(), "addProcess :: process >> %s", _processArr.size());
+        Logger::info(source(), "addProcess :: process >> %s", queueSize());
     }
 }
 
@@ -67,26 +67,30 @@ void FrameThread::run()
         Logger::info(source(), "run");
     }
     _runNext = false;
-    const plat::OwnerToken alive = _lifetime.token();
+    // Lets this notice that a job or a listener destroyed the thread.
+    const std::weak_ptr<int> alive = aliveToken();
 
-    if (!_processArr.empty()) {
-        Runnable job = std::move(_processArr.front());
-        _processArr.pop_front();
+    if (_nextProcess < _processArr.size()) {
+        Runnable job = std::move(_processArr[_nextProcess++]);
+        if (_nextProcess == _processArr.size()) {
+            _processArr.clear();
+            _nextProcess = 0;
+        }
         ++_runnableDone;
         try {
             if (job) {
                 job();
             }
         } catch (const std::exception& e) {
-            if (alive.alive()) {
+            if (!alive.expired()) {
                 Logger::error(source(), "run :: job failed >> %s", e.what());
             }
         } catch (...) {
-            if (alive.alive()) {
+            if (!alive.expired()) {
                 Logger::error(source(), "run :: job failed >> unknown exception");
             }
         }
-        if (alive.alive()) {
+        if (!alive.expired()) {
             _runNext = true;
         }
         return;
@@ -94,23 +98,27 @@ void FrameThread::run()
 
     _runnableDone = 0;
     stop();
+    static const std::string complete = plat::Event::COMPLETE;
+    if (!hasEventListener(complete)) {
+        return;
+    }
     // Only the listeners present now hear this end: a listener that adds itself again while
     // the event runs (to hear the next batch) is kept.
-    const std::vector<plat::ListenerId> hearing = listenerIds(plat::Event::COMPLETE);
+    const std::vector<plat::ListenerId> hearing = listenerIds(complete);
     auto removeHearing = [&] {
         for (plat::ListenerId id : hearing) {
             removeEventListener(id);
         }
     };
     try {
-        dispatchEventWith(plat::Event::COMPLETE);
+        dispatchEventWith(complete);
     } catch (...) {
-        if (alive.alive()) {
+        if (!alive.expired()) {
             removeHearing();
         }
         throw;
     }
-    if (alive.alive()) {
+    if (!alive.expired()) {
         removeHearing();
     }
 }
@@ -129,6 +137,7 @@ void FrameThread::dispose()
     stop();
     removeAllEventListeners();
     _processArr.clear();
+    _nextProcess = 0;
     _runNext = false;
 }
 

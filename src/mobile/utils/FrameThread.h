@@ -5,12 +5,11 @@
 
 #include "platform/core/Animatable.h"
 #include "platform/core/EventDispatcher.h"
-#include "platform/core/OwnerToken.h"
 
-#include <deque>
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace vk::mobile::utils {
 
@@ -45,7 +44,7 @@ public:
     void setProcessTime(int time);
     void hertz(int value) { _hertz = value; }
     int hertz() const { return _hertz; }
-    int queueSize() const { return static_cast<int>(_processArr.size()); }
+    int queueSize() const { return static_cast<int>(_processArr.size() - _nextProcess); }
     bool running() const { return clock() != nullptr; }
 
     // Leaves the clock, removes every listener and drops the queue.
@@ -56,14 +55,15 @@ public:
 private:
     std::string source() const;
 
-    std::deque<Runnable> _processArr;
+    // The jobs, taken from _nextProcess on; the list is emptied in place once it runs dry, so a
+    // thread that runs batch after batch allocates nothing.
+    std::vector<Runnable> _processArr;
+    std::size_t _nextProcess = 0;
     bool _runNext = false;
     int _runnableDone = 0;
     std::optional<int> _advanceTime;
     int _samplingTime = 1;
     int _hertz = 3;
-    // Lets run() notice that a job or a listener destroyed this thread.
-    plat::Owner _lifetime;
 };
 
 } // namespace vk::mobile::utils

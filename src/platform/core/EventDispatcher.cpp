@@ -17,14 +17,14 @@ ListenerId EventDispatcher::nextId()
 ListenerId EventDispatcher::addEventListener(const std::string& type, Listener listener)
 {
     ListenerId id = nextId();
-    _entries.push_back({id, type, std::make_shared<Listener>(std::move(listener)), false});
+    _entries.push_back({id, type, std::make_shared<Listener>(std::move(listener)), {}, false});
     return id;
 }
 
 ListenerId EventDispatcher::addOnceListener(const std::string& type, Listener listener)
 {
     ListenerId id = nextId();
-    _entries.push_back({id, type, std::make_shared<Listener>(std::move(listener)), true});
+    _entries.push_back({id, type, nullptr, std::move(listener), true});
     return id;
 }
 
@@ -100,11 +100,14 @@ bool EventDispatcher::invokeListeners(Event& event)
         if (it == _entries.end()) {
             continue;
         }
-        std::shared_ptr<Listener> listener = it->listener; // keeps it alive if it removes itself
         if (it->once) {
+            const Listener listener = std::move(it->onceListener);
             _entries.erase(it);
+            listener(event);
+        } else {
+            const std::shared_ptr<Listener> listener = it->listener; // lives on if it removes itself
+            (*listener)(event);
         }
-        (*listener)(event);
         if (alive.expired()) {
             return false;
         }

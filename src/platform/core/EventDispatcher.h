@@ -60,7 +60,10 @@ private:
     {
         ListenerId id;
         std::string type;
+        // Shared, so a listener that removes itself lives to its end.
         std::shared_ptr<Listener> listener;
+        // A once listener leaves the list before it runs, so it needs no sharing.
+        Listener onceListener;
         bool once;
     };
 

@@ -51,6 +51,7 @@ void FrameClock::remove(Animatable* object)
     if (it != _objects.end()) {
         if (_advancing) {
             *it = nullptr; // compacted when the advance ends
+            _compactPending = true;
         } else {
             _objects.erase(it);
         }
@@ -64,7 +65,8 @@ bool FrameClock::contains(const Animatable* object) const
 
 std::size_t FrameClock::animatableCount() const
 {
-    return static_cast<std::size_t>(std::count_if(_objects.begin(), _objects.end(), [](auto* o) { return o; }));
+    return static_cast<std::size_t>(
+        std::count_if(_objects.begin(), _objects.end(), [](auto* o) { return o; }));
 }
 
 CallId FrameClock::delayCall(std::function<void()> fn, double delay, int repeatCount)
@@ -81,13 +83,15 @@ CallId FrameClock::repeatCall(std::function<void()> fn, double interval, int rep
 
 FrameClock::Call* FrameClock::findCall(CallId id)
 {
-    auto it = std::find_if(_calls.begin(), _calls.end(), [id](const Call& c) { return c.id == id && !c.removed; });
+    auto it =
+        std::find_if(_calls.begin(), _calls.end(), [id](const Call& c) { return c.id == id && !c.removed; });
     return it == _calls.end() ? nullptr : &*it;
 }
 
 const FrameClock::Call* FrameClock::findCall(CallId id) const
 {
-    auto it = std::find_if(_calls.begin(), _calls.end(), [id](const Call& c) { return c.id == id && !c.removed; });
+    auto it =
+        std::find_if(_calls.begin(), _calls.end(), [id](const Call& c) { return c.id == id && !c.removed; });
     return it == _calls.end() ? nullptr : &*it;
 }
 
@@ -95,6 +99,7 @@ void FrameClock::removeCall(CallId id)
 {
     if (Call* call = findCall(id)) {
         call->removed = true;
+        _compactPending = true;
         if (!_advancing) {
             compact();
         }
@@ -147,11 +152,14 @@ void FrameClock::advance(double seconds)
             continue;
         }
         // Settle the bookkeeping before the call: it may add calls (reallocating _calls) or
-        // remove itself.
-        std::function<void()> fn = _calls[i].fn;
+        // remove itself. A last run takes the function, which is dropped anyway.
+        std::function<void()> fn;
         if (_calls[i].repeatsLeft == 1) {
+            fn = std::move(_calls[i].fn);
             _calls[i].removed = true;
+            _compactPending = true;
         } else {
+            fn = _calls[i].fn;
             if (_calls[i].repeatsLeft > 1) {
                 --_calls[i].repeatsLeft;
             }
@@ -172,6 +180,10 @@ void FrameClock::advance(double seconds)
 
 void FrameClock::compact()
 {
+    if (!_compactPending) {
+        return;
+    }
+    _compactPending = false;
     std::erase(_objects, nullptr);
     std::erase_if(_calls, [](const Call& c) { return c.removed; });
 }
@@ -188,6 +200,7 @@ void FrameClock::purge()
         for (Call& call : _calls) {
             call.removed = true;
         }
+        _compactPending = true;
     } else {
         _objects.clear();
         _calls.clear();

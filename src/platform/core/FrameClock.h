@@ -70,6 +70,9 @@ private:
     CallId _nextCallId = 0;
     bool _running = true;
     bool _advancing = false;
+    // Set when an object or a call was marked gone, so an advance that removed nothing skips the
+    // sweep.
+    bool _compactPending = false;
     double _elapsed = 0.0;
 
     Call* findCall(CallId id);
