@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cstdint>
 #include <limits>
 #include <string_view>
@@ -104,6 +105,24 @@ bool readByStats(int effect)
     return effect >= 0 && effect < 64 && ((STAT_CODES >> effect) & 1u) != 0;
 }
 
+// "[CharacterCore] :: id >> " + id, written in place: every unit of every battle builds one.
+std::string logSourceOf(int id)
+{
+    constexpr std::string_view prefix = "[CharacterCore] :: id >> ";
+    std::array<char, 12> digits{};
+    const auto written = std::to_chars(digits.data(), digits.data() + digits.size(), id).ptr;
+    std::string source;
+    source.reserve(prefix.size() + static_cast<std::size_t>(written - digits.data()));
+    source.append(prefix).append(digits.data(), written);
+    return source;
+}
+
+// Runs a rare path as a call of its own, so the common path around it stays a few instructions.
+template <class Path> [[gnu::noinline]] auto outOfLine(Path&& path)
+{
+    return path();
+}
+
 bool holds(const std::vector<int>& list, int value)
 {
     return std::find(list.begin(), list.end(), value) != list.end();
@@ -113,7 +132,7 @@ bool holds(const std::vector<int>& list, int value)
 
 CharacterCore::CharacterCore(int id, std::shared_ptr<json> record)
     : _record(record ? std::move(record) : std::make_shared<json>(json::object())), _id(id),
-      _logSource("[CharacterCore] :: id >> " + std::to_string(id))
+      _logSource(logSourceOf(id))
 {
 }
 
@@ -415,33 +434,41 @@ int CharacterCore::hp()
 template <class T, class Compute>
 T CharacterCore::keptStat(unsigned bit, T KeptStats::*slot, Compute compute) const
 {
-    if (_heldStats) {
-        if (!_attributeBonusBuilt) {
-            // Every stat reads the team bonus first: reading it here changes nothing but when.
-            buildAttributeBonus();
-        }
-        if ((_kept.known & bit) != 0 && (!_kept.sceneBound || _kept.inBattle == context().isBattleScene())) {
-            return _kept.*slot;
-        }
+    // The read of nearly every call: the stat kept, and no battle effect in it to ask the scene.
+    if (_heldStats && _attributeBonusBuilt && (_kept.known & bit) != 0 && !_kept.sceneBound) {
+        return _kept.*slot;
     }
-    const bool inBattle = context().isBattleScene();
-    const T value = withRecordStats([&](const RecordStats& r) {
-        return compute(r, BattleTerms{_effects, inBattle});
+    return outOfLine([&] {
+        if (_heldStats) {
+            if (!_attributeBonusBuilt) {
+                // Every stat reads the team bonus first: reading it here changes nothing but when.
+                buildAttributeBonus();
+            }
+            if ((_kept.known & bit) != 0 &&
+                (!_kept.sceneBound || _kept.inBattle == context().isBattleScene())) {
+                return _kept.*slot;
+            }
+        }
+        const bool inBattle = context().isBattleScene();
+        const T value = withRecordStats([&](const RecordStats& r) {
+            return compute(r, BattleTerms{_effects, inBattle});
+        });
+        if (_heldStats) {
+            if (_kept.known == 0) {
+                _kept.sceneBound =
+                    std::any_of(_effects.begin(), _effects.end(), [](const BattleEffectEntry& e) {
+                        return e.isActive() && readByStats(e.effect);
+                    });
+                _kept.inBattle = inBattle;
+            } else if (_kept.sceneBound && _kept.inBattle != inBattle) {
+                _kept.known = 0;
+                _kept.inBattle = inBattle;
+            }
+            _kept.*slot = value;
+            _kept.known |= bit;
+        }
+        return value;
     });
-    if (_heldStats) {
-        if (_kept.known == 0) {
-            _kept.sceneBound = std::any_of(_effects.begin(), _effects.end(), [](const BattleEffectEntry& e) {
-                return e.isActive() && readByStats(e.effect);
-            });
-            _kept.inBattle = inBattle;
-        } else if (_kept.sceneBound && _kept.inBattle != inBattle) {
-            _kept.known = 0;
-            _kept.inBattle = inBattle;
-        }
-        _kept.*slot = value;
-        _kept.known |= bit;
-    }
-    return value;
 }
 
 int CharacterCore::hpMax() const
