@@ -36,14 +36,6 @@ bool EffectData::isPersistent(int code)
     return std::find(PERSISTANCE_EFFECT.begin(), PERSISTANCE_EFFECT.end(), code) != PERSISTANCE_EFFECT.end();
 }
 
-int EffectData::familyEffect(const std::array<int, 4>& family, int type)
-{
-    if (type < 1 || type > 4) {
-        return 0;
-    }
-    return family[static_cast<std::size_t>(type - 1)];
-}
-
 const std::map<int, EffectRow>& EffectData::DATA()
 {
     return table();

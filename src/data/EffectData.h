@@ -122,7 +122,10 @@ public:
 
     // The member of a family for a skill's element type; 0 (no effect, adds nothing) for a type
     // outside 1 to 4.
-    static int familyEffect(const std::array<int, 4>& family, int type);
+    static constexpr int familyEffect(const std::array<int, 4>& family, int type)
+    {
+        return type < 1 || type > 4 ? 0 : family[static_cast<std::size_t>(type - 1)];
+    }
 
     // The code-to-row map, built at the first read and the same object for the life of the
     // application, so that names written into it stay.

@@ -35,35 +35,6 @@ int guardianStat(double curve, int level, double rarity, double exponent)
 
 } // namespace
 
-int Formula::halfUp(double value)
-{
-    if (std::isnan(value)) {
-        return 0;
-    }
-    const double rounded = std::floor(value + 0.5);
-    if (rounded >= static_cast<double>(INT_MAX)) {
-        return INT_MAX;
-    }
-    if (rounded <= static_cast<double>(INT_MIN)) {
-        return INT_MIN;
-    }
-    return static_cast<int>(rounded);
-}
-
-int Formula::dropFraction(double value)
-{
-    if (std::isnan(value)) {
-        return 0;
-    }
-    if (value >= static_cast<double>(INT_MAX)) {
-        return INT_MAX;
-    }
-    if (value <= static_cast<double>(INT_MIN)) {
-        return INT_MIN;
-    }
-    return static_cast<int>(value);
-}
-
 int Formula::levelToXp(int level)
 {
     if (level <= 1) {

@@ -2,6 +2,9 @@
 // stats, and the general growth curve of a battle effect. Every curve answers an integer.
 #pragma once
 
+#include <climits>
+#include <cmath>
+
 namespace vk::data {
 
 class Formula
@@ -11,11 +14,36 @@ public:
 
     // Rounds half up (x.5 goes to x + 1, -2.5 to -2). NaN gives 0 and values beyond the int range
     // stop at its ends, so a curve fed with a wild level can never produce an undefined integer.
-    static int halfUp(double value);
+    static int halfUp(double value)
+    {
+        if (std::isnan(value)) {
+            return 0;
+        }
+        const double rounded = std::floor(value + 0.5);
+        if (rounded >= static_cast<double>(INT_MAX)) {
+            return INT_MAX;
+        }
+        if (rounded <= static_cast<double>(INT_MIN)) {
+            return INT_MIN;
+        }
+        return static_cast<int>(rounded);
+    }
 
     // A real stored into an int field: the fraction drops toward zero (NaN gives 0, values beyond
     // the int range stop at its ends).
-    static int dropFraction(double value);
+    static int dropFraction(double value)
+    {
+        if (std::isnan(value)) {
+            return 0;
+        }
+        if (value >= static_cast<double>(INT_MAX)) {
+            return INT_MAX;
+        }
+        if (value <= static_cast<double>(INT_MIN)) {
+            return INT_MIN;
+        }
+        return static_cast<int>(value);
+    }
 
     // Total XP at which a player character reaches the level; 0 for level 1 and below. Saturates
     // at the int maximum, which marks the top of the curve (no XP total can go past it).

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cstdint>
 #include <limits>
 #include <string_view>
@@ -92,6 +93,36 @@ struct BattleTerms
     }
 };
 
+// The effect codes the stats read: entries of any other code change none of them.
+constexpr std::uint64_t STAT_CODES =
+    (1ull << EffectData::POWER_UP) | (1ull << EffectData::POWER_DOWN) | (1ull << EffectData::ARMOR_UP) |
+    (1ull << EffectData::ARMOR_DOWN) | (1ull << EffectData::HP_MAX_UP) | (1ull << EffectData::CP_MAX_UP) |
+    (1ull << EffectData::AGILITY_UP) | (1ull << EffectData::CRITICAL_UP) |
+    (1ull << EffectData::POWER_UP_PERC) | (1ull << EffectData::STATS_DOWN) | (1ull << EffectData::STATS_UP);
+
+bool readByStats(int effect)
+{
+    return effect >= 0 && effect < 64 && ((STAT_CODES >> effect) & 1u) != 0;
+}
+
+// "[CharacterCore] :: id >> " + id, written in place: every unit of every battle builds one.
+std::string logSourceOf(int id)
+{
+    constexpr std::string_view prefix = "[CharacterCore] :: id >> ";
+    std::array<char, 12> digits{};
+    const auto written = std::to_chars(digits.data(), digits.data() + digits.size(), id).ptr;
+    std::string source;
+    source.reserve(prefix.size() + static_cast<std::size_t>(written - digits.data()));
+    source.append(prefix).append(digits.data(), written);
+    return source;
+}
+
+// Runs a rare path as a call of its own, so the common path around it stays a few instructions.
+template <class Path> [[gnu::noinline]] auto outOfLine(Path&& path)
+{
+    return path();
+}
+
 bool holds(const std::vector<int>& list, int value)
 {
     return std::find(list.begin(), list.end(), value) != list.end();
@@ -101,7 +132,7 @@ bool holds(const std::vector<int>& list, int value)
 
 CharacterCore::CharacterCore(int id, std::shared_ptr<json> record)
     : _record(record ? std::move(record) : std::make_shared<json>(json::object())), _id(id),
-      _logSource("[CharacterCore] :: id >> " + std::to_string(id))
+      _logSource(logSourceOf(id))
 {
 }
 
@@ -322,6 +353,7 @@ RecordStats CharacterCore::readRecordStats() const
         if (gear != nullptr) {
             stats.gearBonuses.push_back({intOf(field(*gear, "effect")), intOf(field(*gear, "amount")),
                                          numberList(field(*gear, "attrbonus"))});
+            stats.teamBonus = stats.teamBonus || !stats.gearBonuses.back().attributes.empty();
         }
     }
     return stats;
@@ -365,7 +397,12 @@ void CharacterCore::holdRecordStats()
 
 void CharacterCore::holdReadStats(RecordStats stats)
 {
-    _heldStats = std::make_shared<const RecordStats>(std::move(stats));
+    holdReadStats(std::make_shared<const RecordStats>(std::move(stats)));
+}
+
+void CharacterCore::holdReadStats(std::shared_ptr<const RecordStats> stats)
+{
+    _heldStats = std::move(stats);
     statsChanged();
 }
 
@@ -397,26 +434,41 @@ int CharacterCore::hp()
 template <class T, class Compute>
 T CharacterCore::keptStat(unsigned bit, T KeptStats::*slot, Compute compute) const
 {
-    const bool inBattle = context().isBattleScene();
-    if (_heldStats && !_attributeBonusBuilt) {
-        // Every stat reads the team bonus first: reading it here changes nothing but when.
-        buildAttributeBonus();
-    }
-    if (_heldStats && _kept.inBattle == inBattle && (_kept.known & bit) != 0) {
+    // The read of nearly every call: the stat kept, and no battle effect in it to ask the scene.
+    if (_heldStats && _attributeBonusBuilt && (_kept.known & bit) != 0 && !_kept.sceneBound) {
         return _kept.*slot;
     }
-    const T value = withRecordStats([&](const RecordStats& r) {
-        return compute(r, BattleTerms{_effects, inBattle});
-    });
-    if (_heldStats) {
-        if (_kept.inBattle != inBattle) {
-            _kept.known = 0;
-            _kept.inBattle = inBattle;
+    return outOfLine([&] {
+        if (_heldStats) {
+            if (!_attributeBonusBuilt) {
+                // Every stat reads the team bonus first: reading it here changes nothing but when.
+                buildAttributeBonus();
+            }
+            if ((_kept.known & bit) != 0 &&
+                (!_kept.sceneBound || _kept.inBattle == context().isBattleScene())) {
+                return _kept.*slot;
+            }
         }
-        _kept.*slot = value;
-        _kept.known |= bit;
-    }
-    return value;
+        const bool inBattle = context().isBattleScene();
+        const T value = withRecordStats([&](const RecordStats& r) {
+            return compute(r, BattleTerms{_effects, inBattle});
+        });
+        if (_heldStats) {
+            if (_kept.known == 0) {
+                _kept.sceneBound =
+                    std::any_of(_effects.begin(), _effects.end(), [](const BattleEffectEntry& e) {
+                        return e.isActive() && readByStats(e.effect);
+                    });
+                _kept.inBattle = inBattle;
+            } else if (_kept.sceneBound && _kept.inBattle != inBattle) {
+                _kept.known = 0;
+                _kept.inBattle = inBattle;
+            }
+            _kept.*slot = value;
+            _kept.known |= bit;
+        }
+        return value;
+    });
 }
 
 int CharacterCore::hpMax() const
@@ -542,6 +594,10 @@ double CharacterCore::getAttributeBonus(int effectType) const
 void CharacterCore::buildAttributeBonus() const
 {
     _attributeBonusBuilt = true;
+    if (_heldStats && !_heldStats->teamBonus) {
+        keepNoBonus();
+        return;
+    }
     // Built beside the last list: the stats kept from it stay while the team gives the same.
     std::vector<std::pair<int, int>>& bonus = _attributeBonusBuilding;
     bonus.clear();
@@ -622,8 +678,23 @@ void CharacterCore::collectAttributeBonus(std::vector<std::pair<int, int>>& bonu
 
 void CharacterCore::resetAttributeBonus()
 {
+    if (_heldStats && !_heldStats->teamBonus) {
+        // The battle drops every unit's bonus at every turn: most have nothing to build again.
+        keepNoBonus();
+        _attributeBonusBuilt = true;
+        return;
+    }
     // Read again at the next stat read; the stats kept go only if the list then differs.
     _attributeBonusBuilt = false;
+}
+
+void CharacterCore::keepNoBonus() const
+{
+    // No worn piece lists an attribute: the bonus is empty whoever the team is, in any scene.
+    if (!_attributeBonus.empty()) {
+        _attributeBonus.clear();
+        statsChanged();
+    }
 }
 
 int CharacterCore::changeHP(int value)
@@ -649,9 +720,10 @@ void CharacterCore::restoreStatus()
     } else {
         // Both maxima from one read of the record: each read of a stat apart walks it whole.
         const bool inBattle = context().isBattleScene();
-        const RecordStats read = readRecordStats();
-        _hp = hpMaxOf(read, inBattle);
-        _cp = cpMaxOf(read, inBattle);
+        withRecordStats([&](const RecordStats& read) {
+            _hp = hpMaxOf(read, inBattle);
+            _cp = cpMaxOf(read, inBattle);
+        });
     }
     isDead = false;
 }
@@ -682,12 +754,17 @@ void CharacterCore::nextTurn()
     std::erase_if(_cooldowns, [](const auto& cooldown) { return cooldown.second <= 0; });
     // An entry ages out when one more turn start would pass its duration; dropping those first
     // means the count of every entry kept is below its duration and can grow without overflow.
-    std::erase_if(_effects,
-                  [](const BattleEffectEntry& entry) { return entry.turnPassed >= entry.duration; });
+    std::erase_if(_effects, [this](const BattleEffectEntry& entry) {
+        const bool ends = entry.turnPassed >= entry.duration;
+        if (ends && entry.isActive() && readByStats(entry.effect)) {
+            statsChanged();
+        }
+        return ends;
+    });
+    // The entries kept were active before and stay active after: no stat changes with them.
     for (auto& entry : _effects) {
         ++entry.turnPassed;
     }
-    statsChanged();
 }
 
 void CharacterCore::actionComplete() {}
@@ -719,24 +796,24 @@ bool CharacterCore::isSkillUsable(int skillId)
             Logger::error(_logSource, "isSkillUsable :: skill not found >> %s", skillId);
             return false;
         }
-        return skillCost(skillId) <= cp();
+        return costOf(*row) <= cp();
     });
 }
 
 int CharacterCore::skillCost(int skillId) const
 {
-    return withSkillRow(skillId, [&](const SkillRow* row) {
-        if (row == nullptr) {
-            return 0;
-        }
-        if (row->type == EffectData::TYPE_KIDO && calcBattleEffect(EffectData::UNLIMITED_KIDO) > 0) {
-            return 0;
-        }
-        const std::int64_t cost =
-            std::int64_t{row->cp} -
-            calcBattleEffect(EffectData::familyEffect(EffectData::CP_REDUCTION_T, row->type));
-        return clampToInt(std::max<std::int64_t>(0, cost));
-    });
+    return withSkillRow(skillId, [&](const SkillRow* row) { return row ? costOf(*row) : 0; });
+}
+
+int CharacterCore::costOf(const SkillRow& row) const
+{
+    if (row.type == EffectData::TYPE_KIDO && calcBattleEffect(EffectData::UNLIMITED_KIDO) > 0) {
+        return 0;
+    }
+    const std::int64_t cost =
+        std::int64_t{row.cp} -
+        calcBattleEffect(EffectData::familyEffect(EffectData::CP_REDUCTION_T, row.type));
+    return clampToInt(std::max<std::int64_t>(0, cost));
 }
 
 int CharacterCore::getSkillCooldown(int skillId) const
@@ -753,7 +830,9 @@ void CharacterCore::setBattleEffect(int effect, int duration, int amount)
 {
     // One below the int maximum, so that ageing and ending an entry never overflow its count.
     _effects.push_back({effect, std::min(duration, std::numeric_limits<int>::max() - 1), amount, 0});
-    statsChanged();
+    if (readByStats(effect)) {
+        statsChanged();
+    }
 }
 
 std::vector<BattleEffectEntry> CharacterCore::getBattleEffectByType(int effect) const
@@ -775,7 +854,9 @@ bool CharacterCore::hasBattleEffect(int effect) const
 
 int CharacterCore::calcBattleEffect(int effect) const
 {
-    return BattleTerms{_effects, context().isBattleScene()}(effect);
+    // The scene is asked only when some entry would count in it.
+    const int sum = BattleTerms{_effects, true}(effect);
+    return sum != 0 && context().isBattleScene() ? sum : 0;
 }
 
 std::optional<int> CharacterCore::leastBattleEffect(int effect) const
@@ -794,7 +875,9 @@ void CharacterCore::removeBattleEffect(int effect)
     for (auto& entry : _effects) {
         if (entry.effect == effect && entry.isActive()) {
             entry.turnPassed = entry.duration + 1;
-            statsChanged();
+            if (readByStats(effect)) {
+                statsChanged();
+            }
             return;
         }
     }

@@ -178,21 +178,28 @@ protected:
     virtual RecordStats readRecordStats() const;
     // Holds stats read another way (a trap's, from its row) as they are: no skill rows.
     void holdReadStats(RecordStats stats);
+    void holdReadStats(std::shared_ptr<const RecordStats> stats);
     // The record stats with their skill rows, as a hold reads them.
     virtual std::shared_ptr<const RecordStats> readTypedStats() const;
     // The fields of the unit record that the record stats read, in key order.
     static std::span<const std::string_view> recordStatFields();
+    // Record stats that stand for a read while none are held, or nullptr: the prepared ones, or
+    // ones a kind keeps while its record stays as they were read from.
+    virtual std::shared_ptr<const RecordStats> keptRecordStats() const { return _preparedStats; }
     // Stats that every later hold takes as they are, read once for a record that never changes
     // (a table unit's, shared by the units of one row and spawn).
     void prepareStats(std::shared_ptr<const RecordStats> stats) { _preparedStats = std::move(stats); }
     // The smallest amount among the active entries of a code, or nothing when none is active.
     std::optional<int> leastBattleEffect(int effect) const;
-    // Calls use with the record stats: the held ones, or ones read for this call. use must not
-    // hold or release them.
+    // Calls use with the record stats: the held ones, the kept ones, or ones read for this call.
+    // use must not hold or release them.
     template <class Use> auto withRecordStats(Use&& use) const
     {
         if (_heldStats) {
             return use(*_heldStats);
+        }
+        if (const std::shared_ptr<const RecordStats> kept = keptRecordStats()) {
+            return use(*kept);
         }
         const RecordStats read = readRecordStats();
         return use(read);
@@ -226,6 +233,9 @@ private:
     struct KeptStats
     {
         unsigned known = 0;
+        // Some active entry of a code the stats read was there: the stats kept hold only in the
+        // scene they were computed in. Without one they are the same in every scene.
+        bool sceneBound = false;
         bool inBattle = false;
         int hpMax = 0;
         int cpMax = 0;
@@ -234,8 +244,8 @@ private:
         int armor = 0;
         double critical = 0;
     };
-    // The one place the kept stats go: the held record stats, the effects or the team bonus
-    // changed.
+    // The one place the kept stats go: the held record stats, an active entry of a code the
+    // stats read, or the team bonus changed.
     void statsChanged() const { _kept.known = 0; }
     // A stat from the kept ones, or computed by compute(record stats, battle terms) and kept.
     template <class T, class Compute> T keptStat(unsigned bit, T KeptStats::*slot, Compute compute) const;
@@ -243,9 +253,13 @@ private:
     int hpMaxOf(const RecordStats& r, bool inBattle) const;
     int cpMaxOf(const RecordStats& r, bool inBattle) const;
 
+    // skillCost of a skill with a row.
+    int costOf(const SkillRow& row) const;
     // T(n): socketed tama of weapon, clothing and head plus the team-attribute bonus.
     double equipmentTerm(const RecordStats& stats, int effect) const;
     void buildAttributeBonus() const;
+    // The bonus of a unit whose held gear lists no attribute: none.
+    void keepNoBonus() const;
     void collectAttributeBonus(std::vector<std::pair<int, int>>& bonus) const;
 
     int _id;

@@ -62,9 +62,12 @@ template <class Boss> void addBoss(plat::ClassRegistry& registry, int id)
     });
 }
 
-// The unit record of a row at a level with a spawn's fields over it.
-std::shared_ptr<json> buildRecord(const data::EnemyRow* row, int level, int recordId, const json& data)
+// The unit record of a row with a spawn's fields over it. It holds no "id": the unit's
+// id is its own, so one record serves every enemy of the row and spawn.
+std::shared_ptr<json> buildRecord(const data::EnemyRow* row, const json& data)
 {
+    // The curves read a level of at least 1; a spawn's own level stands in the record.
+    const int level = std::max(1, intOf(field(data, "level")));
     // Field by field in key order, each placed after the last without a search: a braced
     // record copies every value it holds once more.
     auto record = std::make_shared<json>(json::object());
@@ -79,7 +82,6 @@ std::shared_ptr<json> buildRecord(const data::EnemyRow* row, int level, int reco
     add("cp", Formula::enemyCp(row->cp, level));
     add("head", gear(row->head));
     add("hp", row->hp > 10 ? row->hp / 20.0 : static_cast<double>(Formula::enemyHp(row->hp, level)));
-    add("id", recordId);
     add("level", level);
     add("move", row->move);
     add("name", row->name);
@@ -143,28 +145,17 @@ std::shared_ptr<Enemy> Enemy::create(int id, const json& data)
     if (row == nullptr) {
         return nullptr;
     }
-    int level = intOf(field(data, "level"));
-    if (level < 1) {
-        level = 1;
-    }
     IUnitContext& game = context();
-    const int recordId = game.createIdCounter(data::AssetData::ENEMY_PREFIX);
+    const int unitId = game.createIdCounter(data::AssetData::ENEMY_PREFIX);
     // Nothing writes an enemy's record once built: the row and the spawn give it and its stats,
-    // read for the first enemy of them and copied for the next.
+    // read for the first enemy of them and shared by the next, across battles too.
     TypedRecordCache& typed = typedRecords();
     const TypedRecordCache::Typed* kept = typed.find(TypedRecordCache::Kind::ENEMY, id, row->name, data);
     std::shared_ptr<const RecordStats> stats = kept ? kept->stats : nullptr;
-    std::shared_ptr<json> record;
+    std::shared_ptr<json> record = kept ? kept->record : buildRecord(row, data);
     logRules(data);
-    if (kept) {
-        record = std::make_shared<json>(*kept->record);
-        (*record)["id"] = recordId;
-    } else {
-        record = buildRecord(row, level, recordId, data);
-    }
-    const int unitId = recordId;
     std::shared_ptr<Enemy> unit;
-    if (intOf(field(*record, "type")) == 2) {
+    if ((stats ? stats->type : intOf(field(*record, "type"))) == 2) {
         registerBossClasses();
         const std::string name = std::string(BOSS_CLASS_PREFIX) + std::to_string(id);
         auto& registry = plat::ClassRegistry::instance();
@@ -179,8 +170,7 @@ std::shared_ptr<Enemy> Enemy::create(int id, const json& data)
     }
     if (!stats) {
         stats = unit->readTypedStats();
-        typed.store(TypedRecordCache::Kind::ENEMY, id, row->name, data,
-                    {std::make_shared<const json>(*record), stats});
+        typed.store(TypedRecordCache::Kind::ENEMY, id, row->name, data, {record, stats});
     }
     unit->prepareStats(std::move(stats));
     return unit;

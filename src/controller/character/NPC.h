@@ -7,6 +7,10 @@
 
 #include <memory>
 
+namespace vk::data {
+struct NPCRow;
+}
+
 namespace vk::controller::character {
 
 class NPC : public CharacterDisplay
@@ -28,6 +32,16 @@ public:
 protected:
     // The record's armor.
     int baseArmor() const override;
+
+private:
+    // The unit record of a row at a level with the spawn's fields over it. It holds no "id": the
+    // unit's id is its own.
+    static std::shared_ptr<nlohmann::json> buildRecord(int id, const data::NPCRow& row, int level,
+                                                       const nlohmann::json& data);
+    // The listed skills that have a record, in order; each of the others is logged as missing.
+    static nlohmann::json keepKnownSkills(int id, const nlohmann::json& listed);
+    // True when the listed skill has a record; logs it as missing when not.
+    static bool knownSkill(int id, const nlohmann::json& skill);
 };
 
 } // namespace vk::controller::character

@@ -103,12 +103,21 @@ RecordStats Player::readRecordStats() const
     return CharacterDisplay::readRecordStats();
 }
 
-std::shared_ptr<const RecordStats> Player::readTypedStats() const
+std::shared_ptr<const RecordStats> Player::keptRecordStats() const
 {
     const std::optional<std::uint64_t> version = context().assetRecordsVersion();
     if (_keptStats && version && *version == _keptVersion && statFieldsAsKept()) {
         return _keptStats;
     }
+    return nullptr;
+}
+
+std::shared_ptr<const RecordStats> Player::readTypedStats() const
+{
+    if (std::shared_ptr<const RecordStats> kept = keptRecordStats()) {
+        return kept;
+    }
+    const std::optional<std::uint64_t> version = context().assetRecordsVersion();
     std::shared_ptr<const RecordStats> read = CharacterDisplay::readTypedStats();
     if (!version) {
         // Records that may change unseen are read at every hold.

@@ -81,6 +81,8 @@ protected:
     // The stats read at the last hold while the record's stat fields and the asset records are as
     // they were then; read anew (and kept) otherwise.
     std::shared_ptr<const RecordStats> readTypedStats() const override;
+    // The stats of the last hold while they still stand as readTypedStats takes them, or nullptr.
+    std::shared_ptr<const RecordStats> keptRecordStats() const override;
 
 private:
     void writeLevelBase(const char* field, int base) const;

@@ -54,6 +54,8 @@ struct RecordStats
     std::vector<int> attributes;
     // Weapon, clothing and head, in that order, where the piece has a record.
     std::vector<GearBonus> gearBonuses;
+    // Some piece of gearBonuses lists attributes: only then can teammates give a bonus.
+    bool teamBonus = false;
     // The record's skill list, in menu order.
     std::vector<int> skills;
     // The skills of the list and the charge skill with their rows; filled only while held.

@@ -21,6 +21,14 @@ namespace {
 constexpr auto intOf = &RecordReader::intOf;
 constexpr auto field = &RecordReader::field;
 
+// The record of every trap made from its row: nothing reads or writes it, so one empty record
+// serves them all.
+const std::shared_ptr<json>& rowTrapRecord()
+{
+    static const std::shared_ptr<json> empty = std::make_shared<json>(json::object());
+    return empty;
+}
+
 } // namespace
 
 int Trap::powerAtLevel(int rowPower, int level)
@@ -96,22 +104,31 @@ Trap::Trap(int id, std::shared_ptr<json> data) : CharacterCore(id, std::move(dat
     attachView(intOf(field(own, "visible")) != 0);
 }
 
-Trap::Trap(int id, const data::TrapRow& row, int level) : CharacterCore(id, nullptr)
+Trap::Trap(int id, const data::TrapRow& row, int level) : CharacterCore(id, rowTrapRecord())
 {
     blockage = row.blockage != 0;
     _persistance = row.persistance == 1;
     _type = row.type;
     _effect = row.effect;
     _duration = row.duration;
-    // What create(id, tObj) writes into the record and a read takes back out: the curves at a
-    // level of at least 1, the level as given.
-    const int curveLevel = level <= 0 ? 1 : level;
-    RecordStats stats;
-    stats.name = row.name;
-    stats.level = level;
-    stats.type = row.type;
-    stats.hp = Formula::trapHp(row.hp, curveLevel);
-    stats.power = powerAtLevel(row.power, curveLevel);
+    // The orbs and laid traps of a row and level are alike: their stats are read once and shared.
+    TypedRecordCache& typed = typedRecords();
+    const json spawn(level);
+    const TypedRecordCache::Typed* kept = typed.find(TypedRecordCache::Kind::TRAP, id, row.name, spawn);
+    std::shared_ptr<const RecordStats> stats = kept ? kept->stats : nullptr;
+    if (!stats) {
+        // What create(id, tObj) writes into the record and a read takes back out: the curves at
+        // a level of at least 1, the level as given.
+        const int curveLevel = level <= 0 ? 1 : level;
+        auto read = std::make_shared<RecordStats>();
+        read->name = row.name;
+        read->level = level;
+        read->type = row.type;
+        read->hp = Formula::trapHp(row.hp, curveLevel);
+        read->power = powerAtLevel(row.power, curveLevel);
+        stats = std::move(read);
+        typed.store(TypedRecordCache::Kind::TRAP, id, row.name, spawn, {nullptr, stats});
+    }
     holdReadStats(std::move(stats));
     attachView(row.visible != 0);
 }

@@ -1,6 +1,7 @@
-// The typed record stats of table units (enemies, allied units), kept by table row and spawn
-// record: read once and shared by every unit built from the same row and spawn, while the asset
-// records stay as the context's version names them. A context without one keeps nothing here.
+// The typed record stats of table units (enemies, allied units, traps made from their row), kept
+// by table row and spawn record: read once and shared by every unit built from the same row and
+// spawn, while the asset records stay as the context's version names them. A context without one
+// keeps nothing here.
 #pragma once
 
 #include "controller/character/RecordStats.h"
@@ -21,17 +22,18 @@ public:
     enum class Kind
     {
         ENEMY,
-        NPC
+        NPC,
+        TRAP
     };
 
     // Spawns of many kinds over a long session are not all kept: past this many, all go.
     static constexpr std::size_t MOST_ENTRIES = 512;
 
-    // What a row and spawn give: the unit record as built, where the kind copies it (its "id" is
-    // each unit's own), and the stats read from it.
+    // What a row and spawn give: the unit record as built, where the kind shares it (nothing
+    // writes it, and it names no unit), and the stats read from it.
     struct Typed
     {
-        std::shared_ptr<const nlohmann::json> record;
+        std::shared_ptr<nlohmann::json> record;
         std::shared_ptr<const RecordStats> stats;
     };
 

@@ -292,3 +292,49 @@ TEST_F(CharacterCoreTest, TeamAttributeBonus)
     EXPECT_EQ(unit.power(), 20);
     EXPECT_EQ(unit.getAttributeBonus(EffectData::POWER_UP), 5);
 }
+
+// A unit the battle holds keeps its stats between reads: each moment that changes them must show
+// at the next read.
+TEST_F(CharacterCoreTest, HeldStatsFollowEffectsScenesAndTheTeamBonus)
+{
+    game->records[1310001] = {{"id", 1310001}, {"attrbonus", "2"}, {"effect", 1}, {"amount", 5}};
+    game->records[1310002] = {{"id", 1310002}, {"attribute", "2"}};
+    auto worn = record({{"weapon", {{"id", 1310001}}}});
+    TestUnit unit(1, worn);
+    TestUnit mate(2, record({{"weapon", {{"id", 1310002}}}}));
+    game->battle = true;
+    game->teams[1] = {&unit, &mate};
+    unit.side = 1;
+    unit.holdRecordStats();
+    mate.holdRecordStats();
+    EXPECT_EQ(unit.power(), 20) << "the mate's attribute 2";
+
+    unit.setBattleEffect(EffectData::POISON, 5, 9);
+    unit.setBattleEffect(EffectData::POWER_UP, 1, 4);
+    EXPECT_EQ(unit.power(), 24) << "added";
+    game->battle = false;
+    EXPECT_EQ(unit.power(), 20) << "the village counts no effect";
+    game->battle = true;
+    EXPECT_EQ(unit.power(), 24);
+    unit.nextTurn();
+    EXPECT_EQ(unit.power(), 24) << "duration 1 lives through one turn start";
+    unit.nextTurn();
+    EXPECT_EQ(unit.power(), 20) << "and ends at the next";
+    unit.setBattleEffect(EffectData::AGILITY_UP, 3, 6);
+    EXPECT_EQ(unit.agility(), 10);
+    unit.removeBattleEffect(EffectData::AGILITY_UP);
+    EXPECT_EQ(unit.agility(), 4) << "ended by hand";
+
+    mate.isDead = true;
+    unit.resetAttributeBonus();
+    EXPECT_EQ(unit.power(), 15) << "a dead mate gives nothing";
+    mate.isDead = false;
+    unit.resetAttributeBonus();
+    EXPECT_EQ(unit.power(), 20);
+    // Gear without a bonus list, worn in battle: the bonus of the last gear goes.
+    (*worn)["weapon"] = {{"id", 1310002}};
+    unit.holdRecordStats();
+    unit.resetAttributeBonus();
+    EXPECT_EQ(unit.power(), 15);
+    EXPECT_EQ(unit.getAttributeBonus(EffectData::POWER_UP), 0);
+}

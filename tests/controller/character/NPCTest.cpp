@@ -90,4 +90,17 @@ TEST_F(NPCTest, UnknownRowsAndSkillsAreLeftOut)
     ASSERT_NE(grade, nullptr);
     EXPECT_TRUE(grade->skill().empty());
     EXPECT_TRUE(log.contains("skill not found >> 2120378")) << log.text();
+
+    // While the records stay, the next unit of a row and spawn shares the first one's record, and
+    // is told of the same missing skill, from the row's list or from the spawn's.
+    game->recordsVersion = 1;
+    const json spawns[] = {{{"level", 1}}, {{"level", 1}, {"skill", {2100134, 2120378}}}};
+    for (const json& spawn : spawns) {
+        for (int n = 0; n < 2; ++n) {
+            log.clear();
+            auto unit = NPC::create(20024, spawn);
+            EXPECT_EQ(log.count("skill not found >> 2120378"), 1u) << n << " " << log.text();
+            EXPECT_EQ(unit->skill(), spawn.contains("skill") ? std::vector<int>{2100134} : std::vector<int>{});
+        }
+    }
 }

@@ -216,4 +216,13 @@ TEST_F(PlayerTest, HeldStatsFollowTheRecordAndTheAssetRecords)
     (*stored).erase("weapon");
     holdAgain();
     EXPECT_EQ(player->hpMax(), 240);
+
+    // Unheld, a read takes the kept stats only while the record stays as they were read from.
+    player->releaseRecordStats();
+    EXPECT_EQ(player->hpMax(), 240);
+    (*stored)["level"] = 9;
+    const int unheld = player->hpMax();
+    EXPECT_GT(unheld, 240);
+    player->holdRecordStats();
+    EXPECT_EQ(player->hpMax(), unheld);
 }
