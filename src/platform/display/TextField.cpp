@@ -117,7 +117,8 @@ int TextField::blurTaps(double blur)
     if (!(blur > 0.0)) {
         return 1;
     }
-    return std::clamp(static_cast<int>(std::lround(blur)), 2, MAX_BLUR_TAPS);
+    return std::clamp(static_cast<int>(std::lround(std::min(blur, static_cast<double>(MAX_BLUR_TAPS)))), 2,
+                      MAX_BLUR_TAPS);
 }
 
 void TextField::drawShadow(Painter& painter, const DropShadow& shadow)

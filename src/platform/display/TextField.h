@@ -33,10 +33,6 @@ public:
         double strength = 1.0;
     };
 
-    // Copies per axis of a shadow softened by blur: one without blur, at most MAX_BLUR_TAPS.
-    static constexpr int MAX_BLUR_TAPS = 5;
-    static int blurTaps(double blur);
-
     TextField(double width, double height, std::string text = "", std::string fontName = "GameFont",
               double fontSize = 12.0, std::uint32_t color = 0xFFFFFF, bool bold = false);
 
@@ -91,6 +87,9 @@ private:
 
     void drawGlyphs(Painter& painter, double dx, double dy, std::uint32_t color, double alpha);
     void drawShadow(Painter& painter, const DropShadow& shadow);
+    // Copies per axis of a shadow softened by blur: one without blur, at most MAX_BLUR_TAPS.
+    static constexpr int MAX_BLUR_TAPS = 5;
+    static int blurTaps(double blur);
 };
 
 } // namespace plat
