@@ -54,9 +54,9 @@ settle
 shot 63-market-card
 tap 627 447
 wait_log 'runQueue :: sname >> character/item/' 20
-sleep 1.5
+wait_log 'showReward :: waits :: OK >> ' 20
 shot 64-market-bought
-tap 480 467
+answer_here
 settle
 tap 749 158
 settle
@@ -105,8 +105,9 @@ sleep 2
 shot 72-cup-event
 tap 190 506
 settle
+wait_log 'showJadeConfirm :: waits :: Jade >> ' 20
 shot 73-cup-back-question
-tap 480 420
+answer_here
 wait_log 'runQueue :: sname >> event/put/' 20
 settle
 shot 74-cup-backed
@@ -130,9 +131,9 @@ settle
 shot 76-tasks
 tap 602 198
 wait_log 'runQueue :: sname >> character/tasks/claim/1' 20
-settle
+wait_log 'showReward :: waits :: OK >> ' 20
 shot 77-task-reward
-tap 480 467
+answer_here
 settle
 shot 78-tasks-after-claim
 tap 908 36

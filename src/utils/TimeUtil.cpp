@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cmath>
 #include <ctime>
+#include <utility>
 
 namespace vk::utils {
 
@@ -114,21 +115,29 @@ std::string TimeUtil::formatUtc(const std::string& pattern, std::optional<std::i
 std::string TimeUtil::formatSecondsDisplay(double seconds)
 {
     auto text = [](double value) { return Logger::numberText(value); };
+    // The smaller unit is rounded up; when that reaches a whole larger unit it carries, so that a
+    // second short of two hours reads "2h 0m", never "1h 60m".
+    auto split = [](double value, double unit, double small) {
+        double large = std::floor(value / unit);
+        double rest = std::ceil(std::fmod(value, unit) / small);
+        if (rest * small >= unit) {
+            large += 1;
+            rest = 0;
+        }
+        return std::pair{large, rest};
+    };
     if (seconds <= 60) {
         return text(seconds) + "s";
     }
     if (seconds > 86400) {
-        const double days = std::floor(seconds / 86400);
-        const double hours = std::ceil(std::fmod(seconds, 86400) / 3600);
+        const auto [days, hours] = split(seconds, 86400, 3600);
         return text(days) + "d " + text(hours) + "h";
     }
     if (seconds > 3600) {
-        const double hours = std::floor(seconds / 3600);
-        const double minutes = std::ceil(std::fmod(seconds, 3600) / 60);
+        const auto [hours, minutes] = split(seconds, 3600, 60);
         return lastTwo(text(hours)) + "h " + lastTwo(text(minutes)) + "m";
     }
-    const double minutes = std::floor(seconds / 60);
-    const double rest = std::ceil(std::fmod(seconds, 60));
+    const auto [minutes, rest] = split(seconds, 60, 1);
     return lastTwo(text(minutes)) + "m " + lastTwo(text(rest)) + "s";
 }
 

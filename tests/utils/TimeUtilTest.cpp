@@ -119,9 +119,16 @@ TEST(TimeUtilTest, FormatSecondsDisplay)
         {3599, "59m 59s"},
         {3600, "60m 0s"},
         {3601, "1h 1m"},
-        {7199, "1h 60m"},
+        // A rounded-up smaller unit that makes a whole larger one carries into it.
+        {119.5, "2m 0s"},
+        {3599.5, "60m 0s"},
+        {7199, "2h 0m"},
+        {7140, "1h 59m"},
+        {7141, "2h 0m"},
+        {86399, "24h 0m"},
         {86400, "24h 0m"},
         {86401, "1d 1h"},
+        {172799, "2d 0h"},
         {172800, "2d 0h"},
         {1000 * 86400.0 + 1, "1000d 1h"},
     };

@@ -71,7 +71,7 @@ public:
 
     // A profile picture behind the icon and frame, at (6, 6) and 1.4 times its size.
     void loadPhoto(const std::string& path);
-    // The social network's square picture of user uid; nothing for a uid that is not all digits.
+    // The social network's square picture of user uid; nothing for a uid the network cannot give.
     void loadFBPhoto(const std::string& uid);
 
     const std::string& frameName() const { return _frameName; }

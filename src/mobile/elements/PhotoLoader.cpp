@@ -9,8 +9,6 @@
 #include "platform/services/SocialNetwork.h"
 #include "utils/Logger.h"
 
-#include <algorithm>
-
 namespace vk::mobile::elements {
 
 using vk::utils::Logger;
@@ -26,10 +24,9 @@ PhotoLoader::~PhotoLoader()
 
 std::string PhotoLoader::socialPictureUrl(const std::string& uid)
 {
-    const bool digits = !uid.empty() && uid.size() <= plat::SocialNetwork::MAX_ID_LENGTH &&
-                        std::all_of(uid.begin(), uid.end(), [](char c) { return c >= '0' && c <= '9'; });
-    if (!digits) {
-        // The id goes into an address: anything but digits could reach another path or host.
+    // The id goes into an address (and, through it, names the cached file): only the characters
+    // the social network's ids are made of, none of which can reach another path or host.
+    if (!plat::SocialNetwork::isValidUserId(uid)) {
         Logger::error(SOURCE, "loadFBPhoto :: not a user id >> %s", uid);
         return {};
     }

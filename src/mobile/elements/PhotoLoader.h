@@ -39,8 +39,8 @@ public:
     // Pictures still on their way, or kept for the return to the foreground, are dropped.
     void cancel();
 
-    // The social network's square picture of user uid, or "" (logged) for a uid that is not all
-    // digits or while no graph host is set.
+    // The social network's square picture of user uid, or "" (logged) for a uid that is not 1 to
+    // 64 of [A-Za-z0-9_-] or while no graph host is set.
     static std::string socialPictureUrl(const std::string& uid);
 
 private:

@@ -20,9 +20,10 @@ TextFieldExtended::TextFieldExtended(double width, double height, std::string te
     setHAlign(plat::HAlign::Center);
     setVAlign(plat::VAlign::Center);
     if (Config::LANGUAGE == Config::LANG_CN) {
-        // Distance 1 at 45 degrees, black, opaque, softened by 4.
+        // Distance 1 at 45 degrees, black, opaque, softened by 4 and darkened five-fold.
         DropShadow shadow;
         shadow.blur = SHADOW_BLUR;
+        shadow.strength = SHADOW_STRENGTH;
         setDropShadow(shadow);
     }
 }

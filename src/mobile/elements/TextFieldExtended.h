@@ -20,8 +20,9 @@ class TextFieldExtended : public plat::TextField
 public:
     // Seconds a count takes.
     static constexpr double COUNT_DURATION = 1.0;
-    // How far the "cn" language's text shadow is softened.
+    // How far the "cn" language's text shadow is softened, and how dark its soft edge stays.
     static constexpr double SHADOW_BLUR = 4.0;
+    static constexpr double SHADOW_STRENGTH = 5.0;
 
     // An empty fontName means Config::FONT_NAME. With the "cn" language the text gets a drop
     // shadow.

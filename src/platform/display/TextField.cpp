@@ -112,6 +112,36 @@ void TextField::drawGlyphs(Painter& painter, double dx, double dy, std::uint32_t
     }
 }
 
+int TextField::blurTaps(double blur)
+{
+    if (!(blur > 0.0)) {
+        return 1;
+    }
+    return std::clamp(static_cast<int>(std::lround(std::min(blur, static_cast<double>(MAX_BLUR_TAPS)))), 2,
+                      MAX_BLUR_TAPS);
+}
+
+void TextField::drawShadow(Painter& painter, const DropShadow& shadow)
+{
+    const double dx = std::cos(shadow.angle) * shadow.distance;
+    const double dy = std::sin(shadow.angle) * shadow.distance;
+    const int taps = blurTaps(shadow.blur);
+    if (taps == 1) {
+        drawGlyphs(painter, dx, dy, shadow.color, shadow.alpha);
+        return;
+    }
+    // Copies at the centres of taps x taps equal cells of the blur box around the offset.
+    const double step = shadow.blur / taps;
+    const double first = -shadow.blur / 2 + step / 2;
+    const double copies = static_cast<double>(taps) * taps;
+    const double alpha = shadow.alpha * std::clamp(std::max(shadow.strength, 0.0) / copies, 0.0, 1.0);
+    for (int row = 0; row < taps; ++row) {
+        for (int column = 0; column < taps; ++column) {
+            drawGlyphs(painter, dx + first + column * step, dy + first + row * step, shadow.color, alpha);
+        }
+    }
+}
+
 void TextField::render(Painter& painter)
 {
     layout();
@@ -119,8 +149,7 @@ void TextField::render(Painter& painter)
         return;
     }
     if (_shadow) {
-        drawGlyphs(painter, std::cos(_shadow->angle) * _shadow->distance,
-                   std::sin(_shadow->angle) * _shadow->distance, _shadow->color, _shadow->alpha);
+        drawShadow(painter, *_shadow);
     }
     drawGlyphs(painter, 0.0, 0.0, _color, 1.0);
 }

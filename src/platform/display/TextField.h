@@ -19,8 +19,10 @@ class TextField : public DisplayObject
 {
 public:
     // A copy of the text drawn below it, offset by distance points at angle (radians, 0 to the
-    // right, clockwise), in a colour and alpha. blur > 0 softens it: copies spread a quarter of
-    // the blur around the offset (a stand-in for a true blur, cheap enough for every frame).
+    // right, clockwise), in a colour and alpha. blur > 0 softens it over a box blur points wide:
+    // a grid of copies spread across the box, each carrying strength / copies of the alpha, so
+    // that strength above 1 darkens the soft edge (a stand-in for a true blur, cheap enough for
+    // every frame; overlapping copies blend, so the core reads a little lighter than a true one).
     struct DropShadow
     {
         double distance = 1.0;
@@ -28,6 +30,7 @@ public:
         std::uint32_t color = 0x000000;
         double alpha = 1.0;
         double blur = 0.0;
+        double strength = 1.0;
     };
 
     TextField(double width, double height, std::string text = "", std::string fontName = "GameFont",
@@ -83,6 +86,10 @@ private:
     bool _dirty = true;
 
     void drawGlyphs(Painter& painter, double dx, double dy, std::uint32_t color, double alpha);
+    void drawShadow(Painter& painter, const DropShadow& shadow);
+    // Copies per axis of a shadow softened by blur: one without blur, at most MAX_BLUR_TAPS.
+    static constexpr int MAX_BLUR_TAPS = 5;
+    static int blurTaps(double blur);
 };
 
 } // namespace plat

@@ -209,17 +209,28 @@ TEST_F(AssetIconTest, ALateSheetNeverPaintsADisposedOrReleasedIcon)
     EXPECT_FALSE(log.contains("addTexture"));
 }
 
-TEST_F(AssetIconTest, SocialPicturesAreAskedForOnlyForAllDigitIds)
+TEST_F(AssetIconTest, SocialPicturesAreAskedForOnlyForIdsTheNetworkCanGive)
 {
     package->files["https://graph.test/100023/picture?type=square"] = HeldLoader::png(50, 50);
     auto icon = shown(10);
     icon->loadFBPhoto("100023");
-    for (const char* uid : {"", "12a", "../../me", "1/picture?x=", "100023#", "１２"}) {
+    // The provider's ids take letters, "_" and "-" as well; each gets its own icon.
+    std::vector<std::shared_ptr<AssetIcon>> others;
+    for (const char* uid : {"fb7003", "a_B-9"}) {
+        others.push_back(shown(10));
+        others.back()->loadFBPhoto(uid);
+    }
+    const std::string tooLong(65, 'a');
+    for (const std::string& uid :
+         {std::string(), std::string("../../me"), std::string("1/picture?x="), std::string("100023#"),
+          std::string("a b"), std::string("%2e%2e"), std::string("\xef\xbc\x91"), tooLong}) {
         icon->loadFBPhoto(uid);
     }
     clock.frames(3);
-    EXPECT_EQ(package->urls, std::vector<std::string>{"https://graph.test/100023/picture?type=square"});
-    EXPECT_EQ(log.count("loadFBPhoto :: not a user id"), 6u);
+    EXPECT_EQ(package->urls, (std::vector<std::string>{"https://graph.test/100023/picture?type=square",
+                                                       "https://graph.test/fb7003/picture?type=square",
+                                                       "https://graph.test/a_B-9/picture?type=square"}));
+    EXPECT_EQ(log.count("loadFBPhoto :: not a user id"), 8u);
     auto photo = icon->getChildAt(0);
     EXPECT_EQ(textureName(photo.get()), "(not of the common set)");
     EXPECT_DOUBLE_EQ(photo->x(), 6);

@@ -29,6 +29,7 @@ TEST(TextFieldExtendedTest, GameFontCentredAndAShadowOnlyForChinese)
     EXPECT_EQ(chinese.dropShadow()->distance, 1);
     EXPECT_EQ(chinese.dropShadow()->color, 0x000000u);
     EXPECT_EQ(chinese.dropShadow()->blur, 4) << "a soft shadow, not a hard copy";
+    EXPECT_EQ(chinese.dropShadow()->strength, 5);
 }
 
 TEST(TextFieldExtendedTest, CountRunsTheShownNumberToTheNewValueInOneSecond)

@@ -111,6 +111,8 @@ TEST_F(FriendListPanelTest, TheHubListsItsActionRowsAndFriendsAndItsMenuStaysOnT
     ASSERT_NO_FATAL_FAILURE(openHub());
     // No social login on this device: the add row, the connect row, then the friends.
     EXPECT_EQ(rowTypes(), (std::vector<std::string>{"AddFriend", "ConnectFacebook", "Friend Ben"}));
+    EXPECT_EQ(screen->text(FRIENDS + "/backgroundLayer/FriendListPanel/txt"), "Friends")
+        << "no count of picked allies outside a quest";
     EXPECT_EQ(screen->text(FRIENDS + "/**/AddFriend/**/tfTitle"), lang("fh1"));
     EXPECT_EQ(screen->text(rowOf(ben) + "/**/tfTitle"), "Ben");
     EXPECT_EQ(screen->text(rowOf(ben) + "/**/tfPal"), "") << "a hub row shows no pal points";

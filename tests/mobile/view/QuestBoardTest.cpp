@@ -296,6 +296,7 @@ TEST_F(QuestBoardTest, TheAllyPickHandsOneFriendOnAndStartBeginsTheQuestOnTheSer
         << (friends() && friends()->list() ? friends()->list()->dataProvider().dump() : "none");
     screen->stepSeconds(0.6);
     EXPECT_EQ(friends()->mode(), "");
+    EXPECT_EQ(screen->text(FRIENDS + "/backgroundLayer/FriendListPanel/txt"), "Pick an ally (0/1)");
     plat::ui::List& list = *friends()->list();
     EXPECT_EQ(list.itemAt(0)["type"], "ConnectFacebook");
     int row = -1;

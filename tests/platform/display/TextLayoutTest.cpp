@@ -1,8 +1,11 @@
 // Text layout on a bitmap font: alignment, line breaks, word wrapping, shrink-to-fit, the
-// fallback glyph and UTF-8 decoding. The test font is monospaced: every glyph 10 x 20 with an
-// advance of 10, line height 20, size 20.
+// fallback glyph, UTF-8 decoding, and a text field's drop shadow. The test font is monospaced:
+// every glyph 10 x 20 with an advance of 10, line height 20, size 20.
 #include "platform/display/TextLayout.h"
 #include "platform/display/BitmapFont.h"
+#include "platform/display/DrawList.h"
+#include "platform/display/Painter.h"
+#include "platform/display/Stage.h"
 #include "platform/display/TextField.h"
 
 #include <gtest/gtest.h>
@@ -151,4 +154,55 @@ TEST(TextLayoutTest, TextFieldRelaysOutWhenItsFontOrBoxChanges)
     EXPECT_DOUBLE_EQ(field.scaleX(), 1.0);
     BitmapFont::unregisterFont("Mono");
     EXPECT_TRUE(field.layout().glyphs.empty());
+}
+
+TEST(TextLayoutTest, ABlurredShadowIsAGridOfFaintCopiesAcrossTheBlurBoxAroundItsOffset)
+{
+    struct Case
+    {
+        double blur;
+        double strength;
+        double alpha;
+        int copies;
+        double spread; // from the first copy's offset to the last's, on each axis
+        int copyAlpha; // of each copy's vertices, 0 to 255
+    };
+    const Case cases[] = {
+        {0, 1, 1.0, 1, 0, 255},   // a hard copy
+        {4, 5, 1.0, 16, 3, 80},   // 4 x 4 copies a point apart, 5/16 of the alpha each
+        {6, 1, 0.85, 25, 4.8, 9}, // at most 5 x 5
+        {1, 1, 1.0, 4, 0.5, 64},  // at least 2 x 2
+    };
+    BitmapFont::registerFont("Mono", monoFont());
+    for (const Case& c : cases) {
+        Stage stage;
+        auto field = std::make_shared<TextField>(100, 20, "a", "Mono", 20);
+        field->setHAlign(HAlign::Left);
+        field->setVAlign(VAlign::Top);
+        field->setDropShadow(TextField::DropShadow{2.0, 0.0, 0x000000, c.alpha, c.blur, c.strength});
+        stage.addChild(field);
+        DrawList list;
+        Painter painter(list);
+        stage.render(painter);
+        ASSERT_EQ(list.quadCount(), static_cast<std::size_t>(c.copies + 1)) << c.blur;
+        double left = 1e9, right = -1e9, top = 1e9, bottom = -1e9, sumX = 0, sumY = 0;
+        for (std::size_t q = 0; q + 1 < list.quadCount(); ++q) {
+            const Vertex& corner = list.vertices()[q * 4];
+            left = std::min<double>(left, corner.x);
+            right = std::max<double>(right, corner.x);
+            top = std::min<double>(top, corner.y);
+            bottom = std::max<double>(bottom, corner.y);
+            sumX += corner.x;
+            sumY += corner.y;
+            EXPECT_NEAR(corner.a, c.copyAlpha, 1) << c.blur;
+        }
+        EXPECT_NEAR(right - left, c.spread, 1e-4) << c.blur;
+        EXPECT_NEAR(bottom - top, c.spread, 1e-4) << c.blur;
+        EXPECT_NEAR(sumX / c.copies, 2.0, 1e-4) << "centred on the offset, blur " << c.blur;
+        EXPECT_NEAR(sumY / c.copies, 0.0, 1e-4) << c.blur;
+        const Vertex& text = list.vertices()[c.copies * 4];
+        EXPECT_EQ(text.a, 255) << "the text itself comes last, over its shadow";
+        EXPECT_FLOAT_EQ(text.x, 0);
+    }
+    BitmapFont::unregisterFont("Mono");
 }
