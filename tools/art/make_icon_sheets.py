@@ -22,7 +22,6 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
 import atlas  # noqa: E402
-import back_icons  # noqa: E402
 import clothing_icons  # noqa: E402
 import head_icons  # noqa: E402
 import item_icons  # noqa: E402
@@ -36,7 +35,6 @@ FAMILIES = [
     (13, "weapon", "weapon", weapon_icons.weapon_icon),
     (14, "clothing", "clothing", clothing_icons.clothing_icon),
     (15, "head", "head", head_icons.head_icon),
-    (16, "back", "back", back_icons.back_icon),
     (20, "guardian", "g", spirit_icons.guardian_icon),
     (21, "skill", "skillicon", skill_icons.skill_icon),
 ]
@@ -126,7 +124,7 @@ def doc_block(sheet_sprites, items):
     lines += ["", "## Icon sheets (`assets/textures/icons/`)", "",
               "One atlas per sheet (`<sheet>.atf` + `.xml`, the `.png` is its source), loaded as the asset",
               "group \"icons/\" + sheet. Sheet k of a family holds the icons numbered (k - 1) x 190 + 1 to",
-              "k x 190 (weapon, clothing, head and back gear by their own prefix, guardians by \"g\", skills by",
+              "k x 190 (weapon, clothing and head gear by their own prefix, guardians by \"g\", skills by",
               "\"skillicon\"); every tama is on `tama1`. Icons are 64 x 64.", ""]
     for sheet in sorted(sheet_sprites, key=lambda n: (re.sub(r"\d+$", "", n), int(re.sub(r"^\D+", "", n)))):
         lines += [f"### `icons/{sheet}`", "", "| Texture | Atlas | Size | Looks like | Asked for by |",
@@ -173,7 +171,7 @@ def framed_sheet(args, all_records, sheet_files):
 
     cells, x, y = [], 10, 40
     per_row, cell_w, cell_h = 12, 140, 100
-    shown = [r for r in all_records if r["id"] // 100000 in (13, 14, 15, 16, 17, 18, 19, 20, 21, 23)]
+    shown = [r for r in all_records if r["id"] // 100000 in (13, 14, 15, 17, 18, 19, 20, 21, 23)]
     for i, record in enumerate(shown):
         kind = record["id"] // 100000
         frame = SKILL_FRAMES.get(int(record.get("type", 0)), "iconborder") if kind == 21 else \

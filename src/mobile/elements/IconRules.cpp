@@ -92,9 +92,6 @@ std::string IconRules::sheetOf(int type, const nlohmann::json& record)
         return "clothing" + std::to_string(sheetNumber(icon, "clothing"));
     case AssetData::HEAD_ID:
         return "head" + std::to_string(sheetNumber(icon, "head"));
-    // Back gear is bought, worn and sold like the other gear: a frame alone would say nothing.
-    case AssetData::BACK_ID:
-        return "back" + std::to_string(sheetNumber(icon, "back"));
     case AssetData::TAMA_ID:
         return TAMA_SHEET;
     case AssetData::GUARDIAN_ID:

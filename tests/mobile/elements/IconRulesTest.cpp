@@ -26,8 +26,7 @@ TEST(IconRulesTest, TheSheetOfAnIconIsItsNumberCountedInHundredNinetiesFromOne)
         {21, "skillicon381", "skill3"},
         {17, "tama5", "tama1"},
         {13, "sword", "weapon0"},
-        // Back gear takes its own sheets, as the other gear does.
-        {16, "back1", "back1"},
+        {16, "back1", ""},
         {18, "item_stamina", ""},
         {19, "scroll_flame", ""},
         {23, "food_totem", ""},

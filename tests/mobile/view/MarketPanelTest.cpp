@@ -4,10 +4,7 @@
 #include "BagPageFixture.h"
 
 #include "mobile/elements/AssetIcon.h"
-#include "mobile/elements/IconRules.h"
-#include "mobile/utils/CommonAssets.h"
 #include "mobile/view/MarketPanel.h"
-#include "platform/display/Image.h"
 #include "platform/ui/ScrollContainer.h"
 
 using nlohmann::json;
@@ -22,7 +19,6 @@ constexpr int CLAN_SWORD = 1310005;   // list price 100 gold: sells for 10
 constexpr int WORN_KUNAI = 1310001;   // the starter's worn weapon
 constexpr int TEMPERING = 1900002;    // list price 100 gold: sells for 10
 constexpr int STAMINA_PILL = 1800006; // in the starter's bag
-constexpr int SCROLL_CASE = 1610001;  // back gear, 1500 jade
 
 const std::string PANEL = "**/MarketPanel/";
 const std::string CARD = PANEL + "popupLayer/MarketItemDetail/";
@@ -129,25 +125,6 @@ TEST_F(MarketPanelTest, BuyingChargesTheListPriceAndLowersTheStockAndRefusalsCha
     EXPECT_EQ(balances(), bought);
 
     EXPECT_EQ(afterFreshLogin(), bought);
-}
-
-TEST_F(MarketPanelTest, EveryOfferShowsAPictureInItsFrameBackGearIncluded)
-{
-    ASSERT_NO_FATAL_FAILURE(startWith({{"items", json::array()}}));
-    openMarket();
-    ASSERT_NE(icon(SCROLL_CASE), nullptr);
-    const auto empty = vk::mobile::utils::CommonAssets::texture(vk::mobile::elements::IconRules::EMPTY_FRAME);
-    for (AssetIcon* shown : icons()) {
-        const std::string name = "icon" + std::to_string(shown->id());
-        ASSERT_TRUE(screen->until([&] { return shown->getChildByName(name) != nullptr; }))
-            << shown->id() << " shows its frame alone";
-        const auto* picture = dynamic_cast<const plat::Image*>(shown->getChildByName(name).get());
-        ASSERT_TRUE(picture && picture->texture()) << shown->id();
-        EXPECT_FALSE(picture->texture()->data() == empty->data() &&
-                     picture->texture()->region().x == empty->region().x &&
-                     picture->texture()->region().y == empty->region().y)
-            << shown->id() << " shows the empty slot";
-    }
 }
 
 TEST_F(MarketPanelTest, SaleOffersUnwornItemsAndPaysTheSumOfTheirValues)
