@@ -215,6 +215,22 @@ enter_name()
     tap 480 505
 }
 
+# reach_village NAME: from the login's answer on to the village: a player still under the default
+# name (a part run alone) goes through the name entry first; the login's notices are answered.
+reach_village()
+{
+    play_until 'afterEntry :: the village takes input|addScene :: sceneName >> LandingScene' 60
+    if grep -q LandingScene <<<"$_play_pending"; then
+        _play_pending=""
+        answer_popups
+        settle
+        enter_name "$1"
+        play_until 'afterEntry :: the village takes input' 60
+    fi
+    answer_popups
+    settle
+}
+
 # begin_seeded 'JSON FIELDS' [game options...]: where a road part starts: the guest of an earlier
 # part, or a new guest made from the login when the part runs first, seeded with the fields and
 # signed in again with the options (the tap on the login's start button is made; the part goes on

@@ -65,16 +65,7 @@ tap_answer()
     tap ${WINDOW_LOG_MATCH##*>> }
 }
 
-# Run alone, the guest still has the default name: the name entry comes first.
-play_until 'afterEntry :: the village takes input|addScene :: sceneName >> LandingScene' 60
-if [[ "$_play_pending" == *LandingScene* ]]; then
-    answer_popups
-    settle
-    enter_name Hayate
-    play_until 'afterEntry :: the village takes input' 60
-fi
-answer_popups
-settle
+reach_village Hayate
 shot 20-village-with-a-full-bag
 
 # The profile viewer from the player's house: the worn set, then the next one after a swipe.

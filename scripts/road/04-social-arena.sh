@@ -5,17 +5,7 @@
 # and the leaderboard. Sourced by scripts/road.sh.
 begin_seeded '"completed": [1, 2, 3, 4], "level": 30, "pal": 120, "items": [1900099, 1900100, 1900101]' \
     --social "$ROAD_SOCIAL"
-# Under the default name when this part runs alone: the name entry comes first.
-play_until 'afterEntry :: the village takes input|addScene :: sceneName >> LandingScene' 60
-if grep -q LandingScene <<<"$_play_pending"; then
-    _play_pending=""
-    answer_popups
-    settle
-    enter_name Hayate
-    play_until 'afterEntry :: the village takes input' 60
-fi
-answer_popups
-settle
+reach_village Hayate
 
 # The first of the server's bot players (server/data/bots.json makes them first, from this id).
 bot=100001001
